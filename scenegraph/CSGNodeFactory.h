@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "CSGGroup.h"
+
+struct XmlElement;
+
+// Creates nodes by element name and holds the tree being read in rootGroup.
+class CSGNodeFactory {
+public:
+    int nextLightIndex = 0;
+    CSGGroup rootGroup;
+
+    virtual ~CSGNodeFactory() = default;
+    // A new node with its creation defaults for a scene-graph element name,
+    // or nullptr for any other name.
+    virtual std::unique_ptr<CSGNode> createNode(const XmlElement& element);
+    // Deletes the tree and resets the light counter.
+    virtual void clear();
+};
