@@ -1,0 +1,112 @@
+#include "CICubeMapNode.h"
+
+#include <IL/il.h>
+
+#include <cmath>
+
+#include "XmlElement.h"
+
+const char* const CICubeMapNode::kFaceSuffixes[6] = {"_negx", "_posx", "_negy",
+                                                     "_posy", "_negz", "_posz"};
+
+CICubeMapNode::~CICubeMapNode() {
+    for (GLuint name : faceTextures)
+        if (name != 0 && glIsTexture(name)) glDeleteTextures(1, &name);
+}
+
+std::string CICubeMapNode::faceFileName(int face) const {
+    size_t dot = TextureBaseName.rfind('.');
+    if (dot == std::string::npos) return TextureBaseName + kFaceSuffixes[face];
+    return TextureBaseName.substr(0, dot) + kFaceSuffixes[face] + TextureBaseName.substr(dot);
+}
+
+void CICubeMapNode::prepareGL() {
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_TEXTURE_2D);
+    if (faceTextures[0] == 0) glGenTextures(6, faceTextures);
+    for (int i = 0; i < 6; ++i) {
+        glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        ILuint image = 0;
+        ilGenImages(1, &image);
+        ilBindImage(image);
+        const std::string file = faceFileName(i);
+        if (ilLoadImage(file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+            // Converted to 8-bit RGB so that images with alpha or a palette
+            // do not reach GL as garbage.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, 3, ilGetInteger(IL_IMAGE_WIDTH),
+                         ilGetInteger(IL_IMAGE_HEIGHT), 0, GL_RGB, GL_UNSIGNED_BYTE, ilGetData());
+        } else {
+            // A face that cannot be read shows a dark grey.
+            const unsigned char grey[3] = {48, 48, 56};
+            glTexImage2D(GL_TEXTURE_2D, 0, 3, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, grey);
+        }
+        ilDeleteImages(1, &image);
+    }
+    glPopAttrib();
+    needsLoad = false;
+}
+
+void CICubeMapNode::render(float) {
+    if (needsLoad) prepareGL();
+    Matrix4 m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.m);
+    m.transpose();
+    m.m[3] = m.m[7] = m.m[11] = 0;
+    m.m[15] = 1;
+    const float s = std::pow(m.determinant(), 0.33333334f);
+    Matrix4 scale;
+    if (s != 0 && std::isfinite(s)) scale.m[0] = scale.m[5] = scale.m[10] = 1.0f / s;
+    orientation = m * scale;
+
+    for (int p = 0; p < 4; ++p) glDisable(GL_CLIP_PLANE0 + p);
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_TEXTURE_2D);
+    glDepthMask(GL_FALSE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glPushMatrix();
+    glLoadIdentity();
+    orientation.transpose();
+    glMultMatrixf(orientation.m);
+    orientation.transpose();
+    glScalef(-1, -1, 1);
+
+    static const float c[8][3] = {{-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
+                                  {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1}};
+    static const int faces[6][4] = {{3, 2, 6, 7}, {4, 5, 1, 0}, {4, 0, 3, 7},
+                                    {1, 5, 6, 2}, {7, 6, 5, 4}, {0, 1, 2, 3}};
+    static const float tex[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    for (int i = 0; i < 6; ++i) {
+        glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2fv(tex[k]);
+            glVertex3fv(c[faces[i][k]]);
+        }
+        glEnd();
+    }
+    glPopMatrix();
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
+    for (int p = 0; p < 4; ++p) glEnable(GL_CLIP_PLANE0 + p);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void CICubeMapNode::xmlWrite(FILE* out) const {
+    fprintf(out, "<CICubeMapNode\n  TextureBaseName = \"%s\"\n/>\n", TextureBaseName.c_str());
+}
+
+void CICubeMapNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+    const std::string& name = e.attribute("TextureBaseName");
+    if (!name.empty()) TextureBaseName = name;
+}

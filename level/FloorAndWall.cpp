@@ -1,0 +1,110 @@
+#include "LevelFloor.h"
+#include "Wall.h"
+#include "XmlElement.h"
+
+namespace {
+struct Corner {
+    float x, y, z, s, t;
+};
+
+void drawQuad(float nx, float ny, float nz, const Corner (&c)[4], bool textured) {
+    glNormal3f(nx, ny, nz);
+    for (const Corner& v : c) {
+        if (textured) glTexCoord2f(v.s, v.t);
+        glVertex3f(v.x, v.y, v.z);
+    }
+}
+
+const float kFloorPlanColour[3] = {0.1f, 0.8f, 0.8f};
+const float kWallPlanColour[3] = {0.5f, 0.4f, 0.2f};
+}  // namespace
+
+void LevelFloor::render(float time) {
+    const bool textured = beginSurface(time, kFloorPlanColour, isSelected);
+    const float a = Width / 2.0f, b = Heigth / 2.0f;
+    glBegin(GL_QUADS);
+    drawQuad(0, 1, 0, {{-a, 0, b, 0, 0}, {a, 0, b, a, 0}, {a, 0, -b, a, b}, {-a, 0, -b, 0, b}},
+             textured);
+    drawQuad(0, -1, 0,
+             {{-a, -1, b, 0, b}, {-a, -1, -b, 0, 0}, {a, -1, -b, a, 0}, {a, -1, b, a, b}},
+             textured);
+    drawQuad(0, 0, 1,
+             {{-a, 0, b, 0, 0}, {-a, -1, b, 0, -0.5f}, {a, -1, b, a, -0.5f}, {a, 0, b, a, 0}},
+             textured);
+    drawQuad(0, 0, -1,
+             {{-a, -1, -b, a, 0.5f}, {-a, 0, -b, a, 0}, {a, 0, -b, 0, 0}, {a, -1, -b, 0, 0.5f}},
+             textured);
+    drawQuad(-1, 0, 0,
+             {{-a, 0, -b, 0, 0.5f}, {-a, -1, -b, 0, 0}, {-a, -1, b, b, 0}, {-a, 0, b, b, 0.5f}},
+             textured);
+    drawQuad(1, 0, 0,
+             {{a, 0, b, 0, 0.5f}, {a, -1, b, 0, 0}, {a, -1, -b, b, 0}, {a, 0, -b, b, 0.5f}},
+             textured);
+    glEnd();
+    endSurface(textured);
+}
+
+void LevelFloor::xmlWrite(FILE* out) const {
+    fprintf(out, "<LevelFloor\n  Width = \"%i\" Heigth = \"%i\" ", Width, Heigth);
+    writeTextureAttributes(out);
+    fprintf(out, "\n/>\n");
+}
+
+void LevelFloor::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+    Width = e.attrInt("Width");
+    Heigth = e.attrInt("Heigth");
+    readTextureAttributes(e);
+}
+
+void Wall::setGeometry(float centerX, float centerZ, float w, float d) {
+    x = centerX;
+    y = 0;
+    z = centerZ;
+    width = w;
+    depth = d;
+}
+
+void Wall::render(float time) {
+    const bool textured = beginSurface(time, kWallPlanColour, isSelected);
+    glPushMatrix();
+    glTranslatef(x, 0, z);
+    glRotatef(orientationAngle, 0, 1, 0);
+    const float w = width / 2.0f, d = depth / 2.0f, h = height;
+    glBegin(GL_QUADS);
+    drawQuad(0, 1, 0, {{-w, h, d, 0, 0}, {w, h, d, w, 0}, {w, h, -d, w, d}, {-w, h, -d, 0, d}},
+             textured);
+    drawQuad(0, 0, 1,
+             {{-w, h, d, 0, 0}, {-w, 0, d, 0, -0.5f}, {w, 0, d, w, -0.5f}, {w, h, d, w, 0}},
+             textured);
+    drawQuad(0, 0, -1,
+             {{-w, 0, -d, w, 0.5f}, {-w, h, -d, w, 0}, {w, h, -d, 0, 0}, {w, 0, -d, 0, 0.5f}},
+             textured);
+    drawQuad(-1, 0, 0,
+             {{-w, h, -d, 0, 0.5f}, {-w, 0, -d, 0, 0}, {-w, 0, d, d, 0}, {-w, h, d, d, 0.5f}},
+             textured);
+    drawQuad(1, 0, 0,
+             {{w, h, d, 0, 0.5f}, {w, 0, d, 0, 0}, {w, 0, -d, d, 0}, {w, h, -d, d, 0.5f}},
+             textured);
+    glEnd();
+    glPopMatrix();
+    endSurface(textured);
+}
+
+void Wall::xmlWrite(FILE* out) const {
+    fprintf(out,
+            "<Wall\n  CenterX = \"%f\" CenterZ = \"%f\" Width = \"%f\" Depth = \"%f\" "
+            "OrientationAngle = \"%f\" ",
+            x, z, width, depth, orientationAngle);
+    writeTextureAttributes(out);
+    fprintf(out, "\n/>\n");
+}
+
+void Wall::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+    x = e.attrFloat("CenterX");
+    y = 0;
+    z = e.attrFloat("CenterZ");
+    width = e.attrFloat("Width");
+    depth = e.attrFloat("Depth");
+    orientationAngle = e.attrFloat("OrientationAngle");
+    readTextureAttributes(e);
+}

@@ -1,0 +1,124 @@
+#include "Item.h"
+
+#include <GL/glu.h>
+
+#include "XmlElement.h"
+
+Item::Item(float px, float py, float pz, int type, bool isVisible)
+    : respawnTime(type == ITEM_NORMAL ? 0.0f : 20.0f), itemType(type), visible(isVisible) {
+    x = px;
+    y = py;
+    z = pz;
+}
+
+void drawUnitCube() {
+    const float h = 0.5f;
+    glBegin(GL_QUADS);
+    glNormal3f(0, 1, 0);
+    glVertex3f(-h, h, h), glVertex3f(h, h, h), glVertex3f(h, h, -h), glVertex3f(-h, h, -h);
+    glNormal3f(0, -1, 0);
+    glVertex3f(-h, -h, h), glVertex3f(-h, -h, -h), glVertex3f(h, -h, -h), glVertex3f(h, -h, h);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-h, h, h), glVertex3f(-h, -h, h), glVertex3f(h, -h, h), glVertex3f(h, h, h);
+    glNormal3f(0, 0, -1);
+    glVertex3f(-h, -h, -h), glVertex3f(-h, h, -h), glVertex3f(h, h, -h), glVertex3f(h, -h, -h);
+    glNormal3f(-1, 0, 0);
+    glVertex3f(-h, h, -h), glVertex3f(-h, -h, -h), glVertex3f(-h, -h, h), glVertex3f(-h, h, h);
+    glNormal3f(1, 0, 0);
+    glVertex3f(h, h, h), glVertex3f(h, -h, h), glVertex3f(h, -h, -h), glVertex3f(h, h, -h);
+    glEnd();
+}
+
+void Item::prepareGL() {
+    sphereList = glGenLists(2);
+    cubeList = sphereList + 1;
+    GLUquadric* quadric = gluNewQuadric();
+    glNewList(sphereList, GL_COMPILE);
+    gluSphere(quadric, size, 15, 8);
+    glEndList();
+    gluDeleteQuadric(quadric);
+    glNewList(cubeList, GL_COMPILE);
+    drawUnitCube();
+    glEndList();
+    needsLists = false;
+}
+
+void Item::shareListsOf(const Item& other) {
+    sphereList = other.sphereList;
+    cubeList = other.cubeList;
+    sphereMapTexture = other.sphereMapTexture;
+    needsLists = false;
+}
+
+void Item::render(float t) {
+    if (!visible) return;
+    glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    if (isSelected) {
+        glColor4f(1, 0, 0, 0.8f);
+    } else if (t == PLAN_VIEW_TIME) {
+        glColor3f(0.5f, 0.4f, 0.2f);
+    } else {
+        switch (itemType) {
+            case ITEM_NORMAL: glColor4f(0.4f, 1, 1, 0.5f); break;
+            case ITEM_LIFE_EXTRA: glColor4f(1, 0, 0, 0.5f); break;
+            case ITEM_NO_GROWTH: glColor4f(1, 1, 1, 0.5f); break;
+            case ITEM_DECREASE_LENGTH: glColor4f(0.8f, 0, 0.8f, 0.5f); break;
+            case ITEM_INCREASE_SPEED: glColor4f(1, 1, 0, 0.5f); break;
+            case ITEM_DECREASE_SPEED: glColor4f(0.8f, 0.8f, 0, 0.5f); break;
+            default: break;
+        }
+    }
+    glPushMatrix();
+    glTranslatef(0, size, 0);
+    glTranslatef(x, y, z);
+    if (t == PLAN_VIEW_TIME) {
+        drawUnitCube();
+    } else {
+        glPushMatrix();
+        glRotatef(90 * t, 0, 1, 0);
+        glPushMatrix();
+        glScalef(size, 0.4f * size, 0.4f * size);
+        glCallList(cubeList);
+        glPopMatrix();
+        if (itemType != ITEM_DECREASE_LENGTH && itemType != ITEM_DECREASE_SPEED) {
+            glPushMatrix();
+            glScalef(0.4f * size, size, 0.4f * size);
+            glCallList(cubeList);
+            glPopMatrix();
+        }
+        glPopMatrix();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glCallList(sphereList);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void Item::xmlWrite(FILE* out) const {
+    fprintf(out,
+            "<Item\n  ItemTypeID = \"%i\" PosX = \"%f\" PosY = \"%f\" PosZ = \"%f\" RespawnTime = "
+            "\"%f\" TTLBeforePicked = \"%f\" Amount = \"%f\"\n/>\n",
+            itemType, x, y, z, respawnTime, timeToLive, amount);
+}
+
+void Item::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+    itemType = e.attrInt("ItemTypeID");
+    x = e.attrFloat("PosX");
+    y = e.attrFloat("PosY");
+    z = e.attrFloat("PosZ");
+    respawnTime = e.attrFloat("RespawnTime");
+    timeToLive = e.attrFloat("TTLBeforePicked");
+    amount = e.attrFloat("Amount");
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include "PlacedNode.h"
+
+enum ItemType {
+    ITEM_NORMAL = 16,
+    ITEM_LIFE_EXTRA = 17,
+    ITEM_NO_GROWTH = 18,
+    ITEM_DECREASE_LENGTH = 19,
+    ITEM_INCREASE_SPEED = 20,
+    ITEM_DECREASE_SPEED = 21,
+};
+
+// A translucent sphere-mapped ball floating above its position with a
+// turning plus (or minus) sign inside. The display lists and the sphere-map
+// texture are shared by all items of a program and owned by the program.
+class Item : public PlacedNode {
+public:
+    float appearTime = 0;
+    float hideTime = 0;
+    float respawnTime = 0;
+    float timeToLive = 1;
+    float amount = 0.2f;
+    int itemType = ITEM_NORMAL;
+    float size = 0.5f;
+    GLuint sphereList = 0;
+    GLuint cubeList = 0;
+    GLuint sphereMapTexture = 0;
+    bool needsLists = true;
+    bool visible = true;
+
+    Item() = default;
+    // Editor and game constructor: special items come back after 20 seconds.
+    Item(float px, float py, float pz, int type, bool isVisible);
+
+    int getType() const override { return itemType; }
+    // Builds the two display lists (sphere, unit cube).
+    void prepareGL() override;
+    void render(float time) override;
+    void xmlWrite(FILE* out) const override;
+    void xmlRead(const XmlElement& element, CSGNodeFactory& factory) override;
+
+    // Takes the shared lists and texture of an item that built them.
+    void shareListsOf(const Item& other);
+};
+
+// The unit cube centred on the origin, as quads with normals.
+void drawUnitCube();

@@ -1,0 +1,99 @@
+#include "LevelReader.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+
+#include "CICubeMapNode.h"
+#include "GameSettingsNode.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "TexturesNode.h"
+#include "Wall.h"
+#include "XmlElement.h"
+#include "XmlParser.h"
+
+namespace {
+template <class T>
+std::unique_ptr<CSGNode> remember(T*& slot) {
+    auto node = std::make_unique<T>();
+    slot = node.get();
+    return node;
+}
+}  // namespace
+
+std::unique_ptr<CSGNode> LevelReader::createNode(const XmlElement& element) {
+    const std::string& n = element.name;
+    if (n == "GameSettingsNode") return remember(gameSettings);
+    if (n == "TexturesNode") return remember(texturesNode);
+    if (n == "CICubeMapNode") return remember(cubeMap);
+    if (n == "LevelGroupNode") return remember(levelGroup);
+    if (n == "LevelFloor") return remember(floor);
+    if (n == "Wall") return std::make_unique<Wall>();
+    if (n == "Item") return std::make_unique<Item>();
+    return CSGNodeFactory::createNode(element);
+}
+
+void LevelReader::clear() {
+    CSGNodeFactory::clear();
+    gameSettings = nullptr;
+    texturesNode = nullptr;
+    cubeMap = nullptr;
+    levelGroup = nullptr;
+    floor = nullptr;
+}
+
+bool LevelReader::load(const char* path) {
+    std::unique_ptr<XmlElement> root = xmlParseFile(path);
+    if (!root) return false;
+    rootGroup.xmlRead(*root, *this);
+    return true;
+}
+
+namespace {
+constexpr int kSelectBufferSize = 16384;
+GLuint selectBuffer[kSelectBufferSize];
+}  // namespace
+
+std::vector<int> LevelReader::pick(int x, int y, float time) {
+    glSelectBuffer(kSelectBufferSize, selectBuffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble projection[16];
+    glMatrixMode(GL_PROJECTION);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(x, viewport[3] - y, 4, 4, viewport);
+    glMultMatrixd(projection);
+    glMatrixMode(GL_MODELVIEW);
+
+    if (levelGroup) levelGroup->render(time);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    const GLint hits = glRenderMode(GL_RENDER);
+    if (hits <= 0) return {-1};
+
+    std::vector<std::pair<double, std::vector<int>>> records;
+    records.reserve(hits);
+    size_t i = 0;
+    for (GLint h = 0; h < hits && i + 3 <= kSelectBufferSize; ++h) {
+        const GLuint count = selectBuffer[i];
+        const double depth = selectBuffer[i + 1] / 4294967295.0;
+        i += 3;
+        if (count > kSelectBufferSize - i) break;  // a record cut off by the buffer's end
+        std::vector<int> names(selectBuffer + i, selectBuffer + i + count);
+        i += count;
+        records.emplace_back(depth, std::move(names));
+    }
+    if (records.empty()) return {-1};
+    return std::min_element(records.begin(), records.end())->second;
+}

@@ -1,0 +1,49 @@
+#include <string>
+
+#include "GameSettingsNode.h"
+#include "TexturesNode.h"
+#include "XmlElement.h"
+
+void GameSettingsNode::xmlWrite(FILE* out) const {
+    fprintf(out,
+            "<GameSettingsNode\n  NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" "
+            "SnakeInitialPosY = \"%f\" SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = "
+            "\"%f\" SnakeTurningAngle = \"%f\" SnakeInitialLength = \"%f\" SnakeInitialVelocity = "
+            "\"%f\"\n/>\n",
+            normalItemsNumber, snakeInitialPosX, snakeInitialPosY, snakeInitialPosZ,
+            snakeInitialOrientationAngle, snakeTurningAngle, snakeInitialLength,
+            snakeInitialVelocity);
+}
+
+void GameSettingsNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+    normalItemsNumber = e.attrInt("NormalItemsNumber");
+    snakeInitialPosX = e.attrFloat("SnakeInitialPosX");
+    snakeInitialPosY = e.attrFloat("SnakeInitialPosY");
+    snakeInitialPosZ = e.attrFloat("SnakeInitialPosZ");
+    snakeInitialOrientationAngle = e.attrFloat("SnakeInitialOrientationAngle");
+    snakeTurningAngle = e.attrFloat("SnakeTurningAngle");
+    snakeInitialLength = e.attrFloat("SnakeInitialLength");
+    snakeInitialVelocity = e.attrFloat("SnakeInitialVelocity");
+}
+
+void TexturesNode::xmlWrite(FILE* out) const {
+    fprintf(out, "<TexturesNode\n  NumTextures = \"%i\"\n", int(textures.size()));
+    for (size_t k = 0; k < textures.size(); ++k)
+        fprintf(out, "  %i = \"%s\"\n", int(k + 1), textures[k].c_str());
+    fprintf(out, "/>\n");
+}
+
+void TexturesNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+    textures.clear();
+    int n = e.attrInt("NumTextures");
+    if (n <= 0) return;
+    if (n > kMaxTextures) {
+        fprintf(stderr,
+                "TexturesNode: NumTextures is %d; only the first %d entries are read, the rest "
+                "is ignored\n",
+                n, kMaxTextures);
+        n = kMaxTextures;
+    }
+    textures.reserve(n);
+    for (int k = 1; k <= n; ++k) textures.push_back(e.attribute(std::to_string(k)));
+}

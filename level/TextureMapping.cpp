@@ -1,0 +1,65 @@
+#include "TextureMapping.h"
+
+#include <cstdio>
+
+#include "CSGNode.h"
+#include "XmlElement.h"
+
+void TextureMapping::setRotation(float degrees) {
+    int n = static_cast<int>(degrees);  // truncated toward zero
+    int q = n / 360;
+    rotation_ = degrees - 360.0f * q;
+}
+
+bool TextureMapping::beginSurface(float time, const float planColour[3], bool selected) const {
+    glPushAttrib(GL_CURRENT_BIT);
+    bool textured = false;
+    if (time == PLAN_VIEW_TIME) {
+        glColor3fv(planColour);
+    } else {
+        glColor3f(1, 1, 1);
+        if (textureName_ != 0) {
+            textured = true;
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, textureName_);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glMatrixMode(GL_TEXTURE);
+            glPushMatrix();
+            glLoadIdentity();
+            glScalef(scaleS_, scaleT_, 1);
+            glTranslatef(0.5f, 0.5f, 0);
+            glRotatef(rotation_, 0, 0, 1);
+            glTranslatef(-0.5f, -0.5f, 0);
+            glTranslatef(translationS_, translationT_, 0);
+            glMatrixMode(GL_MODELVIEW);
+        }
+    }
+    if (selected) glColor3f(1, 0, 0);
+    return textured;
+}
+
+void TextureMapping::endSurface(bool textured) const {
+    if (textured) {
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glPopAttrib();
+}
+
+void TextureMapping::writeTextureAttributes(FILE* out) const {
+    fprintf(out,
+            "TextureID = \"%i\" TexTX = \"%f\" TexTY = \"%f\" TexScaleX = \"%f\" TexScaleY = "
+            "\"%f\" TexRotationAngleDeg = \"%f\"",
+            textureID_, translationS_, translationT_, scaleS_, scaleT_, rotation_);
+}
+
+void TextureMapping::readTextureAttributes(const XmlElement& e) {
+    textureID_ = e.attrInt("TextureID");
+    translationS_ = e.attrFloat("TexTX");
+    translationT_ = e.attrFloat("TexTY");
+    scaleS_ = e.attrFloat("TexScaleX");
+    scaleT_ = e.attrFloat("TexScaleY");
+    rotation_ = e.attrFloat("TexRotationAngleDeg");  // stored as read, without reduction
+}
