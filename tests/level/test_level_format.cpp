@@ -1,0 +1,409 @@
+// The exact layout the writer produces, and what the scanner, parser and
+// level reader accept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CICubeMapNode.h"
+#include "CSGLight.h"
+#include "CSGTransforms.h"
+#include "GameSettingsNode.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
+#include "TexturesNode.h"
+#include "Wall.h"
+#include "XmlParser.h"
+
+namespace {
+
+std::string written(const CSGNode& node) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    node.xmlWrite(f);
+    fclose(f);
+    std::string s(data, size);
+    free(data);
+    return s;
+}
+
+// Parses `text` and reads it into `reader`; false when the parse fails.
+bool readLevel(LevelReader& reader, const std::string& text) {
+    std::unique_ptr<XmlElement> root = xmlParseText(text);
+    if (!root) return false;
+    reader.rootGroup.xmlRead(*root, reader);
+    return true;
+}
+
+struct ParseOutcome {
+    bool ok;
+    std::string err, out;
+    std::unique_ptr<XmlElement> root;
+};
+
+ParseOutcome parse(const std::string& text) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    ParseOutcome o;
+    o.root = xmlParseText(text);
+    o.out = testing::internal::GetCapturedStdout();
+    o.err = testing::internal::GetCapturedStderr();
+    o.ok = o.root != nullptr;
+    return o;
+}
+
+// A new level as the editor creates it: settings, textures, level group, floor.
+std::unique_ptr<CSGGroup> defaultLevel() {
+    auto root = std::make_unique<CSGGroup>();
+    root->append(std::make_unique<GameSettingsNode>());
+    root->append(std::make_unique<TexturesNode>());
+    auto group = std::make_unique<LevelGroupNode>();
+    group->append(std::make_unique<LevelFloor>());
+    root->append(std::move(group));
+    return root;
+}
+
+}  // namespace
+
+TEST(LevelLayout, NewDefaultLevel) {
+    EXPECT_EQ(written(*defaultLevel()),
+              "<CSGGroup SaveLightState = \"1\" >\n"
+              "<GameSettingsNode\n"
+              "  NormalItemsNumber = \"1\" SnakeInitialPosX = \"0.000000\" SnakeInitialPosY = "
+              "\"0.000000\" SnakeInitialPosZ = \"0.000000\" SnakeInitialOrientationAngle = "
+              "\"0.000000\" SnakeTurningAngle = \"90.000000\" SnakeInitialLength = \"8.000000\" "
+              "SnakeInitialVelocity = \"2.000000\"\n"
+              "/>\n"
+              "<TexturesNode\n"
+              "  NumTextures = \"0\"\n"
+              "/>\n"
+              "<LevelGroupNode SaveLightState = \"1\" >\n"
+              "<LevelFloor\n"
+              "  Width = \"20\" Heigth = \"16\" TextureID = \"0\" TexTX = \"0.000000\" TexTY = "
+              "\"0.000000\" TexScaleX = \"1.000000\" TexScaleY = \"1.000000\" "
+              "TexRotationAngleDeg = \"0.000000\"\n"
+              "/>\n"
+              "</LevelGroupNode>\n"
+              "</CSGGroup>\n");
+}
+
+TEST(LevelLayout, EveryElementKind) {
+    CSGLight light;
+    CSGTranslation translation;
+    translation.VX = 1.5f;
+    CSGRotation rotation;
+    rotation.AxisY = 1;
+    rotation.AngleDeg = 45;
+    CSGTransformation transformation;
+    transformation.matrix.at(0, 2) = 0.25f;
+    transformation.matrix.at(1, 3) = 2;
+    CSGAnimRotation anim;
+    anim.AxisZ = 1;
+    anim.AngularSpeedDPS = 90;
+    anim.StartAngleDeg = 10;
+    CSGAnimZPrecession precession;
+    TexturesNode textures;
+    textures.textures = {"../data/Textures/a.jpg", "", "b c.png"};
+    CICubeMapNode cube;
+    cube.TextureBaseName = "../data/CubeMaps/Special/default.png";
+    Wall wall(1, -2, 4, 1);
+    wall.orientationAngle = 90;
+    wall.setTextureID(2);
+    Item item(3, 0, -4, ITEM_DECREASE_SPEED, true);
+    LevelGroupNode group;
+    group.saveLightState = false;
+
+    struct Case {
+        const CSGNode& node;
+        const char* text;
+    } cases[] = {
+        {light,
+         "<CSGLight\n"
+         "DC0= \"1.000000\" DC1= \"1.000000\" DC2= \"1.000000\" DC3= \"1.000000\" \n"
+         "AC0= \"0.000000\" AC1= \"0.000000\" AC2= \"0.000000\" AC3= \"1.000000\" \n"
+         "SC0= \"1.000000\" SC1= \"1.000000\" SC2= \"1.000000\" SC3= \"1.000000\" \n"
+         "PT0= \"0.000000\" PT1= \"0.000000\" PT2= \"1.000000\" PT3= \"0.000000\" \n"
+         "/>\n"},
+        {translation,
+         "<CSGTranslation\n  VX = \"1.500000\" VY = \"0.000000\" VZ = \"0.000000\" \n/>\n"},
+        {rotation,
+         "<CSGRotation\n  AxisX = \"0.000000\" AxisY = \"1.000000\" AxisZ = \"0.000000\" "
+         "AngleDeg= \"45.000000\"\n/>\n"},
+        {transformation,
+         "<CSGTransformation>\n<Matrix Label=\"M\"\n"
+         "a00=\"1.000000\" a01=\"0.000000\" a02=\"0.250000 \" a03=\"0.000000\" \n"
+         "a10=\"0.000000\" a11=\"1.000000\" a12=\"0.000000 \" a13=\"2.000000\" \n"
+         "a20=\"0.000000\" a21=\"0.000000\" a22=\"1.000000 \" a23=\"0.000000\" \n"
+         "a30=\"0.000000\" a31=\"0.000000\" a32=\"0.000000 \" a33=\"1.000000\" \n"
+         "/>\n</CSGTransformation>\n"},
+        {anim,
+         "<CSGAnimRotation\n  AxisX = \"0.000000\" AxisY = \"0.000000\" AxisZ = \"1.000000\" "
+         "AngularSpeedDPS = \"90.000000\" StartAngleDeg= \"10.000000\"\n/>\n"},
+        {precession,
+         "<CSGAnimZPrecession\n  DeclinationDeg = \"30.000000\" AngularSpeedDPS = \"10.000000\" "
+         "StartAngleDeg= \"0.000000\"\n/>\n"},
+        {textures,
+         "<TexturesNode\n  NumTextures = \"3\"\n  1 = \"../data/Textures/a.jpg\"\n  2 = \"\"\n"
+         "  3 = \"b c.png\"\n/>\n"},
+        {cube, "<CICubeMapNode\n  TextureBaseName = \"../data/CubeMaps/Special/default.png\"\n/>\n"},
+        {wall,
+         "<Wall\n  CenterX = \"1.000000\" CenterZ = \"-2.000000\" Width = \"4.000000\" Depth = "
+         "\"1.000000\" OrientationAngle = \"90.000000\" TextureID = \"2\" TexTX = \"0.000000\" "
+         "TexTY = \"0.000000\" TexScaleX = \"1.000000\" TexScaleY = \"1.000000\" "
+         "TexRotationAngleDeg = \"0.000000\"\n/>\n"},
+        {item,
+         "<Item\n  ItemTypeID = \"21\" PosX = \"3.000000\" PosY = \"0.000000\" PosZ = "
+         "\"-4.000000\" RespawnTime = \"20.000000\" TTLBeforePicked = \"1.000000\" Amount = "
+         "\"0.200000\"\n/>\n"},
+        {group, "<LevelGroupNode SaveLightState = \"0\" >\n</LevelGroupNode>\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(written(c.node), c.text);
+}
+
+// A level using every element kind, in the writer's own layout.
+TEST(LevelLayout, RoundTripIsByteIdentical) {
+    auto root = defaultLevel();
+    auto cube = std::make_unique<CICubeMapNode>();
+    cube->TextureBaseName = "../data/CubeMaps/sky.png";
+    root->children.insert(root->children.begin(), std::move(cube));
+    auto deco = std::make_unique<CSGGroup>();
+    deco->saveLightState = false;
+    deco->append(std::make_unique<CSGLight>());
+    deco->append(std::make_unique<CSGTranslation>());
+    deco->append(std::make_unique<CSGRotation>());
+    auto t = std::make_unique<CSGTransformation>();
+    t->matrix.at(2, 3) = -7.125f;
+    deco->append(std::move(t));
+    deco->append(std::make_unique<CSGAnimRotation>());
+    deco->append(std::make_unique<CSGAnimZPrecession>());
+    root->append(std::move(deco));
+    auto* group = static_cast<LevelGroupNode*>(root->getChild(3));
+    group->append(std::make_unique<Wall>(2.5f, 3, 1, 6));
+    group->append(std::make_unique<Item>(1, 0, 1, ITEM_LIFE_EXTRA, true));
+
+    const std::string first = written(*root);
+    LevelReader reader;
+    ASSERT_TRUE(readLevel(reader, first));
+    EXPECT_EQ(written(reader.rootGroup), first);
+}
+
+TEST(LevelReaderTest, RemembersLastSingletonsAndReadsMissingValuesAsZero) {
+    LevelReader reader;
+    ASSERT_TRUE(readLevel(reader,
+                          "<CSGGroup>\n"
+                          "<GameSettingsNode NormalItemsNumber=\"4\"/>\n"
+                          "<GameSettingsNode SnakeInitialLength=\"12.5\"/>\n"
+                          "<TexturesNode NumTextures=\"3\" 1=\"a.png\" 3=\"c.png\" 4=\"d.png\"/>\n"
+                          "<LevelGroupNode SaveLightState=\"0\">\n"
+                          "  <LevelFloor Width=\"30\" Heigth=\"12\" TexRotationAngleDeg=\"725.5\"/>\n"
+                          "  <Wall CenterX=\"2\"/>\n"
+                          "  <Item ItemTypeID=\"19\" Amount=\"3\"/>\n"
+                          "  <Unknown><Wall/></Unknown>\n"
+                          "</LevelGroupNode>\n"
+                          "</CSGGroup>\n"));
+    ASSERT_EQ(reader.rootGroup.children.size(), 4u);
+    ASSERT_NE(reader.gameSettings, nullptr);
+    EXPECT_EQ(reader.gameSettings, reader.rootGroup.getChild(1));
+    EXPECT_FLOAT_EQ(reader.gameSettings->snakeInitialLength, 12.5f);
+    EXPECT_EQ(reader.gameSettings->normalItemsNumber, 0);  // missing: 0, not the default
+    EXPECT_FLOAT_EQ(reader.gameSettings->snakeTurningAngle, 0);
+    ASSERT_NE(reader.texturesNode, nullptr);
+    EXPECT_EQ(reader.texturesNode->textures, (std::vector<std::string>{"a.png", "", "c.png"}));
+    ASSERT_NE(reader.levelGroup, nullptr);
+    EXPECT_FALSE(reader.levelGroup->saveLightState);
+    ASSERT_EQ(reader.levelGroup->children.size(), 3u);  // the unknown element is skipped
+    ASSERT_NE(reader.floor, nullptr);
+    EXPECT_EQ(reader.floor->Width, 30);
+    EXPECT_FLOAT_EQ(reader.floor->getScaleS(), 0);          // missing TexScaleX reads 0
+    EXPECT_FLOAT_EQ(reader.floor->getRotation(), 725.5f);  // stored as read
+    EXPECT_EQ(reader.levelGroup->getChild(2)->getType(), ITEM_DECREASE_LENGTH);
+    EXPECT_EQ(reader.cubeMap, nullptr);
+
+    reader.clear();
+    EXPECT_EQ(reader.levelGroup, nullptr);
+    EXPECT_TRUE(reader.rootGroup.children.empty());
+}
+
+TEST(LevelReaderTest, RootLevelGroupReadsIntoRootGroupAndLightsCountFromZeroPerFile) {
+    LevelReader reader;
+    const std::string level =
+        "<LevelGroupNode><CSGLight/><CSGGroup><CSGLight/></CSGGroup><Wall/></LevelGroupNode>";
+    ASSERT_TRUE(readLevel(reader, level));
+    EXPECT_EQ(reader.levelGroup, nullptr);
+    ASSERT_EQ(reader.rootGroup.children.size(), 3u);
+    auto* inner = static_cast<CSGGroup*>(reader.rootGroup.getChild(1));
+    EXPECT_EQ(static_cast<CSGLight*>(inner->getChild(0))->lightIndex, 1);
+    // A light without attributes reads zeros, not the defaults.
+    auto* first = static_cast<CSGLight*>(reader.rootGroup.getChild(0));
+    EXPECT_EQ(first->lightIndex, 0);
+    EXPECT_FLOAT_EQ(first->diffuse[0], 0);
+    EXPECT_FLOAT_EQ(first->position[2], 0);
+
+    reader.clear();
+    ASSERT_TRUE(readLevel(reader, level));
+    EXPECT_EQ(static_cast<CSGLight*>(reader.rootGroup.getChild(0))->lightIndex, 0);
+}
+
+TEST(LevelReaderTest, GroupFlagAndFindNode) {
+    struct {
+        const char* attr;
+        bool expected;
+    } cases[] = {{"", true}, {"SaveLightState=\"0\"", false}, {"SaveLightState=\"00\"", true},
+                 {"SaveLightState=\"false\"", true}, {"SaveLightState", true}};
+    for (const auto& c : cases) {
+        LevelReader reader;
+        ASSERT_TRUE(readLevel(reader, std::string("<CSGGroup><CSGGroup ") + c.attr + "/></CSGGroup>"));
+        EXPECT_EQ(static_cast<CSGGroup*>(reader.rootGroup.getChild(0))->saveLightState, c.expected)
+            << c.attr;
+    }
+
+    LevelReader reader;
+    ASSERT_TRUE(readLevel(reader, "<a><CSGGroup/><CSGGroup><CSGTranslation/><CSGGroup><CSGRotation/>"
+                                  "<CSGLight/></CSGGroup></CSGGroup></a>"));
+    auto* outer = static_cast<CSGGroup*>(reader.rootGroup.getChild(1));
+    auto* inner = static_cast<CSGGroup*>(outer->getChild(1));
+    unsigned position = 99;
+    CSGGroup* parent = nullptr;
+    ASSERT_TRUE(reader.rootGroup.findNode(inner->getChild(1), position, parent));
+    EXPECT_EQ(parent, inner);
+    EXPECT_EQ(position, 1u);
+    EXPECT_EQ(inner->getChild(2), nullptr);
+    CSGTranslation stranger;
+    EXPECT_FALSE(reader.rootGroup.findNode(&stranger, position, parent));
+}
+
+TEST(LevelReaderTest, MatrixLabelAndTransformValues) {
+    LevelReader reader;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(readLevel(reader,
+                          "<CSGGroup><CSGTransformation><Matrix Label=\"M\" a03=\"1\" a13=\"2\" "
+                          "a23=\"3\" a02=\"0.5 \" a33=\"1\"/></CSGTransformation>"
+                          "<CSGTransformation><Matrix Label=\"N\" a00=\"5\"/></CSGTransformation>"
+                          "<CSGAnimZPrecession AngularSpeedDPS=\"10\"/></CSGGroup>"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error in xmlMatrixRead, expected label 'M', but found 'N'\n");
+    auto* m = static_cast<CSGTransformation*>(reader.rootGroup.getChild(0));
+    EXPECT_FLOAT_EQ(m->matrix.at(0, 3), 1);
+    EXPECT_FLOAT_EQ(m->matrix.at(2, 3), 3);
+    EXPECT_FLOAT_EQ(m->matrix.at(0, 2), 0.5f);  // read despite the blank in the quotes
+    EXPECT_FLOAT_EQ(m->matrix.at(0, 0), 0);     // a missing entry reads 0
+    auto* kept = static_cast<CSGTransformation*>(reader.rootGroup.getChild(1));
+    EXPECT_FLOAT_EQ(kept->matrix.at(0, 0), 1);  // wrong label: stays the identity
+    auto* p = static_cast<CSGAnimZPrecession*>(reader.rootGroup.getChild(2));
+    EXPECT_FLOAT_EQ(p->DeclinationDeg, 0);
+}
+
+TEST(LevelNodes, RotationSetterRemovesWholeTurnsAndCubeMapKeepsName) {
+    struct {
+        float in, stored;
+    } cases[] = {{725.5f, 5.5f}, {-370, -10}, {359.5f, 359.5f}, {-720, 0}, {45, 45}};
+    for (const auto& c : cases) {
+        LevelFloor floor;
+        floor.setRotation(c.in);
+        EXPECT_FLOAT_EQ(floor.getRotation(), c.stored) << c.in;
+    }
+
+    LevelReader reader;
+    ASSERT_TRUE(readLevel(reader, "<a><CICubeMapNode TextureBaseName=\"sky.png\"/></a>"));
+    ASSERT_NE(reader.cubeMap, nullptr);
+    XmlElement empty;
+    empty.setAttribute("TextureBaseName", "");
+    reader.cubeMap->xmlRead(empty, reader);
+    EXPECT_EQ(reader.cubeMap->TextureBaseName, "sky.png");
+}
+
+// Documents the parser accepts or rejects, with the message and the text it
+// prints. Line numbers count the line breaks the scanner matched on their own.
+TEST(XmlParser, AcceptsAndRejects) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        const char* err;
+        const char* out;
+    } cases[] = {
+        {"bom", "\xEF\xBB\xBF<a/>", false, "parse error at line 1\n", ""},
+        {"declaration alone", "<?xml version=\"1.0\"?>\n<a/>", false, "parse error at line 2\n", ""},
+        {"declaration and doctype",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"a.dtd\">\n<a/>\n", true, "", ""},
+        {"empty version", "<?xml version=\"\"?><!DOCTYPE a SYSTEM \"a.dtd\"><a/>", false,
+         "parse error at line 1\n", ""},
+        {"mismatched end tag", "<a>\n<b></c>\n</a>", false, "", ""},
+        {"blanks and line breaks in tags", "<a  x = \"1\"\n\ty=\"2\" >\n</a >", true, "", ""},
+        {"dot inside a tag", "<a b.c=\"1\"/>", true, "", "."},
+        {"stray character in tag", "<a -x=\"1\"/>", true, "", "-"},
+        {"text after root", "<a/>\nrest", false, "parse error at line 2\n", ""},
+        {"comment after root", "<a/>\n<!-- done -->\n", true, "", ""},
+        {"end inside tag", "<a\n\n", false, "parse error at line 3\n", ""},
+        {"end inside comment", "<a><!-- x\n", false, "parse error at line 2\n", ""},
+        {"double dash swallows to next >", "<a><!-- x -- y --> z</a>-->", false,
+         "parse error at line 1\n", ""},
+        {"comment closes", "<a><!-- x - y --></a>", true, "", ""},
+        {"dash before line break is printed", "<a><!-- x -\n--></a>", true, "", "-"},
+        {"cdata", "<a>x<[CDATA[ y ]]>z</a>", true, "", ""},
+        {"empty cdata", "<a><[CDATA[]]></a>", false, "parse error at line 1\n", ""},
+        {"value with line break", "<a b=\"1\n2\"\n/>\n<", false, "parse error at line 3\n", ""},
+        {"nothing", "", false, "parse error at line 1\n", ""},
+        {"unterminated value", "<a b=\"x", false, "parse error at line 1\n", ""},
+    };
+    for (const Case& c : cases) {
+        ParseOutcome o = parse(c.text);
+        EXPECT_EQ(o.ok, c.ok) << c.name;
+        EXPECT_EQ(o.err, c.err) << c.name;
+        EXPECT_EQ(o.out, c.out) << c.name;
+    }
+}
+
+TEST(XmlParser, BuildsElements) {
+    ParseOutcome o = parse(
+        "<root a=\"1\" b c=\"\" a=\"2\" 12=\"x y\" d.e=\"3\">\n"
+        "  text <child/> more<[CDATA[<raw>]]>\n"
+        "  <child k=\"v\"></child>\n"
+        "</root>");
+    ASSERT_TRUE(o.ok) << o.err;
+    const XmlElement& r = *o.root;
+    EXPECT_EQ(r.name, "root");
+    EXPECT_EQ(r.attribute("a"), "2");  // a later duplicate wins
+    EXPECT_TRUE(r.hasAttribute("b"));
+    EXPECT_EQ(r.attribute("b"), "");
+    EXPECT_EQ(r.attribute("c"), "");
+    EXPECT_EQ(r.attribute("12"), "x y");
+    EXPECT_TRUE(r.hasAttribute("d"));
+    EXPECT_EQ(r.attribute("d"), "");
+    EXPECT_EQ(r.attribute("e"), "3");
+    EXPECT_EQ(r.attribute("missing"), "");
+    EXPECT_EQ(r.text, "  text  more<raw>");  // leading blanks belong to the text run
+    ASSERT_EQ(r.children.size(), 2u);
+    EXPECT_EQ(r.children[1].attribute("k"), "v");
+}
+
+TEST(XmlParser, LineCountingAfterValuesAndFailures) {
+    // The line break inside the value is not counted; the one standing alone
+    // before the closing quote is.
+    EXPECT_EQ(parse("<a b=\"x\ny\" c=\"\n\"\n>\n</b>").err, "");
+    EXPECT_EQ(parse("<a b=\"x\ny\"\n\n?").err, "parse error at line 3\n");
+    EXPECT_EQ(parse("<a c=\"\n\"\n\n?").err, "parse error at line 4\n");
+    // A second parse after a failed one counts from 1 again.
+    EXPECT_FALSE(parse("\n\n\n<a>").ok);
+    EXPECT_EQ(parse("<a>\n<").err, "parse error at line 2\n");
+}
+
+TEST(XmlParser, FileEntry) {
+    EXPECT_EQ(xmlParseFile("/nonexistent/level.xml"), nullptr);
+    char path[] = "/tmp/cq_level_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    FILE* f = fdopen(fd, "w");
+    // Long enough to need several reads of the scanner's buffer.
+    fputs("<CSGGroup>\n", f);
+    for (int i = 0; i < 2000; ++i) fputs("<Wall CenterX=\"1.5\" Width=\"2\"/>\n", f);
+    fputs("</CSGGroup>\n", f);
+    fclose(f);
+    LevelReader reader;
+    EXPECT_TRUE(reader.load(path));
+    EXPECT_EQ(reader.rootGroup.children.size(), 2000u);
+    remove(path);
+}
