@@ -178,8 +178,9 @@ ITEM_LIFE, ITEM_NO_GROWTH, ITEM_SHORTER, ITEM_FASTER, ITEM_SLOWER = 17, 18, 19, 
 STONE, GRASS, METAL, WOOD, SAND, TILES = (TEX + n for n in (
     "stone.jpg", "grass.jpg", "metal.jpg", "wood.jpg", "sand.jpg", "tiles.jpg"))
 SKY_DEFAULT = SKY + "Special/default.png"
-SKY_DUSK = SKY + "dusk/dusk.png"
-SKY_NIGHT = SKY + "night/night.png"
+SKY_DUSK = SKY + "Sunset/sunset.jpg"
+SKY_NIGHT = SKY + "Night/night.jpg"
+SKY_NEBULA = SKY + "Nebula/nebula.jpg"
 
 
 def training_levels():
@@ -261,7 +262,7 @@ def training_levels():
     levels["courtyard"] = lv
 
     # A ring of blocks around the centre; decorations circle overhead.
-    lv = Level(24, 24, [STONE, METAL], sky=SKY_NIGHT,
+    lv = Level(24, 24, [STONE, METAL], sky=SKY_NEBULA,
                settings=dict(items=4, x=0, z=10, turn=90, speed=2.4))
     lv.floor_tex(sx=0.35, sy=0.35)
     for i in range(10):
@@ -314,7 +315,7 @@ def campaign_levels():
     lv.item(ITEM_LIFE, 0, 0, 45, 8, 1).item(ITEM_FASTER, -9, -8, 20, 8, 0.4)
     levels.append(("05_stone_circle", lv, 12))
 
-    lv = Level(28, 22, [STONE, METAL], sky=SKY_NIGHT,
+    lv = Level(28, 22, [STONE, METAL], sky=SKY_NEBULA,
                settings=dict(items=3, x=0, z=9, turn=90, speed=3.0))
     lv.floor_tex(sx=0.35, sy=0.35)
     lv.border(tex=2, gaps=[("n", -6, 4), ("s", 6, 4), ("w", 0, 4), ("e", 0, 4)])
