@@ -190,7 +190,7 @@ def training_levels():
     lv = Level(20, 16, [GRASS, STONE], sky=SKY_DEFAULT,
                settings=dict(items=3, z=5, speed=2))
     lv.floor_tex(sx=0.5, sy=0.5)
-    lv.wall(-5, -3, 4, 1).wall(5, -3, 4, 1).wall(0, 2, 1, 3)
+    lv.wall(-5, -3, 4, 1).wall(5, -3, 4, 1).wall(-3, 3, 1, 3)
     lv.item(ITEM_LIFE, -7, 5, 30, 8, 1)
     lv.decorate(spinning_pillar(-8, -6.5, 2, 30)).decorate(spinning_pillar(8, -6.5, 2, -30))
     levels["meadow"] = lv

@@ -1,0 +1,375 @@
+#include "LevelRender.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/osmesa.h>
+#include <IL/il.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "CICubeMapNode.h"
+#include "GameSettingsNode.h"
+#include "ImageLibrary.h"
+#include "Item.h"
+#include "LevelCheck.h"
+#include "LevelFile.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelSurvey.h"
+#include "TexturesNode.h"
+#include "Wall.h"
+
+namespace {
+const char* const kFallbackTexture = "../data/Textures/Special/no_texture.tga";
+const char* const kItemTexture = "../data/Spheremaps/item.jpg";
+
+class OffscreenContext {
+public:
+    OffscreenContext(int width, int height) : pixels_(size_t(width) * height * 4) {
+        context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+        if (context_)
+            ok_ = OSMesaMakeCurrent(context_, pixels_.data(), GL_UNSIGNED_BYTE, width, height);
+        if (ok_) glViewport(0, 0, width, height);
+    }
+    ~OffscreenContext() {
+        if (context_) OSMesaDestroyContext(context_);
+    }
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    OSMesaContext context_ = nullptr;
+    std::vector<unsigned char> pixels_;
+    bool ok_ = false;
+};
+
+// The level's images as the game holds them: slot 0 is the fallback image,
+// slots 1.. the TexturesNode's files; a file that cannot be loaded gets the
+// fallback. Textures are mipmapped with linear filtering.
+class TextureTable {
+public:
+    ~TextureTable() {
+        for (GLuint t : owned_)
+            if (glIsTexture(t)) glDeleteTextures(1, &t);
+    }
+    void loadLevelTextures(const std::vector<std::string>& names) {
+        slots_.assign(names.size() + 1, 0);
+        for (size_t i = 0; i < names.size(); ++i) slots_[i + 1] = loadOrFallback(names[i]);
+    }
+    GLuint slot(int id) {
+        if (id <= 0 || size_t(id) >= slots_.size()) return fallback();
+        return slots_[id];
+    }
+    GLuint loadOrFallback(const std::string& path) {
+        const GLuint t = load(path);
+        return t ? t : fallback();
+    }
+
+private:
+    GLuint fallback() {
+        if (!fallbackTried_) {
+            fallbackTried_ = true;
+            fallback_ = load(kFallbackTexture);
+        }
+        return fallback_;
+    }
+    GLuint load(const std::string& path) {
+        auto known = loaded_.find(path);
+        if (known != loaded_.end()) return known->second;
+        GLuint texture = 0;
+        ILuint image = 0;
+        ilGenImages(1, &image);
+        ilBindImage(image);
+        if (!path.empty() && ilLoadImage(path.c_str()) &&
+            ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, ilGetInteger(IL_IMAGE_WIDTH),
+                              ilGetInteger(IL_IMAGE_HEIGHT), GL_RGBA, GL_UNSIGNED_BYTE,
+                              ilGetData());
+            owned_.push_back(texture);
+        } else if (!path.empty()) {
+            fprintf(stderr, "note: image %s cannot be loaded\n", path.c_str());
+        }
+        ilDeleteImages(1, &image);
+        loaded_[path] = texture;
+        return texture;
+    }
+
+    std::vector<GLuint> slots_;
+    std::map<std::string, GLuint> loaded_;
+    std::vector<GLuint> owned_;
+    GLuint fallback_ = 0;
+    bool fallbackTried_ = false;
+};
+
+// Gives floors, walls and items their textures and display lists, as the
+// game does after loading; special items are shown in play.
+void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture, Item*& listOwner) {
+    for (auto& child : group.children) {
+        CSGNode* node = child.get();
+        if (auto* g = dynamic_cast<CSGGroup*>(node)) {
+            bindLevelTextures(*g, table, itemTexture, listOwner);
+        } else if (auto* f = dynamic_cast<LevelFloor*>(node)) {
+            f->setTextureName(table.slot(f->getTextureID()));
+            f->prepareGL();
+        } else if (auto* w = dynamic_cast<Wall*>(node)) {
+            w->setTextureName(table.slot(w->getTextureID()));
+            w->prepareGL();
+        } else if (auto* item = dynamic_cast<Item*>(node)) {
+            item->visible = true;
+            item->sphereMapTexture = itemTexture;
+            if (listOwner) {
+                item->shareListsOf(*listOwner);
+            } else {
+                item->prepareGL();
+                listOwner = item;
+            }
+        }
+    }
+}
+
+void deleteItemLists(Item* listOwner) {
+    if (listOwner && glIsList(listOwner->sphereList)) glDeleteLists(listOwner->sphereList, 2);
+}
+
+// The game's frame: GL state, projection, and the free camera where its
+// fly-in ends, (0, m, m) looking at the floor's centre, m the larger floor
+// extent; clip planes at the floor's edges.
+void drawGameView(LevelReader& reader, int width, int height, float time) {
+    const int floorWidth = reader.floor ? reader.floor->Width : 20;
+    const int floorHeigth = reader.floor ? reader.floor->Heigth : 16;
+    const double m = std::max({std::fabs(double(floorWidth)), std::fabs(double(floorHeigth)), 1.0});
+
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, float(width) / float(height), 0.5, 1000);
+    glColor3f(1, 1, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, m, m, 0, 0, 0, 0, 1, 0);
+
+    const double k = 100.0 / 199.0;
+    const double planes[4][4] = {{1, 0, 0, k * floorWidth},
+                                 {-1, 0, 0, k * floorWidth},
+                                 {0, 0, -1, k * floorHeigth},
+                                 {0, 0, 1, k * floorHeigth}};
+    for (int p = 0; p < 4; ++p) {
+        glClipPlane(GL_CLIP_PLANE0 + p, planes[p]);
+        glEnable(GL_CLIP_PLANE0 + p);
+    }
+    reader.rootGroup.render(time);
+    for (int p = 0; p < 4; ++p) glDisable(GL_CLIP_PLANE0 + p);
+}
+
+// The editor's mark of the snake's start: a flat disk and a cone pointing
+// along the start heading.
+void drawStartMarker(const GameSettingsNode& s) {
+    glPushAttrib(GL_CURRENT_BIT);
+    glPushMatrix();
+    glColor3f(1, 0.5f, 0.5f);
+    glTranslatef(0, 0.8f, 0);
+    glTranslatef(s.snakeInitialPosX, s.snakeInitialPosY, s.snakeInitialPosZ);
+    glRotatef(s.snakeInitialOrientationAngle, 0, 1, 0);
+    GLUquadric* disk = gluNewQuadric();
+    gluDisk(disk, 0, 0.8, 12, 1);
+    gluDeleteQuadric(disk);
+    glRotatef(180, 0, 1, 0);
+    GLUquadric* cone = gluNewQuadric();
+    gluCylinder(cone, 0.8, 0, 2, 12, 1);
+    gluDeleteQuadric(cone);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+// The edit view's grid: lines every unit, darker every 5, darkest on the axes.
+void drawGrid(float aspect, float zoom) {
+    const int g = 1;
+    const int nH = 1 - int(-2 * (g + 0.01) / zoom);
+    const int nV = 1 - int(-2 * aspect * (g + 0.01) / zoom);
+    const float left = -aspect / zoom, right = aspect / zoom, bottom = -1 / zoom, top = 1 / zoom;
+    auto snapToLine = [g](double v) {
+        const double q = (v + g / 2.0) / g;
+        const double s = q > 0 ? 1 : -1;
+        return g * std::trunc(q + s / 2);
+    };
+    const double firstX = snapToLine(left), firstY = snapToLine(bottom);
+    auto grey = [](double c) {
+        const long v = std::lround(c);
+        const float level = v == 0 ? 0.3f : (v % 5 == 0 ? 0.55f : 0.7f);
+        glColor3f(level, level, level);
+    };
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-aspect, aspect, -1, 1, 1, -1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glScalef(zoom, zoom, zoom);
+    glBegin(GL_LINES);
+    for (int i = 0; i < nH; ++i) {
+        const double c = firstY + i * g;
+        grey(c);
+        glVertex2d(left, c);
+        glVertex2d(right, c);
+    }
+    for (int j = 0; j < nV; ++j) {
+        const double c = firstX + j * g;
+        grey(c);
+        glVertex2d(c, bottom);
+        glVertex2d(c, top);
+    }
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+// How far from the centre the plan must reach along x and z to show the
+// floor and everything placed on the field.
+void planExtent(const LevelReader& reader, float& ex, float& ez) {
+    ex = reader.floor ? float(std::fabs(double(reader.floor->Width)) / 2) : 10;
+    ez = reader.floor ? float(std::fabs(double(reader.floor->Heigth)) / 2) : 8;
+    const LevelSurvey s = surveyLevel(reader);
+    auto include = [&](float x, float z, float r) {
+        if (std::isfinite(x) && std::isfinite(r)) ex = std::max(ex, std::abs(x) + r);
+        if (std::isfinite(z) && std::isfinite(r)) ez = std::max(ez, std::abs(z) + r);
+    };
+    for (const auto& w : s.walls) {
+        if (!w.inField) continue;
+        const float r = std::hypot(w.node->width, w.node->depth) / 2;
+        include(w.node->x, w.node->z, r);
+    }
+    for (const auto& i : s.items)
+        if (i.inField) include(i.node->x, i.node->z, 0.5f);
+    if (reader.gameSettings)
+        include(reader.gameSettings->snakeInitialPosX, reader.gameSettings->snakeInitialPosZ, 2.8f);
+    // Keep the view usable for absurd coordinates.
+    ex = std::min(std::max(ex, 1.0f), 1e4f);
+    ez = std::min(std::max(ez, 1.0f), 1e4f);
+}
+
+// The editor's edit view: an orthographic plan, world x to the right and z
+// down the picture, on the grid, the field drawn as lines in plan colours.
+// The zoom fits the floor and everything on it, centred on the floor.
+void drawPlanView(LevelReader& reader, int width, int height) {
+    const float aspect = float(width) / float(height);
+    float ex, ez;
+    planExtent(reader, ex, ez);
+    const float zoom = 1.0f / (1.06f * std::max(ez, ex / aspect));
+
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_LIGHTING);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-aspect, aspect, -1, 1, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(zoom, zoom, 1);
+    glRotatef(90, 1, 0, 0);
+
+    drawGrid(aspect, zoom);
+    if (reader.levelGroup) reader.levelGroup->render(PLAN_VIEW_TIME);
+    if (reader.gameSettings) drawStartMarker(*reader.gameSettings);
+}
+
+bool saveImage(const std::string& path, int width, int height) {
+    std::vector<unsigned char> rgb(size_t(width) * height * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    // Rows come from GL bottom first, which is the library's lower-left origin.
+    bool ok = ilTexImage(width, height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
+    if (ok) {
+        ilRegisterOrigin(IL_ORIGIN_LOWER_LEFT);
+        ilEnable(IL_FILE_OVERWRITE);
+        ok = ilSaveImage(path.c_str());
+    }
+    ilDeleteImages(1, &image);
+    return ok;
+}
+int drawAndSave(LevelReader& reader, const RenderOptions& options) {
+    TextureTable table;
+    Item* listOwner = nullptr;
+    if (options.plan) {
+        drawPlanView(reader, options.width, options.height);
+    } else {
+        if (reader.texturesNode) table.loadLevelTextures(reader.texturesNode->textures);
+        const GLuint itemTexture = table.loadOrFallback(kItemTexture);
+        bindLevelTextures(reader.rootGroup, table, itemTexture, listOwner);
+        drawGameView(reader, options.width, options.height, options.time);
+    }
+    const bool saved = saveImage(options.outputPath, options.width, options.height);
+    deleteItemLists(listOwner);
+    if (!saved) {
+        fprintf(stderr,
+                "coilquest_level: cannot write the picture %s (unknown picture format, or the "
+                "folder does not exist or is not writable)\n",
+                options.outputPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+int renderLevel(const RenderOptions& options) {
+    LoadedLevel level = loadLevel(options.levelPath);
+    if (!level.reader) {
+        const std::vector<Finding> findings = checkLevel(level);
+        for (const Finding& f : findings)
+            fprintf(stderr, "%s: error: %s\n", options.levelPath.c_str(), f.message.c_str());
+        return 1;
+    }
+    if (!level.parserMessages.empty()) fputs(level.parserMessages.c_str(), stderr);
+    LevelReader& reader = *level.reader;
+    if (!reader.floor)
+        fprintf(stderr, "%s: warning: no LevelFloor; the view is set up for a 20 x 16 floor\n",
+                options.levelPath.c_str());
+
+    OffscreenContext context(options.width, options.height);
+    if (!context.ok()) {
+        fprintf(stderr, "coilquest_level: cannot create an offscreen OpenGL context of %d x %d\n",
+                options.width, options.height);
+        return 1;
+    }
+    initImageLibrary();
+
+    const int result = drawAndSave(reader, options);
+    // The sky box's textures go while the context is still current.
+    reader.clear();
+    return result;
+}
