@@ -1,0 +1,317 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <queue>
+
+#include "CSGGroup.h"
+#include "Heading.h"
+#include "Item.h"
+#include "Snake.h"
+#include "Wall.h"
+
+namespace {
+constexpr float kStep = 0.2f;      // spacing of the tested points along a straight path
+constexpr float kArcStep = 0.05f;  // and along a turn, where the head swings
+constexpr float kHazardMargin = 0.15f;  // kept between the head and a hazard
+
+struct PathPoint {
+    Vector3 position;
+    float heading;
+    float along = 0;  // way from the start of the path
+};
+
+// Points of the head's path for a turn now followed by a straight run, every
+// kStep up to `reach`.
+std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, float reach) {
+    std::vector<PathPoint> points;
+    Vector3 p = from.position;
+    float h = from.heading;
+    float travelled = 0;
+    if (turn != Turn::None) {
+        const float side = turn == Turn::Left ? 1.0f : -1.0f;
+        const float rho = s.radius;
+        const float arc = rho * s.turningAngle * DEG_TO_RAD;
+        const Vector3 d0 = headingDirection(h), n0 = headingLeftNormal(h);
+        for (float a = kArcStep; a < arc && a < reach; a += kArcStep) {
+            const float phi = a / rho;
+            points.push_back({p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi))),
+                              h + side * phi * RAD_TO_DEG, a});
+        }
+        const float phi = s.turningAngle * DEG_TO_RAD;
+        p = p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi)));
+        h += side * s.turningAngle;
+        travelled = arc;
+    }
+    const Vector3 d = headingDirection(h);
+    for (float a = kStep; travelled + a <= reach; a += kStep) points.push_back({p + d * a, h, travelled + a});
+    return points;
+}
+
+float wrapped(float v, float size) {
+    if (size <= 0) return v;
+    const float half = size / 2;
+    while (v < -half) v += size;
+    while (v > half) v -= size;
+    return v;
+}
+
+}  // namespace
+
+void Autopilot::collect(CSGGroup& group) {
+    for (const auto& child : group.children) {
+        const int type = child->getType();
+        if (type == NODE_GROUP) {
+            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) collect(*sub);
+        } else if (type == NODE_WALL) {
+            if (auto* w = dynamic_cast<const Wall*>(child.get()))
+                walls_.push_back(wallRectangle(w->x, w->z, w->width, w->depth, w->orientationAngle));
+        } else if (type == ITEM_NORMAL) {
+            if (auto* item = dynamic_cast<const Item*>(child.get())) items_.push_back(Target{item->x, item->z});
+        }
+    }
+}
+
+float Autopilot::clearDistance(const Snake& s, Turn turn, float reach) const {
+    return clearDistanceFrom(s, s.position, s.heading, 0, turn, reach);
+}
+
+float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, float heading,
+                                   float already, Turn turn, float reach) const {
+    // The head's two inner circles (a crash needs one of them to touch), a
+    // little widened, stand for the head.
+    const HeadCircle* const circles[2] = {&s.headCircle, &s.snoutCircle};
+    float ahead[2], radius[2];
+    for (int c = 0; c < 2; ++c) {
+        ahead[c] = std::hypot(circles[c]->centreX - s.position.x, circles[c]->centreZ - s.position.z);
+        radius[c] = circles[c]->radius + kHazardMargin;
+    }
+    const size_t first = std::min<size_t>(2, s.segments.size());
+    // The tail end recedes as far as the head travels, so a segment that has
+    // gone by then no longer counts.
+    float total = 0;
+    for (const auto& seg : s.segments) total += seg->length;
+    float travelled = already, previous = already;
+    for (const PathPoint& pt : pathOf(s, {position, heading, 0}, turn, reach)) {
+        previous = travelled;
+        travelled = already + pt.along;
+        const Vector3 d = headingDirection(pt.heading);
+        for (int c = 0; c < 2; ++c) {
+            const float x = wrapped(pt.position.x + d.x * ahead[c], width_);
+            const float z = wrapped(pt.position.z + d.z * ahead[c], heigth_);
+            for (const CollisionRectangle& r : walls_)
+                if (circleTouchesRectangle(x, z, radius[c], r)) return previous - already;
+            float fromFront = 0;
+            for (size_t i = 0; i < s.segments.size(); ++i) {
+                const BodySegment& seg = *s.segments[i];
+                fromFront += seg.length;
+                if (i < first) continue;
+                if (total - (fromFront - seg.length) <= travelled) break;  // gone by then
+                bool hit;
+                if (seg.isArc()) {
+                    const Vector3 p = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
+                    hit = std::hypot(p.x - x, p.z - z) < radius[c] + s.radius;
+                } else {
+                    hit = circleTouchesRectangle(
+                        x, z, radius[c],
+                        straightSegmentRectangle(static_cast<const StraightSegment&>(seg), s.radius));
+                }
+                if (hit) return previous - already;
+            }
+        }
+    }
+    return reach;
+}
+
+Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float heigth, int dt) {
+    if (s.turningLeft || s.turningRight) return Turn::None;
+    width_ = width;
+    heigth_ = heigth;
+    walls_.clear();
+    items_.clear();
+    collect(levelGroup);
+
+    // The target: the nearest item (counting the way across the floor's
+    // edges), or a farther one after the nearest has long been out of reach.
+    const Vector3 headPoint = s.position + headingDirection(s.heading) * s.boundCircle.radius;
+    std::vector<std::pair<float, Target>> byDistance;
+    for (const Target& t : items_) {
+        const float dx = wrapped(t.x - headPoint.x, width), dz = wrapped(t.z - headPoint.z, heigth);
+        byDistance.push_back({dx * dx + dz * dz, t});
+    }
+    std::sort(byDistance.begin(), byDistance.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool haveTarget = !byDistance.empty();
+    Target target{0, 0};
+    if (haveTarget) {
+        target = byDistance[skip_ % byDistance.size()].second;
+        if (target.x != lastTarget_.x || target.z != lastTarget_.z) {
+            lastTarget_ = target;
+            sinceProgressMs_ = 0;
+        }
+        sinceProgressMs_ += dt;
+        if (sinceProgressMs_ > kGiveUpMs) {
+            ++skip_;
+            sinceProgressMs_ = 0;
+        }
+    }
+
+    if (haveTarget) {
+        if (++fieldAge_ >= kFieldRefresh || target.x != target_.x || target.z != target_.z) {
+            target_ = target;
+            buildDistanceField(s, levelGroup, target);
+            fieldAge_ = 0;
+        }
+    }
+
+    const Turn choices[3] = {Turn::None, Turn::Left, Turn::Right};
+    const float turnRoom = s.radius * s.turningAngle * DEG_TO_RAD + kTurnRoom;
+    bool safe[3];
+    float clear[3], score[3];
+    for (int c = 0; c < 3; ++c) {
+        if (c == 0) {
+            // Straight on is safe while the way is free far enough, or free
+            // for a little and a turn further on still gets away.
+            clear[c] = clearDistance(s, Turn::None, kSafeDistance);
+            safe[c] = clear[c] >= kSafeDistance;
+            if (!safe[c] && clear[c] >= kMinimumClear) {
+                const float at = clear[c] - kMinimumClear + kStep;
+                const Vector3 later = s.position + headingDirection(s.heading) * at;
+                for (Turn t : {Turn::Left, Turn::Right})
+                    if (clearDistanceFrom(s, later, s.heading, at, t, turnRoom) >= turnRoom) safe[c] = true;
+            }
+        } else {
+            clear[c] = clearDistance(s, choices[c], turnRoom);
+            safe[c] = clear[c] >= turnRoom;
+        }
+        score[c] = 0;
+        if (!haveTarget) continue;
+        // How near to the target, by the way around obstacles, the path of
+        // this choice leads within a short look ahead; a little is added for
+        // the way travelled, so nearer gains count more.
+        float best = 1e30f;
+        for (const PathPoint& pt : pathOf(s, {s.position, s.heading, 0}, choices[c], kLookAhead)) {
+            const float along = pt.along;
+            const Vector3 ahead = pt.position + headingDirection(pt.heading) * s.boundCircle.radius;
+            best = std::min(best, fieldDistance(ahead.x, ahead.z) + kWayWeight * along);
+        }
+        score[c] = best;
+    }
+
+    // Two turns close together bring the head alongside the body it has just
+    // laid: after a turn the snake runs straight on for a while if it can.
+    const bool justTurned = s.segments.empty() || s.segments.front()->isArc() ||
+                            s.segments.front()->length < kRunBetweenTurns;
+    int pick = -1;
+    for (int c = 0; c < (justTurned && safe[0] ? 1 : 3); ++c) {
+        if (!safe[c]) continue;
+        // Straight on wins unless a turn is clearly better.
+        if (pick < 0 || score[c] < score[pick] - 0.05f) pick = c;
+    }
+    if (pick < 0) {
+        ++cornered;
+        pick = 0;
+        for (int c = 1; c < 3; ++c)
+            if (clear[c] > clear[pick]) pick = c;
+    }
+    return choices[pick];
+}
+
+int Autopilot::cellOf(float x, float z) const {
+    if (columns_ <= 0 || rows_ <= 0) return -1;
+    int i = static_cast<int>(std::floor((wrapped(x, width_) + width_ / 2) / kCell));
+    int k = static_cast<int>(std::floor((wrapped(z, heigth_) + heigth_ / 2) / kCell));
+    i = ((i % columns_) + columns_) % columns_;
+    k = ((k % rows_) + rows_) % rows_;
+    return k * columns_ + i;
+}
+
+float Autopilot::fieldDistance(float x, float z) const {
+    // Close to the target the straight distance decides, finer than the grid.
+    const float direct = std::hypot(wrapped(x - target_.x, width_), wrapped(z - target_.z, heigth_));
+    if (direct < kNear) return direct;
+    const int cell = cellOf(x, z);
+    if (cell < 0) return direct;
+    return std::max(distance_[cell], direct);
+}
+
+void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const Target& target) {
+    const int columns = std::max(1, static_cast<int>(std::ceil(width_ / kCell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(heigth_ / kCell)));
+    const size_t cells = static_cast<size_t>(columns) * rows;
+    // Cells the head's bound circle cannot stand on because of a wall; the
+    // walls do not move, so this is worked out once per level.
+    if (columns != columns_ || rows != rows_ || &levelGroup != fieldGroup_ || walls_.size() != fieldWalls_) {
+        columns_ = columns;
+        rows_ = rows;
+        fieldGroup_ = &levelGroup;
+        fieldWalls_ = walls_.size();
+        wallCells_.assign(cells, 0);
+        for (int k = 0; k < rows; ++k)
+            for (int i = 0; i < columns; ++i) {
+                const float x = -width_ / 2 + (i + 0.5f) * kCell, z = -heigth_ / 2 + (k + 0.5f) * kCell;
+                for (const CollisionRectangle& r : walls_)
+                    if (circleTouchesRectangle(x, z, kWallClearance, r)) {
+                        wallCells_[static_cast<size_t>(k) * columns + i] = 1;
+                        break;
+                    }
+            }
+    }
+    blocked_ = wallCells_;
+    // The body, but for the piece just behind the head.
+    const float keep = s.boundCircle.radius + s.radius + kMargin;
+    for (size_t n = s.firstTestedSegment(); n < s.segments.size(); ++n) {
+        const BodySegment& seg = *s.segments[n];
+        Vector3 a = seg.endPoint, b = seg.endPoint;
+        if (seg.isArc()) {
+            a = b = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
+        } else {
+            b = static_cast<const StraightSegment&>(seg).start();
+        }
+        const int steps = static_cast<int>(std::ceil((std::hypot(b.x - a.x, b.z - a.z) + 2 * keep) / kCell)) + 1;
+        const float minX = std::min(a.x, b.x) - keep, minZ = std::min(a.z, b.z) - keep;
+        const float spanX = std::fabs(b.x - a.x) + 2 * keep, spanZ = std::fabs(b.z - a.z) + 2 * keep;
+        for (int u = 0; u <= steps && u * kCell <= spanX + kCell; ++u)
+            for (int v = 0; v <= steps && v * kCell <= spanZ + kCell; ++v) {
+                const Vector3 q(minX + u * kCell, 0, minZ + v * kCell);
+                if (distanceToSegment(q, a, b) < keep) {
+                    const int cell = cellOf(q.x, q.z);
+                    if (cell >= 0) blocked_[cell] = 1;
+                }
+            }
+    }
+    // Shortest ways from the target over free cells (eight neighbours),
+    // across the edges.
+    distance_.assign(cells, kFar);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    const int seed = cellOf(target.x, target.z);
+    distance_[seed] = 0;
+    open.push({0.0f, seed});
+    const float diagonal = kCell * 1.41421356f;
+    while (!open.empty()) {
+        const auto [d, cell] = open.top();
+        open.pop();
+        if (d > distance_[cell]) continue;
+        const int i = cell % columns_, k = cell / columns_;
+        for (int dk = -1; dk <= 1; ++dk)
+            for (int di = -1; di <= 1; ++di) {
+                if (!di && !dk) continue;
+                const int n = ((k + dk + rows_) % rows_) * columns_ + (i + di + columns_) % columns_;
+                if (blocked_[n]) continue;
+                const float nd = d + (di && dk ? diagonal : kCell);
+                if (nd < distance_[n]) {
+                    distance_[n] = nd;
+                    open.push({nd, n});
+                }
+            }
+    }
+    // Cells that cannot be reached count as far, and farther the farther
+    // they lie from the target as the crow flies.
+    for (size_t c = 0; c < cells; ++c) {
+        if (distance_[c] != kFar) continue;
+        const float x = -width_ / 2 + (c % columns_ + 0.5f) * kCell, z = -heigth_ / 2 + (c / columns_ + 0.5f) * kCell;
+        distance_[c] = kFar + std::hypot(wrapped(x - target.x, width_), wrapped(z - target.z, heigth_));
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "Collision.h"
+#include "Steering.h"
+#include "Vector3.h"
+
+class CSGGroup;
+class Snake;
+
+// Steers the snake for unattended play: it heads for the nearest normal item
+// and keeps clear of walls, of its own body and of the floor's edges where a
+// wall waits on the other side. It only chooses when to start a turn; the turn
+// itself is the snake's turnLeft / turnRight, as with the keys.
+class Autopilot {
+public:
+    // Distance ahead, along each choice's path, that must be free of hazards.
+    static constexpr float kSafeDistance = 5.0f;
+    // Free way kept ahead at least, and after a turn's arc.
+    static constexpr float kMinimumClear = 0.6f;
+    static constexpr float kTurnRoom = 1.5f;
+    // Straight way kept between two turns when it is safe.
+    static constexpr float kRunBetweenTurns = 1.0f;
+    // Game time after which an unreached item is given up for the next one.
+    static constexpr int kGiveUpMs = 25000;
+
+    // The turn to start now for a snake on a floor of width x heigth; dt is
+    // the frame's milliseconds (for giving up on an item).
+    Turn choose(const Snake& snake, CSGGroup& levelGroup, float width, float heigth, int dt);
+
+    // Choices made with no safe way left (for tuning and tests).
+    int cornered = 0;
+
+    // How far the path of `turn` (the turn, then straight on) runs before the
+    // head would hit a wall or the body, up to `reach`.
+    float clearDistance(const Snake& snake, Turn turn, float reach) const;
+
+    // The same from another pose, `already` units along the way.
+    float clearDistanceFrom(const Snake& snake, const Vector3& position, float heading,
+                            float already, Turn turn, float reach) const;
+
+private:
+    struct Target {
+        float x, z;
+    };
+    void collect(CSGGroup& group);
+    // Distances from the target around walls and the body, on a grid of
+    // kCell over the floor, across its edges.
+    void buildDistanceField(const Snake& snake, CSGGroup& levelGroup, const Target& target);
+    int cellOf(float x, float z) const;
+    float fieldDistance(float x, float z) const;
+
+    static constexpr float kCell = 0.5f;
+    // Cells closer than this to a wall are not on the way (the head circle
+    // and a margin), so gaps the snake fits through stay open.
+    static constexpr float kWallClearance = 0.65f;
+    static constexpr float kNear = 1.5f;
+    static constexpr int kFieldRefresh = 4;  // frames between rebuilding the field
+    static constexpr float kFar = 1e4f;
+    static constexpr float kLookAhead = 4.0f;
+    static constexpr float kWayWeight = 0.25f;
+    static constexpr float kMargin = 0.15f;
+
+    int columns_ = 0, rows_ = 0;
+    const CSGGroup* fieldGroup_ = nullptr;
+    size_t fieldWalls_ = 0;
+    std::vector<char> wallCells_, blocked_;
+    std::vector<float> distance_;
+    Target target_{1e30f, 1e30f};
+    int fieldAge_ = 0;
+
+    std::vector<CollisionRectangle> walls_;
+    std::vector<Target> items_;
+    float width_ = 0, heigth_ = 0;
+    int skip_ = 0;           // how many nearer items are passed over
+    int sinceProgressMs_ = 0;
+    Target lastTarget_{1e30f, 1e30f};
+};

@@ -1,0 +1,141 @@
+#include "BitmapFont.h"
+
+#include <cstdio>
+
+#include "Platform.h"
+
+#ifndef GL_TEXTURE_CUBE_MAP
+#define GL_TEXTURE_CUBE_MAP 0x8513
+#endif
+
+BitmapFont::~BitmapFont() {
+    if (listBase != 0) glDeleteLists(listBase, 256);
+    if (texture != 0 && glIsTexture(texture)) glDeleteTextures(1, &texture);
+}
+
+void buildGlyphLists(GLuint texture, BitmapFont& font, int size) {
+    font.texture = texture;
+    font.listBase = glGenLists(256);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const float cell = 1.0f / 16.0f;
+    for (int i = 0; i < 256; ++i) {
+        const float u = float(i % 16) / 16.0f;
+        const float v = float(i / 16) / 16.0f;
+        glNewList(font.listBase + i, GL_COMPILE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(u, 1 - v - cell);
+        glVertex2i(0, 0);
+        glTexCoord2f(u + cell, 1 - v - cell);
+        glVertex2i(size, 0);
+        glTexCoord2f(u + cell, 1 - v);
+        glVertex2i(size, size);
+        glTexCoord2f(u, 1 - v);
+        glVertex2i(0, size);
+        glEnd();
+        glTranslated(size, 0, 0);
+        glEndList();
+    }
+}
+
+std::string formatTextV(const char* format, va_list args) {
+    char buffer[kPrintBufferSize];
+    // vsnprintf never writes past the buffer: longer text is cut.
+    int n = vsnprintf(buffer, sizeof buffer, format, args);
+    if (n < 0) return std::string();
+    return std::string(buffer);
+}
+
+std::string formatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatTextV(format, args);
+    va_end(args);
+    return text;
+}
+
+namespace {
+
+int screenWidth(const BitmapFont& font) { return font.screen ? font.screen->windowWidth() : 0; }
+int screenHeight(const BitmapFont& font) { return font.screen ? font.screen->windowHeight() : 0; }
+
+void pushTextAttributes() {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LIST_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+}
+
+}  // namespace
+
+void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
+    pushTextAttributes();
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatTextV(format, args);
+    va_end(args);
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    glDisable(GL_DEPTH_TEST);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    if (glGetError() == GL_STACK_OVERFLOW) printf("Error in glPrint: Projection stack overflow!\n");
+    glLoadIdentity();
+    glOrtho(0, screenWidth(font), 0, screenHeight(font), -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslated(x, y, 0);
+
+    glListBase(font.listBase);
+    glCallLists(GLsizei(text.size()), GL_UNSIGNED_BYTE, text.data());
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void glRasterPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
+    pushTextAttributes();
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatTextV(format, args);
+    va_end(args);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // The two-dimensional orthographic projection (near -1, far 1).
+    glOrtho(0, screenWidth(font) - 1, 0, screenHeight(font) - 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glRasterPos2i(x, y);
+    int lineY = y;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            lineY -= 14;
+            glRasterPos2i(x, lineY);
+        } else if (font.rasterCharacter) {
+            font.rasterCharacter(c);
+        }
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glPopAttrib();
+}

@@ -1,0 +1,269 @@
+#include "Game.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "GameSettingsNode.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
+#include "Platform.h"
+#include "SnakeNode.h"
+#include "SoundCues.h"
+#include "Steering.h"
+#include "Autopilot.h"
+
+namespace {
+constexpr int kKeySpace = ' ';
+constexpr int kKeyF2 = 2;  // GLUT_KEY_F2
+constexpr float kFreeCameraStep = 2.5f;
+// How long the autopilot leaves a waiting message on screen before it
+// presses Space, in milliseconds of game frames.
+constexpr int kAutopilotResumeMs = 1000;
+
+const char* const kPausedMessage = "[     PAUSED     ]";
+}  // namespace
+
+Game::Game(Platform& platform, SoundCues& sound) : platform_(platform), sound_(sound) {
+    loadHighScores();
+    loadCampaignList();
+}
+
+Game::~Game() {
+    unloadLevel();
+    // Run-long resources; only touch GL when they were ever made.
+    if (itemLists[0] && glIsList(itemLists[0])) glDeleteLists(itemLists[0], 2);
+    if (itemTexture && itemTexture != fallbackTexture() && glIsTexture(itemTexture))
+        glDeleteTextures(1, &itemTexture);
+    if (textureTable[0] && glIsTexture(textureTable[0])) glDeleteTextures(1, &textureTable[0]);
+}
+
+Snake* Game::snakeBody() const { return snake ? &snake->snake : nullptr; }
+
+float Game::clockSeconds() const { return platform_.elapsedMilliseconds() * 0.001f; }
+
+bool Game::startGame(bool isCampaign) {
+    if (isCampaign && campaignList.empty()) return false;
+    if (!isCampaign && !levelReader) return false;
+    campaign = isCampaign;
+    if (campaign) {
+        levelDone = false;
+        levelIndex = 0;
+        itemsEaten = 0;
+        if (!loadCampaignLevel(0)) return false;
+    } else {
+        message = "Press [SPACE] to start!";
+    }
+    if (snake) resetSnake();
+    placeItems();
+    resetCamera();
+    score = 0;
+    noGrowthSeconds = 0;
+    lives = 3;
+    running = true;
+    paused = true;
+    crashPending = false;
+    autopilotPausedMs_ = 0;
+    return true;
+}
+
+void Game::gameStep(int dt) {
+    glideStep(dt);
+    if (paused) {
+        // The autopilot plays unattended: it starts, resumes and goes on
+        // after a short look at the message (not after a pause by hand).
+        if (autopilot && running && message != kPausedMessage) {
+            autopilotPausedMs_ += dt;
+            if (autopilotPausedMs_ >= kAutopilotResumeMs) {
+                autopilotPausedMs_ = 0;
+                keyPressed(kKeySpace);
+            }
+        }
+        return;
+    }
+    autopilotPausedMs_ = 0;
+    if (lives < 1) {
+        gameOver();
+        return;
+    }
+    Snake* s = snakeBody();
+    if (!s || !levelReader || !levelReader->levelGroup) return;
+    if (crashPending) {
+        resetSnake();
+        crashPending = false;
+    }
+    lastStepMs_ = dt;
+    if (autopilot) steerAutopilot();
+    s->advance(dt);
+    if (const LevelFloor* floor = levelReader->floor) {
+        if (floor->Width > 0 && floor->Heigth > 0 &&
+            s->wrapAround(static_cast<float>(floor->Width), static_cast<float>(floor->Heigth)))
+            sound_.play(Cue::Wrap);
+    }
+    crashPending = updateLevelNodes(*levelReader->levelGroup);
+    if (crashPending) crash();
+}
+
+void Game::crash() {
+    crashPushBack();
+    lives -= 1;
+    score -= 100;
+    paused = true;
+    if (campaign) itemsEaten = 0;
+    if (lives >= 1) {
+        message = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
+    } else {
+        sound_.play(Cue::GameOver);
+        message = "...GAME OVER";
+    }
+}
+
+void Game::gameOver() {
+    running = false;
+    if (hooks.toggleMenu) hooks.toggleMenu();
+    if (!campaign) return;
+    const int row = insertHighScore();
+    if (row >= 0 && hooks.showHighScores) hooks.showHighScores(row);
+}
+
+void Game::levelCompleted() {
+    if (levelIndex == static_cast<int>(campaignList.size()) - 1) {
+        sound_.play(Cue::AllStages);
+        message = "CONGRATULATIONS, YOU SURPASSED ALL STAGES!!";
+    } else {
+        sound_.play(Cue::LevelCompleted);
+        message = "Level Completed!";
+    }
+    score += SkillTable::row(skill).levelBonus;
+    paused = true;
+    levelDone = true;
+}
+
+void Game::advanceLevel() {
+    levelIndex += 1;
+    if (levelIndex >= static_cast<int>(campaignList.size())) {
+        lives = -1;
+        return;
+    }
+    const Snake* old = snakeBody();
+    const float carriedLength = old ? old->length : 0.0f;
+    if (!loadCampaignLevel(levelIndex)) return;
+    resetSnake();
+    if (Snake* s = snakeBody(); s && old) s->length = carriedLength;
+    placeItems();
+    itemsEaten = 0;
+    levelDone = false;
+    noGrowthSeconds = 0;
+    running = true;
+    paused = true;
+    crashPending = false;
+}
+
+void Game::endGame() {
+    running = false;
+    unloadLevel();
+    if (hooks.buildMainMenu) hooks.buildMainMenu();
+}
+
+void Game::keyPressed(unsigned char key) {
+    switch (key) {
+        case kKeySpace:
+            paused = !paused;
+            if (paused) message = kPausedMessage;
+            if (campaign && levelDone) advanceLevel();
+            break;
+        case 'W': case 'w': pitch += kFreeCameraStep; break;
+        case 'S': case 's': pitch -= kFreeCameraStep; break;
+        case 'A': case 'a': yaw += kFreeCameraStep; break;
+        case 'D': case 'd': yaw -= kFreeCameraStep; break;
+        default: break;
+    }
+}
+
+void Game::specialKeyPressed(int key) {
+    if (key == kKeyF2) {
+        followCamera = !followCamera;
+        return;
+    }
+    if (paused) return;
+    if (Snake* s = snakeBody()) steer(*s, key, relativeInput);
+}
+
+void Game::resetCamera() {
+    const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
+    startFlyIn(camera, glide, floor ? floor->Width : 0, floor ? floor->Heigth : 0);
+}
+
+void Game::crashPushBack() {
+    const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
+    startPushBack(camera, glide, floor ? floor->Width : 0, floor ? floor->Heigth : 0);
+}
+
+void Game::glideStep(int dt) { ::glideStep(camera, glide, dt); }
+
+void Game::renderView() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
+    const int width = floor ? floor->Width : 0;
+    const int heigth = floor ? floor->Heigth : 0;
+    const Snake* s = snakeBody();
+    if (followCamera && s)
+        applyFollowCamera(s->position, s->heading, width, heigth);
+    else
+        applyFreeCamera(camera, pitch, yaw, relativeInput);
+
+    const double k = 0.5025125628140703;  // 100/199
+    const GLdouble planes[4][4] = {{1, 0, 0, k * width},
+                                   {-1, 0, 0, k * width},
+                                   {0, 0, -1, k * heigth},
+                                   {0, 0, 1, k * heigth}};
+    for (int i = 0; i < 4; ++i) {
+        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
+        glEnable(GL_CLIP_PLANE0 + i);
+    }
+
+    const int now = platform_.elapsedMilliseconds();
+    if (!renderClockStarted_) {
+        renderClockStarted_ = true;
+        renderPrevious_ = now;
+    }
+    const int dt2 = now - renderPrevious_;
+    renderPrevious_ = platform_.elapsedMilliseconds();
+    noGrowthSeconds = std::max(0.0f, noGrowthSeconds - dt2 * 0.001f);
+
+    if (levelReader) levelReader->rootGroup.render(renderPrevious_ * 0.001f);
+
+    for (int i = 0; i < 4; ++i) glDisable(GL_CLIP_PLANE0 + i);
+    if (hooks.drawHud) hooks.drawHud();
+}
+
+void Game::loadHighScores() { highScores = readHighScores(kHighScoreFile); }
+
+int16_t Game::insertHighScore() {
+    const int n = static_cast<int>(highScores.size());
+    const int i = highScoreLowerCount(highScores, score);
+    if (i == 0 && n >= kHighScoreRows) return -1;
+    sound_.play((i == kHighScoreRows || i == n) ? Cue::NewBest : Cue::Entry);
+    auto at = highScores.begin();
+    std::advance(at, i);
+    highScores.insert(at, HighScoreEntry(playerName, score));
+    if (highScores.size() > static_cast<size_t>(kHighScoreRows)) highScores.pop_front();
+    writeHighScores(kHighScoreFile, highScores);
+    return static_cast<int16_t>(n - i);
+}
+
+void Game::steerAutopilot() {
+    Snake* s = snakeBody();
+    if (!s || !levelReader || !levelReader->levelGroup) return;
+    if (!pilot_) pilot_ = std::make_unique<Autopilot>();
+    const LevelFloor* floor = levelReader->floor;
+    const float w = floor ? static_cast<float>(floor->Width) : 0.0f;
+    const float h = floor ? static_cast<float>(floor->Heigth) : 0.0f;
+    switch (pilot_->choose(*s, *levelReader->levelGroup, w, h, lastStepMs_)) {
+        case Turn::Left: s->turnLeft(); break;
+        case Turn::Right: s->turnRight(); break;
+        case Turn::None: break;
+    }
+}

@@ -1,0 +1,156 @@
+// The level pass of every game frame (walls, the snake's own body, items),
+// item placement and the effects of special items.
+#include <cstdlib>
+
+#include "Game.h"
+#include "GameRandom.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
+#include "SnakeNode.h"
+#include "SoundCues.h"
+#include "Wall.h"
+
+namespace {
+// The factor 1/32767 as the single-precision constant the placement uses.
+constexpr float kRandScale = 3.0518509e-05f;
+
+bool isKnownItem(int type) { return type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED; }
+
+CollisionRectangle rectangleOf(const Wall& wall) {
+    return wallRectangle(wall.x, wall.z, wall.width, wall.depth, wall.orientationAngle);
+}
+}  // namespace
+
+bool Game::updateLevelNodes(CSGGroup& group) {
+    Snake* s = snakeBody();
+    if (!s) return false;
+    for (const std::unique_ptr<CSGNode>& child : group.children) {
+        const int type = child->getType();
+        if (type == NODE_WALL) {
+            const auto* wall = dynamic_cast<const Wall*>(child.get());
+            if (wall && s->headHits(rectangleOf(*wall))) {
+                sound_.play(Cue::Crash);
+                return true;
+            }
+        } else if (type == NODE_SNAKE) {
+            const auto* node = dynamic_cast<const SnakeNode*>(child.get());
+            if (node && node->snake.checkSelfCollision()) {
+                sound_.play(Cue::Crash);
+                return true;
+            }
+        } else if (isItemType(type)) {
+            // Codes with the item bit beyond the six known types are ignored.
+            if (!isKnownItem(type)) continue;
+            auto* item = dynamic_cast<Item*>(child.get());
+            if (!item) continue;
+            if (type == ITEM_NORMAL) {
+                if (!s->headHits(item->x, item->z, item->size)) continue;
+                sound_.play(Cue::NormalItem);
+                const SkillRow& row = SkillTable::row(skill);
+                if (noGrowthSeconds == 0) s->length += row.growth;
+                score += row.points;
+                if (campaign) {
+                    itemsEaten += 1;
+                    if (itemsEaten == goal) levelCompleted();
+                }
+                placeNormalItem(*item);
+                return false;
+            }
+            const float t = clockSeconds();
+            if (!item->visible) {
+                if (item->hideTime + item->respawnTime < t) {
+                    if (s->bodyOverlapsCircle(item->x, item->z, item->size) ||
+                        s->headHits(item->x, item->z, item->size)) {
+                        item->hideTime = t;
+                    } else {
+                        sound_.play(Cue::SpecialArrives);
+                        item->visible = true;
+                        item->appearTime = t;
+                    }
+                }
+            } else if (s->headHits(item->x, item->z, item->size)) {
+                sound_.play(Cue::SpecialEaten);
+                applyItemEffect(*item);
+                item->visible = false;
+                item->hideTime = t;
+            } else if (item->appearTime + item->timeToLive < t) {
+                item->visible = false;
+                item->hideTime = t;
+            }
+        } else if (type == NODE_GROUP) {
+            auto* sub = dynamic_cast<CSGGroup*>(child.get());
+            if (sub && updateLevelNodes(*sub)) return true;
+        }
+    }
+    return false;
+}
+
+void Game::applyItemEffect(Item& item) {
+    Snake* s = snakeBody();
+    switch (item.itemType) {
+        case ITEM_LIFE_EXTRA: lives += 1; break;
+        case ITEM_NO_GROWTH: noGrowthSeconds = item.amount; break;
+        case ITEM_DECREASE_LENGTH:
+            s->length -= item.amount;
+            if (s->length < minimumLength) s->length = minimumLength;
+            break;
+        case ITEM_INCREASE_SPEED:
+            s->speed += item.amount;
+            if (s->speed > 7) s->speed = 7;
+            break;
+        case ITEM_DECREASE_SPEED:
+            s->speed -= item.amount;
+            if (s->speed < 1) s->speed = 1;
+            break;
+        default: break;
+    }
+}
+
+bool Game::placeNormalItem(Item& item) {
+    const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
+    const float w = floor ? static_cast<float>(floor->Width) : 0.0f;
+    const float h = floor ? static_cast<float>(floor->Heigth) : 0.0f;
+    CSGGroup* group = levelReader ? levelReader->levelGroup : nullptr;
+    for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
+        const int r1 = gameRandom();
+        item.z = h / 2 - r1 * kRandScale * h;
+        const int r2 = gameRandom();
+        item.x = w / 2 - r2 * kRandScale * w;
+        item.y = 0;
+        if (!group || !isPlacementBlocked(*group, item)) return true;
+    }
+    return false;
+}
+
+bool Game::isPlacementBlocked(CSGGroup& group, const Item& item) const {
+    for (const std::unique_ptr<CSGNode>& child : group.children) {
+        const CSGNode* node = child.get();
+        if (node == &item) continue;
+        const int type = node->getType();
+        if (type == NODE_WALL) {
+            const auto* wall = dynamic_cast<const Wall*>(node);
+            if (wall && circleTouchesRectangle(item.x, item.z, item.size, rectangleOf(*wall)))
+                return true;
+        } else if (isItemType(type)) {
+            if (!isKnownItem(type)) continue;
+            const auto* other = dynamic_cast<const Item*>(node);
+            if (!other) continue;
+            const float dx = other->x - item.x, dz = other->z - item.z;
+            const float reach = other->size + item.size;
+            if (dx * dx + dz * dz < reach * reach) return true;
+        } else if (type == NODE_SNAKE) {
+            const auto* snakeNode = dynamic_cast<const SnakeNode*>(node);
+            if (!snakeNode) continue;
+            const Snake& s = snakeNode->snake;
+            if (s.headHits(item.x, item.z, item.size) ||
+                s.bodyOverlapsCircle(item.x, item.z, item.size))
+                return true;
+        } else if (type == NODE_GROUP) {
+            auto* sub = dynamic_cast<CSGGroup*>(child.get());
+            if (sub && isPlacementBlocked(*sub, item)) return true;
+        }
+    }
+    return false;
+}

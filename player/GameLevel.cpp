@@ -1,0 +1,252 @@
+// Campaign list, campaign and training level loading, textures and the
+// level's snake and normal items.
+#include <GL/gl.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#define ILUT_USE_OPENGL
+#include <IL/ilut.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Game.h"
+#include "GameRandom.h"
+#include "GameSettingsNode.h"
+#include "ImageLibrary.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
+#include "Platform.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
+#include "Wall.h"
+
+namespace {
+void startImageLibrary() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    initImageLibrary();
+    iluInit();
+    ilutInit();
+    ilutRenderer(ILUT_OPENGL);
+}
+
+bool isSpecialItem(int type) { return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED; }
+
+void printLevelUnreadable(const char* path) {
+    std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path);
+    std::fflush(stdout);
+}
+}  // namespace
+
+void Game::loadCampaignList() { campaignList = readCampaignList(kCampaignListFile); }
+
+bool Game::loadCampaignLevel(int index) {
+    if (index < 0 || index >= static_cast<int>(campaignList.size())) return false;
+    const CampaignEntry entry = campaignList[index];
+    goal = entry.goal;
+    const std::string file = entry.path();
+    if (!decryptLevelFile(file.c_str(), kDecryptedLevelFile, campaignPassphrase())) {
+        std::printf("ERROR: Level file %s seems to be corrupted!\n", file.c_str());
+        std::fflush(stdout);
+        std::remove(kDecryptedLevelFile);
+        if (hooks.quit)
+            hooks.quit();
+        else
+            platform_.quit(0);
+        return false;
+    }
+    const bool loaded = readLevel(kDecryptedLevelFile);
+    std::remove(kDecryptedLevelFile);
+    if (!loaded) {
+        printLevelUnreadable(kDecryptedLevelFile);
+        platform_.quit(1);
+        return false;
+    }
+    if (index + 1 == static_cast<int>(campaignList.size())) {
+        message = "FINAL LEVEL - Press [SPACE] to start!";
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "Level %d - Press [SPACE] to start!", index + 1);
+        message = text;
+    }
+    return true;
+}
+
+bool Game::loadLevelFile(const char* path) {
+    if (readLevel(path)) return true;
+    printLevelUnreadable(path);
+    platform_.quit(1);
+    return false;
+}
+
+bool Game::readLevel(const char* path) {
+    unloadLevel();
+    levelReader = std::make_unique<LevelReader>();
+    if (!levelReader->load(path)) {
+        levelReader.reset();
+        return false;
+    }
+    LevelReader& reader = *levelReader;
+    if (!reader.levelGroup) {
+        // A level without a playing field still needs one for the snake.
+        reader.rootGroup.append(std::make_unique<LevelGroupNode>());
+        reader.levelGroup = static_cast<LevelGroupNode*>(reader.rootGroup.children.back().get());
+    }
+    if (!reader.gameSettings) {
+        reader.rootGroup.append(std::make_unique<GameSettingsNode>());
+        reader.gameSettings = static_cast<GameSettingsNode*>(reader.rootGroup.children.back().get());
+    }
+
+    levelTextureCount = 0;
+    if (TexturesNode* textures = reader.texturesNode) {
+        const size_t count =
+            std::min(textures->textures.size(), static_cast<size_t>(kTextureTableSize - 1));
+        for (size_t i = 0; i < count; ++i) {
+            loadLevelTexture(textures->textures[i].c_str(), textureTable[i + 1]);
+            levelTextureCount = static_cast<unsigned>(i + 1);
+        }
+        std::vector<std::string>().swap(textures->textures);
+    }
+    if (!glIsTexture(itemTexture)) loadLevelTexture(kItemTextureFile, itemTexture);
+    bindLevelTextures(reader.rootGroup);
+
+    resetSnake();
+    const Snake& s = *snakeBody();
+    minimumLength = s.headLength() + s.tailLength() + 2 * static_cast<float>(M_PI) * s.radius;
+
+    for (int i = 0; i < reader.gameSettings->normalItemsNumber; ++i) {
+        auto item = std::make_unique<Item>();
+        item->itemType = ITEM_NORMAL;
+        placeNormalItem(*item);
+        Item& placed = static_cast<Item&>(*reader.levelGroup->append(std::move(item)));
+        placed.sphereMapTexture = itemTexture;
+        shareItemLists(placed);
+    }
+    resetCamera();
+    running = false;
+    return true;
+}
+
+void Game::unloadLevel() {
+    if (!levelReader) return;
+    levelReader->clear();
+    levelReader.reset();
+    snake = nullptr;
+    for (unsigned i = 1; i <= levelTextureCount && i < kTextureTableSize; ++i) {
+        GLuint& name = textureTable[i];
+        // Slots that fell back share the fallback (or item) texture: keep those.
+        if (name && name != fallbackTexture() && name != itemTexture && glIsTexture(name))
+            glDeleteTextures(1, &name);
+        name = 0;
+    }
+    levelTextureCount = 0;
+}
+
+void Game::ensureFallbackTexture() {
+    if (textureTable[0] && glIsTexture(textureTable[0])) return;
+    startImageLibrary();
+    textureTable[0] = ilutGLLoadImage(const_cast<char*>(kFallbackTextureFile));
+    if (textureTable[0]) {
+        glBindTexture(GL_TEXTURE_2D, textureTable[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        ilutGLBuildMipmaps();
+    }
+}
+
+void Game::loadLevelTexture(const char* name, GLuint& slot) {
+    startImageLibrary();
+    slot = ilutGLLoadImage(const_cast<char*>(name));
+    if (slot) {
+        glBindTexture(GL_TEXTURE_2D, slot);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        ilutGLBuildMipmaps();
+        return;
+    }
+    ensureFallbackTexture();
+    slot = fallbackTexture();
+}
+
+GLuint Game::levelTexture(int textureID) {
+    if (textureID >= 1 && textureID <= static_cast<int>(levelTextureCount))
+        return textureTable[textureID];
+    // Slot 0 and slots the level does not list show the fallback texture.
+    ensureFallbackTexture();
+    return fallbackTexture();
+}
+
+void Game::shareItemLists(Item& item) {
+    if (glIsList(itemLists[0]) && glIsList(itemLists[1])) {
+        item.sphereList = itemLists[0];
+        item.cubeList = itemLists[1];
+        item.needsLists = false;
+    } else {
+        item.prepareGL();
+        itemLists[0] = item.sphereList;
+        itemLists[1] = item.cubeList;
+    }
+}
+
+void Game::bindLevelTextures(CSGGroup& group) {
+    for (const std::unique_ptr<CSGNode>& child : group.children) {
+        const int type = child->getType();
+        if (type == NODE_GROUP) {
+            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) bindLevelTextures(*sub);
+        } else if (type == NODE_FLOOR || type == NODE_WALL) {
+            auto* mapping = dynamic_cast<TextureMapping*>(child.get());
+            if (mapping && mapping->getNeedsRebind()) {
+                mapping->setTextureName(levelTexture(mapping->getTextureID()));
+                child->prepareGL();
+            }
+        } else if (type == ITEM_NORMAL || isSpecialItem(type)) {
+            auto* item = dynamic_cast<Item*>(child.get());
+            if (!item) continue;
+            if (isSpecialItem(type)) {
+                item->visible = false;
+                const float r = gameRandom() / 32767.0f;
+                item->hideTime = -(r * item->respawnTime * 0.5f);
+            }
+            if (item->needsLists) {
+                item->sphereMapTexture = itemTexture;
+                shareItemLists(*item);
+            }
+        }
+    }
+}
+
+void Game::resetSnake() {
+    if (!levelReader || !levelReader->gameSettings || !levelReader->levelGroup) return;
+    const GameSettingsNode& g = *levelReader->gameSettings;
+    const float speed = g.snakeInitialVelocity + SkillTable::row(skill).speedBonus;
+    const Vector3 start(g.snakeInitialPosX, g.snakeInitialPosY, g.snakeInitialPosZ);
+    if (Snake* s = snakeBody()) {
+        noGrowthSeconds = 0;
+        s->reset(start, g.snakeInitialOrientationAngle, g.snakeInitialLength, speed);
+        return;
+    }
+    auto node = std::make_unique<SnakeNode>(start, g.snakeInitialOrientationAngle,
+                                            g.snakeTurningAngle, g.snakeInitialLength, speed);
+    node->snake.setTextures(snakeSkinTexture, snakeHeadTexture);
+    snake = static_cast<SnakeNode*>(levelReader->levelGroup->append(std::move(node)));
+}
+
+void Game::placeItems() {
+    if (levelReader && levelReader->levelGroup) placeItems(*levelReader->levelGroup);
+}
+
+void Game::placeItems(CSGGroup& group) {
+    for (const std::unique_ptr<CSGNode>& child : group.children) {
+        const int type = child->getType();
+        if (type == NODE_GROUP) {
+            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) placeItems(*sub);
+        } else if (type == ITEM_NORMAL) {
+            if (auto* item = dynamic_cast<Item*>(child.get())) placeNormalItem(*item);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform.h"
+
+// The platform interface over freeglut, for the one window of the program.
+//
+// Clock: GLUT's elapsed time, or, with a fixed frame time, a frame clock that
+// the shell moves on by that many milliseconds at every frame, so that every
+// reading within one frame agrees and every frame lasts exactly that long.
+//
+// quit() only records the request; the shell ends the program as soon as
+// the callback that asked for it returns.
+class GlutPlatform : public Platform {
+public:
+    // fixedFrameMs <= 0: the real clock.
+    explicit GlutPlatform(int fixedFrameMs = 0);
+
+    int elapsedMilliseconds() const override;
+    int windowWidth() const override { return width_; }
+    int windowHeight() const override { return height_; }
+    void showCursor(bool visible) override;
+    void warpPointer(int x, int y) override;
+    void requestRedisplay() override;
+    void toggleFullScreen() override;
+    void quit(int exitCode) override;
+
+    // Called by the reshape callback.
+    void setWindowSize(int width, int height);
+    // Called once per displayed frame, at its end.
+    void frameDone();
+
+    // Whether the window is (or will be, once created) in full screen.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreenFlag(bool on) { fullScreen_ = on; }
+
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+
+private:
+    int fixedFrameMs_;
+    int frameClock_ = 0;
+    int width_ = 800;
+    int height_ = 600;
+    bool fullScreen_ = true;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};

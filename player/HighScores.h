@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+// One row of the high-score table, 24 bytes as in "high_scores.dat".
+struct HighScoreEntry {
+    char name[20];  // zero-terminated within the field (a name is at most 9 characters)
+    int32_t score;  // little-endian in the file
+
+    HighScoreEntry();
+    HighScoreEntry(const std::string& playerName, int32_t value);
+    // The name up to its terminator, never past the 20 bytes of the field.
+    std::string playerName() const;
+};
+static_assert(sizeof(HighScoreEntry) == 24, "a high-score record is 24 bytes");
+
+constexpr int kHighScoreRows = 10;
+constexpr const char* kHighScoreFile = "high_scores.dat";
+
+// Reads every whole record of the file in file order; a missing or
+// unreadable file gives an empty list, a trailing partial record is ignored.
+std::list<HighScoreEntry> readHighScores(const char* path);
+// Writes the list to `path` by writing a new file beside it and renaming it
+// over the old one, so a reader never sees half a table. Returns false (and
+// leaves the old file as it was) when that fails.
+bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list);
+
+// Where `score` goes in an ascending list: the number of entries from the
+// front whose score is lower than it.
+int highScoreLowerCount(const std::list<HighScoreEntry>& list, int32_t score);

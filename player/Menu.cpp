@@ -1,0 +1,334 @@
+#include "Menu.h"
+
+#include <glob.h>
+
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+
+#include "BitmapFont.h"
+#include "Game.h"
+#include "Platform.h"
+#include "SoundCues.h"
+
+#ifndef GL_TEXTURE_CUBE_MAP
+#define GL_TEXTURE_CUBE_MAP 0x8513
+#endif
+
+namespace {
+
+const std::vector<std::string> kMainMenuIdle = {"New Game", "Training", "Options", "Hi-Scores", "Quit"};
+const std::vector<std::string> kMainMenuRunning = {"End current Game", "Resume Game", "Options",
+                                                   "Hi-Scores", "Quit"};
+const std::vector<std::string> kInputModeItems = {"Classic (Up, Down, Left, Right)",
+                                                  "Relative (Left & Right only)", "Main Menu"};
+
+// Builds a glyph string from picture codes and text.
+std::string glyphs(unsigned char code, int count = 1) { return std::string(size_t(count), char(code)); }
+
+}  // namespace
+
+std::string shortLevelName(const std::string& fileName) {
+    std::string name;
+    size_t i = 0;
+    while (i < fileName.size() && fileName[i] != '.' && name.size() < 14) name += fileName[i++];
+    if (name.size() == 14 && (i >= fileName.size() || fileName[i] != '.')) return name.substr(0, 12) + "..";
+    return name;
+}
+
+std::string highScoreRow(int row, const std::string& name, int score) {
+    return formatText("%2d %10s    %c  %5d punti", row, name.c_str(), char(GLYPH_MARKER), score);
+}
+
+Menu::Menu(Game& game, Platform& platform, SoundCues& sound, const BitmapFont& font)
+    : game_(game), platform_(platform), sound_(sound), font_(font) {
+    game_.hooks.toggleMenu = [this] { toggleMenu(); };
+    game_.hooks.buildMainMenu = [this] { buildMainMenu(); };
+    game_.hooks.showHighScores = [this](int row) {
+        menuCommand("Hi-Scores");
+        if (row >= 0 && row < int(items.size())) selected = int16_t(row);
+    };
+    game_.hooks.quit = [this] { menuCommand("Quit"); };
+}
+
+void Menu::toggleMenu() {
+    if (!shown) {
+        sound_.play(Cue::MenuOpen);
+        platform_.showCursor(true);
+        buildMainMenu();
+        shown = true;
+    } else if (game_.running) {
+        sound_.play(Cue::MenuClose);
+        platform_.showCursor(false);
+        shown = false;
+    }
+    platform_.warpPointer(platform_.windowWidth() / 2, platform_.windowHeight() / 2);
+}
+
+void Menu::buildMainMenu() {
+    title = "MAIN MENU";
+    items = game_.running ? kMainMenuRunning : kMainMenuIdle;
+    selected = 0;
+    nameEntry = false;
+    ready = true;
+}
+
+void Menu::setMenu(const std::string& newTitle, const std::vector<std::string>& newItems) {
+    title = newTitle;
+    items = newItems;
+    selected = 0;
+}
+
+void Menu::refuseNewGame() {
+    printf("No campaign levels in '%s'!\n", kCampaignListFile);
+    setMenu(kNoCampaignTitle, game_.running ? kMainMenuRunning : kMainMenuIdle);
+}
+
+void Menu::listLevels() {
+    levelFileNames.clear();
+    std::vector<std::string> chooser;
+    const std::string pattern = std::string(kLevelsDirectory) + "*.xml";
+    glob_t found{};
+    if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
+        const size_t prefix = strlen(kLevelsDirectory);
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+            const std::string name = std::string(found.gl_pathv[i]).substr(prefix);
+            chooser.push_back(shortLevelName(name));
+            levelFileNames.push_back(name);
+        }
+    }
+    globfree(&found);
+    if (levelFileNames.empty()) printf("No *.xml files in 'Levels' directory!\n");
+    chooser.push_back("Main Menu");
+    setMenu("LOAD LEVEL", chooser);
+}
+
+void Menu::listHighScores() {
+    std::vector<std::string> rows;
+    int row = 1;
+    for (auto it = game_.highScores.rbegin(); it != game_.highScores.rend(); ++it, ++row)
+        rows.push_back(highScoreRow(row, it->playerName(), it->score));
+    rows.push_back("Main Menu");
+    setMenu("HIGH SCORES", rows);
+}
+
+void Menu::menuCommand(const std::string& text) {
+    ready = false;
+    if (text == "Quit") {
+        if (quitAction) quitAction();
+    } else if (text == "New Game") {
+        if (!game_.hasCampaign()) {
+            refuseNewGame();
+        } else if (!game_.playerName.empty()) {
+            // A campaign level that cannot be read asks to quit; the menu then stays.
+            if (game_.startGame(true)) toggleMenu();
+        } else {
+            nameEntry = true;
+            pendingCommands.push_back("New Game");
+            return;  // ready once the name is entered
+        }
+    } else if (text == "Change player name") {
+        nameEntry = true;
+        pendingCommands.push_back("Options");
+        return;
+    } else if (text == "End current Game") {
+        game_.endGame();
+    } else if (text == "Training") {
+        listLevels();
+    } else if (text == "Resume Game") {
+        toggleMenu();
+    } else if (text == "Main Menu") {
+        buildMainMenu();
+    } else if (text == "Hi-Scores") {
+        listHighScores();
+    } else if (text == "Skill Level") {
+        setMenu("SELECT YOUR SKILL", {"Easy", "Medium", "Hard", "Nightmare", "Main Menu"});
+        selected = int16_t(game_.skill);
+    } else if (text == "Options") {
+        if (game_.running)
+            setMenu("Options", {"Input mode", "Main Menu"});
+        else if (!game_.playerName.empty())
+            setMenu("Options", {"Input mode", "Change player name", "Skill Level", "Main Menu"});
+        else
+            setMenu("Options", {"Input mode", "Skill Level", "Main Menu"});
+        selected = 0;
+    } else if (text == "Input mode") {
+        setMenu("INPUT_MODE", kInputModeItems);
+        selected = game_.relativeInput ? 1 : 0;
+    } else if (title == "LOAD LEVEL") {
+        if (selected >= 0 && size_t(selected) < levelFileNames.size()) {
+            const std::string path = kLevelsDirectory + levelFileNames[size_t(selected)];
+            // An unreadable file has asked the program to end; nothing starts then.
+            if (game_.loadLevelFile(path.c_str()) && game_.startGame(false)) toggleMenu();
+        }
+    } else if (title == "SELECT YOUR SKILL") {
+        if (selected == 3) sound_.play(Cue::Nightmare);
+        game_.skill = selected;
+        menuCommand("Options");
+    } else if (title == "INPUT_MODE") {
+        game_.relativeInput = (selected == 1);
+        menuCommand("Options");
+    }
+    ready = true;
+}
+
+void Menu::drawMenu() {
+    if (ready && !pendingCommands.empty()) {
+        const std::string command = pendingCommands.back();
+        pendingCommands.pop_back();
+        menuCommand(command);
+        return;
+    }
+    const int w = platform_.windowWidth();
+    const int h = platform_.windowHeight();
+
+    for (int plane = 0; plane < 4; ++plane) glDisable(GLenum(GL_CLIP_PLANE0 + plane));
+
+    glPushAttrib(GL_CURRENT_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LIST_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, splashTexture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(0, h - 200);
+    glTexCoord2f(1, 0);
+    glVertex2i(400, h - 200);
+    glTexCoord2f(1, 1);
+    glVertex2i(400, h);
+    glTexCoord2f(0, 1);
+    glVertex2i(0, h);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    const int now = platform_.elapsedMilliseconds();
+    if (!blinkStarted_) {
+        blinkStarted_ = true;
+        blinkTime_ = now;
+    }
+    if (now - blinkTime_ > 200) {
+        blinkOn = !blinkOn;
+        blinkTime_ = now;
+    }
+
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (nameEntry) {
+        glColor3f(0.7f, 0, 0);
+        glPrint(font_, w / 2 - 60, h / 2 - 30, "Choose Player Name:");
+        box.x = w / 2 - 60;
+        box.y = h / 2 - 60;
+        drawNameEntryBox(box, blinkOn);
+    } else {
+        glColor3f(1, 1, 1);
+        glPrint(font_, w / 2 - 60, h / 2 - 30, "%s", title.c_str());
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (int(i) == selected && !blinkOn)
+                glColor3f(1, 0, 0);
+            else
+                glColor3f(0.7f, 0, 0);
+            glPrint(font_, w / 2 - 60, h / 2 - 60 - int(i) * (lineHeight + 5), "%c %s",
+                    char(GLYPH_MARKER), items[i].c_str());
+        }
+    }
+    glPopAttrib();
+}
+
+void Menu::drawNameEntryBox(const NameEntryBox& entry, bool cursorVisible) {
+    const int n = entry.maximumLength;
+    const std::string top = glyphs(GLYPH_BOX_TOP_LEFT) + glyphs(GLYPH_BOX_TOP, n) + glyphs(GLYPH_BOX_TOP_RIGHT);
+    const std::string middle =
+        glyphs(GLYPH_BOX_LEFT) + std::string(entry.text, size_t(n)) + glyphs(GLYPH_BOX_RIGHT);
+    const std::string bottom =
+        glyphs(GLYPH_BOX_BOTTOM_LEFT) + glyphs(GLYPH_BOX_BOTTOM, n) + glyphs(GLYPH_BOX_BOTTOM_RIGHT);
+    glPrint(font_, entry.x, entry.y, "%s", top.c_str());
+    glPrint(font_, entry.x, entry.y - 16, "%s", middle.c_str());
+    if (cursorVisible) glPrint(font_, entry.x + (entry.length + 1) * 16, entry.y - 16, "%c", char(GLYPH_CURSOR));
+    glPrint(font_, entry.x, entry.y - 32, "%s", bottom.c_str());
+}
+
+bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
+    using namespace menukeys;
+    switch (key) {
+    case kBackspace:
+        if (entry.length > 0) {
+            entry.length -= 1;
+            entry.text[entry.length] = ' ';
+        }
+        return false;
+    case kEscape:
+    case kBackslash:
+        return false;
+    case kEnter:
+        if (entry.length > 0)
+            game_.playerName.assign(entry.text, size_t(std::min(entry.length, kPlayerNameLength)));
+        return true;
+    default:
+        // A zero would end the box's text early; it never comes from a key.
+        if (key != 0 && entry.length < entry.maximumLength) entry.text[entry.length++] = char(key);
+        return false;
+    }
+}
+
+void Menu::menuKeyPressed(unsigned char key) {
+    if (nameEntry) {
+        if (nameEntryKey(box, key)) {
+            nameEntry = false;
+            ready = true;
+        }
+        return;
+    }
+    if (key == menukeys::kEnter && selected >= 0 && size_t(selected) < items.size())
+        menuCommand(items[size_t(selected)]);
+}
+
+void Menu::menuSpecialKeyPressed(int key) {
+    if (nameEntry || items.empty()) return;
+    const int count = int(items.size());
+    if (key == menukeys::kUp) {
+        sound_.play(Cue::Selection);
+        selected = int16_t(selected == 0 ? count - 1 : selected - 1);
+    } else if (key == menukeys::kDown) {
+        sound_.play(Cue::Selection);
+        selected = int16_t((selected + 1) % count);
+    }
+}
+
+int Menu::itemAt(int x, int y) const {
+    const int w = platform_.windowWidth();
+    const int h = platform_.windowHeight();
+    const int spacing = lineHeight + 5;
+    const int r = y - (h / 2 + 40);
+    if (r <= 0 || r >= int(items.size()) * spacing) return -1;
+    const int i = r / spacing;
+    if (x > w / 2 - 60 && x < lineHeight * (int(items[size_t(i)].size()) + 2) + w / 2 - 60) return i;
+    return -1;
+}
+
+void Menu::menuMouseMotion(int x, int y) {
+    const int i = itemAt(x, y);
+    if (i >= 0 && i != selected) {
+        selected = int16_t(i);
+        sound_.play(Cue::Selection);
+    }
+}
+
+void Menu::menuMouseButton(int button, int state, int x, int y) {
+    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown) return;
+    const int i = itemAt(x, y);
+    if (i >= 0) menuCommand(items[size_t(i)]);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class BitmapFont;
+class Game;
+class Platform;
+class SoundCues;
+
+// Key and mouse codes as the window system delivers them.
+namespace menukeys {
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kBackslash = 92;
+constexpr int kUp = 101;    // special key
+constexpr int kDown = 103;  // special key
+constexpr int kLeftButton = 0;
+constexpr int kButtonDown = 0;
+}  // namespace menukeys
+
+// The box in which the player types a name. It keeps its text between uses.
+struct NameEntryBox {
+    static constexpr int kMaximumLength = 10;
+    int x = 100;
+    int y = 100;
+    int maximumLength = kMaximumLength;
+    int length = 0;
+    char text[kMaximumLength + 1] = "          ";
+};
+
+// Longest player name kept from the name entry box.
+constexpr int kPlayerNameLength = 9;
+
+constexpr const char* kLevelsDirectory = "../Levels/";
+constexpr const char* kNoCampaignTitle = "NO CAMPAIGN FOUND!";
+
+// The menu screen: the splash picture, a title and a column of items chosen
+// with the arrow keys and Enter or with the mouse. Every action is addressed
+// by the text of an item (menuCommand). While `shown` the game is frozen.
+class Menu {
+public:
+    // Connects itself to the game's hooks for opening the menu, showing the
+    // main menu and the high scores, and quitting.
+    Menu(Game& game, Platform& platform, SoundCues& sound, const BitmapFont& font);
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    std::function<void()> quitAction;
+    bool shown = false;
+    int16_t lineHeight = 20;
+    int16_t selected = 0;
+    std::string title;
+    std::vector<std::string> items;
+    std::vector<std::string> pendingCommands;  // the last added runs first
+    bool ready = true;
+    bool nameEntry = false;
+    NameEntryBox box;
+
+    std::vector<std::string> levelFileNames;  // files of the level chooser, in item order
+    bool blinkOn = false;
+    GLuint splashTexture = 0;  // picture in the top-left corner (0: none)
+
+    void toggleMenu();
+    void buildMainMenu();
+    void setMenu(const std::string& newTitle, const std::vector<std::string>& newItems);
+    void menuCommand(const std::string& text);
+    void drawMenu();
+
+    void menuKeyPressed(unsigned char key);
+    void menuSpecialKeyPressed(int key);
+    void menuMouseButton(int button, int state, int x, int y);
+    void menuMouseMotion(int x, int y);
+
+    // Returns true when the entry is finished (Enter).
+    bool nameEntryKey(NameEntryBox& entry, unsigned char key);
+    void drawNameEntryBox(const NameEntryBox& entry, bool cursorVisible);
+
+    // The item under window position (x, y) (GLUT's, from the top-left), or -1.
+    int itemAt(int x, int y) const;
+
+private:
+    void listLevels();
+    void listHighScores();
+    void refuseNewGame();
+
+    Game& game_;
+    Platform& platform_;
+    SoundCues& sound_;
+    const BitmapFont& font_;
+    bool blinkStarted_ = false;
+    int blinkTime_ = 0;
+};
+
+// The level chooser's text for a level file name: the name before its first
+// ".", at most 14 characters; a longer name shows its first 12 and "..".
+std::string shortLevelName(const std::string& fileName);
+
+// A high-score row as the list shows it (row counted from 1).
+std::string highScoreRow(int row, const std::string& name, int score);

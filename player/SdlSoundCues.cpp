@@ -1,0 +1,37 @@
+#include "SdlSoundCues.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+SdlSoundCues::SdlSoundCues() {
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
+    sdlStarted_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
+    open_ = true;
+    Mix_AllocateChannels(32);
+    for (int i = 0; i < kCueCount; ++i) chunks_[i] = Mix_LoadWAV(cueFile(static_cast<Cue>(i)));
+}
+
+SdlSoundCues::~SdlSoundCues() { close(); }
+
+void SdlSoundCues::close() {
+    for (Mix_Chunk*& chunk : chunks_) {
+        if (chunk) Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    if (open_) Mix_CloseAudio();
+    open_ = false;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void SdlSoundCues::play(Cue cue) {
+    const int i = static_cast<int>(cue);
+    if (!open_ || i < 0 || i >= kCueCount || !chunks_[i]) return;
+    Mix_PlayChannel(-1, chunks_[i], 0);
+}
+
+bool SdlSoundCues::loaded(Cue cue) const {
+    const int i = static_cast<int>(cue);
+    return i >= 0 && i < kCueCount && chunks_[i] != nullptr;
+}

@@ -1,0 +1,487 @@
+// coilquest_player: the game's entry point and frame loop over freeglut.
+//
+// Start-up: sound, GLUT and the window, images, the font, the Menu and the
+// Game, the main menu, then the GLUT main loop. Every frame is one display
+// callback; keys go to the menu while it is shown and to the game otherwise.
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#define ILUT_USE_OPENGL
+#include <IL/ilut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BitmapFont.h"
+#include "Game.h"
+#include "GlutPlatform.h"
+#include "Hud.h"
+#include "ImageLibrary.h"
+#include "Menu.h"
+#include "SdlSoundCues.h"
+#include "SnakeNode.h"
+
+namespace {
+
+const char* const kFontFile = "../data/Fonts/characters.tga";
+const char* const kSnakeSkinFile = "../data/snake_skin/skin_1.jpg";
+const char* const kSnakeHeadFile = "../data/snake_skin/snake_head_sharpened.jpg";
+const char* const kSplashFile = "../data/Textures/Player Interface/splash.bmp";
+
+constexpr int kKeyEscape = 27;
+
+// ---------------------------------------------------------------------------
+// Command line
+
+struct Options {
+    bool autopilot = false;
+    std::string level;       // training game on this file at once
+    bool campaign = false;   // campaign at once
+    std::string name;        // player name
+    int fixedDtMs = 0;       // 0: the real clock
+    long frames = 0;         // 0: no frame limit
+    std::string screenshot;  // PNG of the last frame
+    bool windowed = false;
+    bool bench = false;
+};
+
+const char* const kUsage =
+    "Usage: coilquest_player [options] [GLUT options]\n"
+    "Starts the game in full screen in its main menu. Run it from bin/, beside\n"
+    "../data and ../Levels.\n"
+    "\n"
+    "Options (for tests, benchmarks and machines without a player):\n"
+    "  --autopilot       the snake steers itself and resumes after every message\n"
+    "  --level FILE      start a training game on the level FILE at once\n"
+    "  --campaign        start the campaign at once (under the name of --name)\n"
+    "  --name NAME       the player's name (at most 9 characters are kept)\n"
+    "  --fixed-dt MS     every frame advances the game and its clock by MS milliseconds\n"
+    "  --frames N        quit with exit code 0 after N frames\n"
+    "  --screenshot FILE.png  save the last frame shown as a PNG picture at exit\n"
+    "  --windowed        start in an 800 x 600 window instead of full screen\n"
+    "  --bench           print frame rate and per-frame step and render times at exit:\n"
+    "                    bench: frames=N fps=F step_ms_median=A step_ms_p99=B\n"
+    "                           render_ms_median=C render_ms_p99=D load_ms=E\n"
+    "  --help            this text\n"
+    "\n"
+    "Keys: arrows steer, Space starts and pauses, Escape opens and closes the menu,\n"
+    "F1 wireframe, F2 follow camera, F4 full screen, F10 quit, W S A D turn the camera.\n";
+
+bool parseNumber(const char* text, long minimum, long& value) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < minimum) return false;
+    value = v;
+    return true;
+}
+
+// Takes the program's own options out of argv (the rest is GLUT's). Returns
+// -1 to go on, otherwise the exit code to end with.
+int parseOptions(int& argc, char** argv, Options& options) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "coilquest_player: %s needs %s\n", arg.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--campaign") {
+            options.campaign = true;
+        } else if (arg == "--windowed") {
+            options.windowed = true;
+        } else if (arg == "--bench") {
+            options.bench = true;
+        } else if (arg == "--level" || arg == "--name" || arg == "--screenshot") {
+            const char* v = value(arg == "--name" ? "a name" : "a file");
+            if (!v) return 2;
+            (arg == "--level" ? options.level : arg == "--name" ? options.name : options.screenshot) = v;
+        } else if (arg == "--fixed-dt" || arg == "--frames") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            if (!parseNumber(v, 1, number) || number > 1000000000L) {
+                std::fprintf(stderr, "coilquest_player: %s needs a positive whole number, not '%s'\n",
+                             arg.c_str(), v);
+                return 2;
+            }
+            if (arg == "--fixed-dt")
+                options.fixedDtMs = int(number);
+            else
+                options.frames = number;
+        } else if (arg.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "coilquest_player: unknown option '%s'\n\n%s", arg.c_str(), kUsage);
+            return 2;
+        } else {
+            argv[kept++] = argv[i];  // for glutInit
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (options.campaign && !options.level.empty()) {
+        std::fprintf(stderr, "coilquest_player: --campaign and --level exclude each other\n");
+        return 2;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Frame timings of --bench
+
+struct BenchTimes {
+    using Clock = std::chrono::steady_clock;
+    long frames = 0;
+    Clock::time_point firstFrame;
+    std::vector<double> stepMs;
+    std::vector<double> renderMs;
+    double loadMs = 0;
+
+    static double since(Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    }
+    static double percentile99(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        size_t index = size_t(std::ceil(0.99 * double(v.size())));
+        return v[std::min(v.size(), std::max<size_t>(index, 1)) - 1];
+    }
+    void print() const {
+        const double seconds = frames > 0 ? since(firstFrame) * 0.001 : 0;
+        std::printf(
+            "bench: frames=%ld fps=%.1f step_ms_median=%.4f step_ms_p99=%.4f render_ms_median=%.3f "
+            "render_ms_p99=%.3f load_ms=%.2f\n",
+            frames, seconds > 0 ? double(frames) / seconds : 0.0, median(stepMs), percentile99(stepMs),
+            median(renderMs), percentile99(renderMs), loadMs);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The process-wide state of the player, one instance for the whole run.
+
+struct Shell {
+    Options options;
+    std::unique_ptr<SdlSoundCues> sound;
+    std::unique_ptr<GlutPlatform> platform;
+    float aspect = 800.0f / 600.0f;
+    bool wireframe = false;
+    int previousFrameTime = 0;
+    BitmapFont font;
+    GLuint snakeSkin = 0;
+    GLuint snakeHead = 0;
+    GLuint splash = 0;
+    std::unique_ptr<Menu> menu;
+    std::unique_ptr<Game> game;
+    BenchTimes bench;
+    bool screenshotSaved = false;
+};
+
+Shell* shell = nullptr;  // created in main, never destroyed before the process ends
+
+// ---------------------------------------------------------------------------
+// Images
+
+GLuint loadMipmappedTexture(const char* path, GLint minification) {
+    GLuint texture = ilutGLLoadImage(const_cast<ILstring>(path));
+    if (texture == 0) return 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ilutGLBuildMipmaps();
+    return texture;
+}
+
+// A 24-bit Windows bitmap as an RGB texture with mipmaps; 0 when it cannot be read.
+GLuint loadSplash(const char* path) {
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    GLuint texture = 0;
+    if (ilLoad(IL_BMP, const_cast<ILstring>(path)) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT),
+                          GL_RGB, GL_UNSIGNED_BYTE, ilGetData());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    ilDeleteImages(1, &image);
+    return texture;
+}
+
+// Saves the picture of the window's front or back buffer as a PNG file.
+bool saveScreenshot(const std::string& path, GLenum buffer) {
+    const int w = shell->platform->windowWidth();
+    const int h = shell->platform->windowHeight();
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 3);
+    glReadBuffer(buffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    // GL rows run bottom-up, as the image library's lower-left origin does.
+    bool ok = ilTexImage(ILuint(w), ILuint(h), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data());
+    if (ok) {
+        ilEnable(IL_FILE_OVERWRITE);
+        ok = ilSave(IL_PNG, const_cast<ILstring>(path.c_str()));
+    }
+    ilDeleteImages(1, &image);
+    if (!ok) std::fprintf(stderr, "coilquest_player: could not save the screenshot '%s'\n", path.c_str());
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Ending the program
+
+[[noreturn]] void quitProgram(int exitCode) {
+    Shell& s = *shell;
+    if (!s.options.screenshot.empty() && !s.screenshotSaved) {
+        s.screenshotSaved = true;
+        // After the swap the back buffer still holds the last frame with
+        // Mesa's software renderers; the front buffer reads back black there.
+        saveScreenshot(s.options.screenshot, GL_BACK);
+    }
+    if (s.options.bench) s.bench.print();
+    if (s.sound) s.sound->close();
+    if (s.snakeSkin && glIsTexture(s.snakeSkin)) glDeleteTextures(1, &s.snakeSkin);
+    if (s.snakeHead && glIsTexture(s.snakeHead)) glDeleteTextures(1, &s.snakeHead);
+    std::fflush(stdout);
+    std::exit(exitCode);
+}
+
+// Ends the program once a callback has asked for it (through the platform).
+void quitIfRequested() {
+    if (shell->platform->quitRequested()) quitProgram(shell->platform->exitCode());
+}
+
+// The game creates a new snake with every level; it gets the skins here.
+void giveSnakeItsSkins() {
+    if (Snake* snake = shell->game->snakeBody()) {
+        if (snake->skinTexture != shell->snakeSkin || snake->headTexture != shell->snakeHead)
+            snake->setTextures(shell->snakeSkin, shell->snakeHead);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// GLUT callbacks
+
+void reshape(int width, int height) {
+    Shell& s = *shell;
+    s.platform->setWindowSize(width, height);
+    // A window of height 0 keeps the last usable aspect ratio.
+    if (height > 0) s.aspect = float(width) / float(height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void idle() { glutPostRedisplay(); }
+
+void visibility(int state) { glutIdleFunc(state == GLUT_VISIBLE ? idle : nullptr); }
+
+void display() {
+    Shell& s = *shell;
+    Game& game = *s.game;
+    using Clock = BenchTimes::Clock;
+    if (s.bench.frames == 0) s.bench.firstFrame = Clock::now();
+
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, s.aspect, 0.5, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    const int dt = s.platform->elapsedMilliseconds() - s.previousFrameTime;
+    s.previousFrameTime = s.platform->elapsedMilliseconds();
+
+    glColor3f(1, 1, 1);
+    bool gameFrame = false;
+    double stepMs = 0;
+    Clock::time_point renderStart;
+    if (s.menu->shown) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        s.menu->drawMenu();
+        quitIfRequested();
+    } else {
+        gameFrame = true;
+        glPolygonMode(GL_FRONT_AND_BACK, s.wireframe ? GL_LINE : GL_FILL);
+        const Clock::time_point stepStart = Clock::now();
+        game.gameStep(dt);
+        stepMs = BenchTimes::since(stepStart);
+        quitIfRequested();
+        renderStart = Clock::now();
+        giveSnakeItsSkins();
+        game.renderView();
+    }
+    const bool lastFrame = s.options.frames > 0 && s.bench.frames + 1 >= s.options.frames;
+    if (lastFrame && !s.options.screenshot.empty()) {
+        saveScreenshot(s.options.screenshot, GL_BACK);
+        s.screenshotSaved = true;
+    }
+    glutSwapBuffers();
+    if (s.options.bench && gameFrame) {
+        s.bench.stepMs.push_back(stepMs);
+        s.bench.renderMs.push_back(BenchTimes::since(renderStart));
+    }
+    s.bench.frames += 1;
+    s.platform->frameDone();
+    if (lastFrame) quitProgram(0);
+}
+
+void keyboard(unsigned char key, int, int) {
+    Shell& s = *shell;
+    if (key == kKeyEscape) s.menu->toggleMenu();
+    if (s.menu->shown)
+        s.menu->menuKeyPressed(key);
+    else
+        s.game->keyPressed(key);
+    quitIfRequested();
+}
+
+void special(int key, int, int) {
+    Shell& s = *shell;
+    if (key == GLUT_KEY_F10) quitProgram(0);
+    if (key == GLUT_KEY_F4) s.platform->toggleFullScreen();
+    if (key == GLUT_KEY_F1) s.wireframe = !s.wireframe;
+    if (s.menu->shown)
+        s.menu->menuSpecialKeyPressed(key);
+    else
+        s.game->specialKeyPressed(key);
+    quitIfRequested();
+}
+
+void mouse(int button, int state, int x, int y) {
+    Shell& s = *shell;
+    if (!s.menu->shown) return;
+    s.menu->menuMouseButton(button, state, x, y);
+    quitIfRequested();
+}
+
+void motion(int x, int y) {
+    Shell& s = *shell;
+    if (!s.menu->shown) return;
+    s.menu->menuMouseMotion(x, y);
+    quitIfRequested();
+}
+
+void drawRasterCharacter(int code) { glutBitmapCharacter(GLUT_BITMAP_9_BY_15, code); }
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void initApplication() {
+    Shell& s = *shell;
+    initImageLibrary();
+    iluInit();
+    ilutInit();
+    ilutRenderer(ILUT_OPENGL);
+
+    s.font.screen = s.platform.get();
+    s.font.rasterCharacter = drawRasterCharacter;
+    buildGlyphLists(loadMipmappedTexture(kFontFile, GL_LINEAR), s.font, 16);
+
+    s.snakeSkin = loadMipmappedTexture(kSnakeSkinFile, GL_LINEAR_MIPMAP_LINEAR);
+    s.snakeHead = loadMipmappedTexture(kSnakeHeadFile, GL_LINEAR_MIPMAP_LINEAR);
+    s.splash = loadSplash(kSplashFile);
+
+    s.sound->play(Cue::Startup);
+
+    s.game = std::make_unique<Game>(*s.platform, *s.sound);
+    s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound, s.font);
+    s.menu->quitAction = [] { shell->platform->quit(0); };
+    s.menu->lineHeight = 16;
+    s.menu->splashTexture = s.splash;
+    s.game->hooks.drawHud = [] { drawHud(*shell->game, shell->font); };
+    s.game->autopilot = s.options.autopilot;
+    if (!s.options.name.empty()) s.game->playerName = s.options.name.substr(0, kPlayerNameLength);
+
+    // A game asked for on the command line starts at once, without the menu.
+    if (!s.options.level.empty() || s.options.campaign) {
+        const auto loadStart = BenchTimes::Clock::now();
+        bool started = false;
+        if (s.options.campaign) {
+            if (!s.game->hasCampaign())
+                std::printf("No campaign levels in '%s'!\n", kCampaignListFile);
+            else
+                started = s.game->startGame(true);
+        } else if (s.game->loadLevelFile(s.options.level.c_str())) {
+            started = s.game->startGame(false);
+        }
+        s.bench.loadMs = BenchTimes::since(loadStart);
+        quitIfRequested();
+        if (!started) quitProgram(1);
+        s.platform->showCursor(false);
+        return;
+    }
+    s.menu->toggleMenu();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    shell = new Shell;
+    Shell& s = *shell;
+    const int optionsResult = parseOptions(argc, argv, s.options);
+    if (optionsResult >= 0) return optionsResult;
+
+    // SDL would turn SIGINT and SIGTERM into events nobody reads here, so
+    // Ctrl-C and kill would no longer end the program.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    s.sound = std::make_unique<SdlSoundCues>();
+    s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
+    s.platform->setFullScreenFlag(!s.options.windowed);
+
+    glutInit(&argc, argv);
+    glutInitWindowSize(800, 600);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Coilquest");
+    if (s.platform->fullScreen()) glutFullScreen();
+
+    glutReshapeFunc(reshape);
+    glutIdleFunc(idle);
+    glutVisibilityFunc(visibility);
+    glutDisplayFunc(display);
+    glutKeyboardFunc(keyboard);
+    glutSpecialFunc(special);
+    glutMouseFunc(mouse);
+    glutMotionFunc(motion);
+    glutPassiveMotionFunc(motion);
+
+    initApplication();
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# End-to-end tests of coilquest_player under a private Xvfb screen.
+#
+#   e2e.sh CASE PLAYER MAKE_CAMPAIGN FIXTURES DATA
+#
+# COILQUEST_E2E_KEEP=DIR keeps the screenshots that passed their checks.
+#
+# The program runs in a fresh temporary tree bin/ Levels/ data/ (the font
+# picture is copied from DATA/Fonts, or from $COILQUEST_E2E_FONT; the splash
+# picture is a plain colour made here), full screen on a 1024 x 768 screen,
+# with a fixed frame time. Keys come from xdotool; screenshots of the root
+# window are checked for the colours of what must (not) be on screen.
+set -uo pipefail
+
+CASE=$1 PLAYER=$2 MAKE_CAMPAIGN=$3 FIXTURES=$4 DATA=$5
+FONT=${COILQUEST_E2E_FONT:-$DATA/Fonts/characters.tga}
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/cq_e2e_XXXXXX")
+XVFB_PID=""
+PLAYER_PID=""
+cleanup() {
+    [ -n "$PLAYER_PID" ] && kill "$PLAYER_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($CASE): $*"
+    if [ -f "$WORK/out.txt" ]; then echo "--- program output:"; cat "$WORK/out.txt"; fi
+    if [ -f "$WORK/shot.png" ]; then
+        local kept="${TMPDIR:-/tmp}/cq_e2e_${CASE}_failed.png"
+        cp "$WORK/shot.png" "$kept" && echo "--- last screenshot: $kept"
+    fi
+    exit 1
+}
+
+# --- the working tree -------------------------------------------------------
+
+export COILQUEST_PASSPHRASE=e2eTest1
+export SDL_AUDIODRIVER=dummy
+SPLASH_COLOUR='#3080e0'
+mkdir -p "$WORK/bin" "$WORK/Levels" "$WORK/data/Fonts" "$WORK/data/Textures/Player Interface"
+cp "$PLAYER" "$WORK/bin/coilquest_player"
+[ -f "$FONT" ] || fail "the font picture $FONT is missing"
+cp "$FONT" "$WORK/data/Fonts/characters.tga"
+convert -size 400x200 "xc:$SPLASH_COLOUR" -type TrueColor BMP3:"$WORK/data/Textures/Player Interface/splash.bmp" ||
+    fail "could not make the splash picture"
+
+# make_campaign_of LEVEL.XML... : ../Levels/levelN.dat for each, goal 50, and game.dat
+make_campaign_of() {
+    local args=() n=1
+    for level in "$@"; do
+        args+=("../Levels/level$n.dat" "$FIXTURES/$level" 50)
+        n=$((n + 1))
+    done
+    (cd "$WORK/bin" && "$MAKE_CAMPAIGN" ../Levels/game.dat "${args[@]}") || fail "make_campaign failed"
+}
+
+# --- X server, program, keys ------------------------------------------------
+
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+start_player() {
+    (cd "$WORK/bin" && exec ./coilquest_player --fixed-dt 16 "$@" >"$WORK/out.txt" 2>&1) &
+    PLAYER_PID=$!
+}
+
+wait_window() {
+    timeout 40 xdotool search --sync --onlyvisible --name '^Coilquest$' >"$WORK/window" 2>/dev/null ||
+        fail "no window appeared"
+}
+
+# wait_exit SECONDS: waits for the program to end and sets RC.
+wait_exit() {
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$PLAYER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$PLAYER_PID" 2>/dev/null && fail "the program did not end within $1 s"
+    wait "$PLAYER_PID"
+    RC=$?
+    PLAYER_PID=""
+}
+
+key() {
+    xdotool key --delay 60 "$@"
+    sleep 0.2
+}
+
+# --- screenshots ------------------------------------------------------------
+
+# A screenshot of the whole screen, also kept decoded for quick crops.
+shot() {
+    import -window root "$WORK/shot.png" 2>/dev/null && convert "$WORK/shot.png" "$WORK/shot.mpc"
+}
+
+# Pixel conditions, awk expressions over r, g, b in 0..255.
+WHITE='r > 204 && g > 204 && b > 204'
+RED='r > 128 && g < 64 && b < 64'
+YELLOW='r > 153 && g > 153 && b < 77'
+SPLASH='r > 28 && r < 68 && g > 108 && g < 148 && b > 204 && b < 244' # near #3080e0
+LIT='r > 25 || g > 25 || b > 25'
+
+# share LEFT TOP WIDTH HEIGHT CONDITION: the share of the region's pixels
+# (top-left origin) that meet CONDITION. Large regions are sampled.
+share() {
+    local sample=()
+    [ $(($3 * $4)) -gt 20000 ] && sample=(-sample 25%)
+    convert "$WORK/shot.mpc" -crop "${3}x${4}+${1}+${2}" +repage "${sample[@]}" -depth 8 txt:- 2>/dev/null |
+        awk 'NR > 1 {
+                 s = index($0, "("); e = index($0, ")")
+                 split(substr($0, s + 1, e - s - 1), c, ",")
+                 r = c[1]; g = c[2]; b = c[3]; n++
+                 if ('"$5"') k++
+             }
+             END { print (n ? k / n : 0) }'
+}
+at_least() { awk -v s="$(share "$1" "$2" "$3" "$4" "$5")" -v m="$6" 'BEGIN { exit !(s >= m) }'; }
+at_most() { awk -v s="$(share "$1" "$2" "$3" "$4" "$5")" -v m="$6" 'BEGIN { exit !(s <= m) }'; }
+
+# With COILQUEST_E2E_KEEP=DIR every screenshot that passed a check is kept
+# there, for a person to look at.
+SHOTS=0
+keep_shot() {
+    [ -n "${COILQUEST_E2E_KEEP:-}" ] || return 0
+    SHOTS=$((SHOTS + 1))
+    mkdir -p "$COILQUEST_E2E_KEEP" &&
+        cp "$WORK/shot.png" "$COILQUEST_E2E_KEEP/${CASE}_${SHOTS}_${1// /_}.png"
+}
+
+# until_shown SECONDS DESCRIPTION CHECK: screenshots until CHECK succeeds.
+until_shown() {
+    local seconds=$1 what=$2
+    shift 2
+    for _ in $(seq $((seconds * 3))); do
+        shot
+        if "$@"; then
+            keep_shot "$what"
+            return 0
+        fi
+        sleep 0.3
+    done
+    fail "not shown within $seconds s: $what"
+}
+
+# Screen layout at 1024 x 768: text starts at x = 1024/2 - 60; the title's
+# glyphs cover rows 398-413, item i rows 428 + 21 i to 443 + 21 i.
+TEXT_X=452
+title_is() { at_least $TEXT_X 398 $((16 * $1)) 16 "$2" 0.05; }
+item_shown() { at_least $TEXT_X $((428 + 21 * $1)) 192 16 "$RED" 0.03; }
+no_item() { at_most $TEXT_X $((428 + 21 * $1)) 400 16 "$RED" 0.001; }
+splash_shown() { at_least 0 0 400 200 "$SPLASH" 0.95 && at_most 420 0 600 190 "$LIT" 0.001; }
+splash_gone() { at_most 0 0 400 200 "$SPLASH" 0.05; }
+# A menu: the splash, a white title of N glyphs, items 0 .. COUNT-1.
+menu_shown() { # TITLE_GLYPHS ITEM_COUNT
+    splash_shown && title_is "$1" "$WHITE" || return 1
+    local i
+    for ((i = 0; i < $2; i++)); do item_shown $i || return 1; done
+    no_item "$2"
+}
+# The paused game's yellow message of N glyphs, centred 100 pixels above the bottom.
+message_shown() { at_least $((512 - 8 * $1)) 652 $((16 * $1)) 16 "$YELLOW" 0.05; }
+message_gone() { at_most 0 652 1024 16 "$YELLOW" 0.001; }
+# The score line at the bottom left and LIVES at the bottom right.
+hud_shown() { at_least 10 742 300 16 "$WHITE" 0.03 && at_least 874 742 128 16 "$WHITE" 0.03; }
+hud_gone() { at_most 10 742 300 16 "$WHITE" 0.001; }
+
+# --- the cases --------------------------------------------------------------
+
+case_main_menu() {
+    start_x
+    start_player
+    wait_window
+    # Full screen, the splash top left, "MAIN MENU" and five items.
+    until_shown 40 "main menu" menu_shown 9 5
+    [ "$(xdotool getwindowgeometry "$(head -n 1 "$WORK/window")" | grep -o '[0-9]*x[0-9]*$')" = 1024x768 ] ||
+        fail "not full screen"
+    # Escape without a game keeps the menu.
+    key Escape
+    until_shown 20 "main menu after Escape" menu_shown 9 5
+    # F4: an 800 x 600 window at (100, 100); F4 again: full screen.
+    key F4
+    for _ in $(seq 50); do
+        xdotool getwindowgeometry "$(head -n 1 "$WORK/window")" >"$WORK/geometry"
+        grep -q 'Position: 100,100' "$WORK/geometry" && grep -q 'Geometry: 800x600' "$WORK/geometry" && break
+        sleep 0.2
+    done
+    grep -q 'Position: 100,100' "$WORK/geometry" && grep -q 'Geometry: 800x600' "$WORK/geometry" ||
+        fail "F4 did not give an 800 x 600 window at (100, 100): $(cat "$WORK/geometry")"
+    key F4
+    until_shown 20 "main menu in full screen again" menu_shown 9 5
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
+    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+}
+
+case_new_game() {
+    make_campaign_of open.xml open.xml
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    key Return
+    # "Choose Player Name:" in dark red, the box below it, no white title.
+    name_entry() {
+        title_is 19 "$RED" && at_most $TEXT_X 398 304 16 "$WHITE" 0.001 &&
+            at_least $TEXT_X 428 192 48 "$RED" 0.05 && splash_shown
+    }
+    until_shown 20 "name entry" name_entry
+    xdotool type --delay 80 ABC
+    key Return
+    # The first of two levels, paused: "Level 1 - Press [SPACE] to start!".
+    level_waiting() { splash_gone && message_shown 33 && hud_gone; }
+    until_shown 40 "first level waiting for Space" level_waiting
+    key space
+    playing() { message_gone && hud_shown; }
+    until_shown 20 "level playing after Space" playing
+    key Escape
+    # The menu of a running game: "End current Game", "Resume Game", ...
+    until_shown 20 "menu over the running game" menu_shown 9 5
+    key Escape
+    until_shown 20 "game again after Escape" playing
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
+    [ ! -e "$WORK/Levels/temp.dat" ] || fail "../Levels/temp.dat left behind"
+    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+}
+
+case_campaign_damaged() {
+    start_x
+    local variant
+    for variant in flipped-bytes wrong-passphrase; do
+        make_campaign_of open.xml
+        local passphrase=$COILQUEST_PASSPHRASE
+        if [ $variant = flipped-bytes ]; then
+            printf 'DAMAGEDDAMAGED!!' | dd of="$WORK/Levels/level1.dat" bs=1 seek=80 conv=notrunc status=none
+        else
+            passphrase=otherPw8
+        fi
+        COILQUEST_PASSPHRASE=$passphrase start_player --campaign --name T
+        wait_exit 30
+        [ "$RC" = 0 ] || fail "$variant: exit code $RC"
+        grep -qF "ERROR: Level file ../Levels/level1.dat seems to be corrupted!" "$WORK/out.txt" ||
+            fail "$variant: no error message"
+        [ ! -e "$WORK/Levels/temp.dat" ] || fail "$variant: ../Levels/temp.dat left behind"
+    done
+}
+
+case_training_level_unreadable() {
+    cp "$FIXTURES/broken.xml" "$WORK/Levels/broken.xml"
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    key Down Return
+    # "LOAD LEVEL" with "broken" and "Main Menu".
+    until_shown 20 "level chooser" menu_shown 10 2
+    key Return
+    wait_exit 30
+    [ "$RC" = 1 ] || fail "exit code $RC, not 1"
+    grep -qF "Il file della scena '../Levels/broken.xml' non e' stato trovato, l'applicazione verra' chiusa" \
+        "$WORK/out.txt" || fail "no level message"
+}
+
+case_autopilot_game_over() {
+    make_campaign_of deadly.xml
+    start_x
+    start_player --campaign --name AUTO --autopilot
+    wait_window
+    for _ in $(seq 900); do
+        [ -e "$WORK/bin/high_scores.dat" ] && break
+        kill -0 "$PLAYER_PID" 2>/dev/null || fail "the program ended early"
+        sleep 0.1
+    done
+    [ -e "$WORK/bin/high_scores.dat" ] || fail "no high_scores.dat after 90 s"
+    # "HIGH SCORES": the new row (selected) and "Main Menu".
+    until_shown 20 "high-score list" menu_shown 11 2
+    [ "$(stat -c %s "$WORK/bin/high_scores.dat")" = 24 ] || fail "high_scores.dat is not one 24-byte record"
+    [ "$(head -c 5 "$WORK/bin/high_scores.dat" | od -An -tx1 | tr -d ' ')" = 4155544f00 ] ||
+        fail "the record does not hold the name AUTO"
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
+}
+
+"case_$CASE"
+echo "ok ($CASE)"

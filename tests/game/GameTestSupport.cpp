@@ -1,0 +1,188 @@
+#include "GameTestSupport.h"
+
+#include <cryptopp/default.h>
+#include <cryptopp/filters.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
+#include "SnakeNode.h"
+
+ScratchTree::ScratchTree() {
+    char pattern[] = "/tmp/coilquest-game-XXXXXX";
+    root_ = mkdtemp(pattern);
+    char cwd[4096];
+    previous_ = getcwd(cwd, sizeof cwd);
+    for (const char* dir : {"/bin", "/Levels", "/data", "/data/Textures", "/data/Textures/Special",
+                            "/data/Spheremaps"})
+        mkdir((root_ + dir).c_str(), 0755);
+    if (chdir((root_ + "/bin").c_str()) != 0) std::abort();
+}
+
+ScratchTree::~ScratchTree() {
+    if (chdir(previous_.c_str()) != 0) std::abort();
+    std::system(("rm -rf '" + root_ + "'").c_str());
+}
+
+void ScratchTree::write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ScratchTree::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ScratchTree::exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+LevelSpec& LevelSpec::wall(float x, float z, float w, float d, float angle, int textureID) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "<Wall CenterX = \"%f\" CenterZ = \"%f\" Width = \"%f\" Depth = \"%f\" "
+                  "OrientationAngle = \"%f\" TextureID = \"%i\" TexScaleX = \"1\" TexScaleY = \"1\" />\n",
+                  x, z, w, d, angle, textureID);
+    fieldElements.push_back(text);
+    return *this;
+}
+
+LevelSpec& LevelSpec::item(int type, float x, float z, float respawn, float ttl, float amount) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "<Item ItemTypeID = \"%i\" PosX = \"%f\" PosY = \"0\" PosZ = \"%f\" RespawnTime = "
+                  "\"%f\" TTLBeforePicked = \"%f\" Amount = \"%f\" />\n",
+                  type, x, z, respawn, ttl, amount);
+    fieldElements.push_back(text);
+    return *this;
+}
+
+std::string LevelSpec::text() const {
+    char buffer[1024];
+    std::string s = "<CSGGroup SaveLightState = \"1\" >\n";
+    std::snprintf(buffer, sizeof buffer,
+                  "<GameSettingsNode NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" "
+                  "SnakeInitialPosY = \"0\" SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = "
+                  "\"%f\" SnakeTurningAngle = \"%f\" SnakeInitialLength = \"%f\" "
+                  "SnakeInitialVelocity = \"%f\" />\n",
+                  normalItems, startX, startZ, heading, turningAngle, length, velocity);
+    s += buffer;
+    s += "<TexturesNode NumTextures = \"" + std::to_string(textures.size()) + "\"\n";
+    for (size_t i = 0; i < textures.size(); ++i)
+        s += "  " + std::to_string(i + 1) + " = \"" + textures[i] + "\"\n";
+    s += "/>\n<LevelGroupNode SaveLightState = \"1\" >\n";
+    std::snprintf(buffer, sizeof buffer,
+                  "<LevelFloor Width = \"%i\" Heigth = \"%i\" TextureID = \"%i\" TexScaleX = \"1\" "
+                  "TexScaleY = \"1\" />\n",
+                  width, heigth, floorTexture);
+    s += buffer;
+    for (const std::string& e : fieldElements) s += e;
+    s += "</LevelGroupNode>\n</CSGGroup>\n";
+    return s;
+}
+
+std::string tgaImage(unsigned char r, unsigned char g, unsigned char b) {
+    std::string s(18, '\0');
+    s[2] = 2;  // uncompressed true colour
+    s[12] = 2;
+    s[14] = 2;
+    s[16] = 24;
+    for (int i = 0; i < 4; ++i) s += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    return s;
+}
+
+std::string wavSound() {
+    const int samples = 64;
+    auto le32 = [](int v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    auto le16 = [](int v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    std::string s = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+                    le32(11025) + le32(11025) + le16(1) + le16(8) + "data" + le32(samples);
+    s += std::string(samples, static_cast<char>(128));
+    return s;
+}
+
+std::string encrypt(const std::string& plain, const std::string& passphrase) {
+    std::string out;
+    CryptoPP::StringSource source(
+        plain, true,
+        new CryptoPP::DefaultEncryptorWithMAC(passphrase.c_str(), new CryptoPP::StringSink(out)));
+    return out;
+}
+
+std::string campaignList(const std::vector<std::pair<std::string, int>>& records) {
+    std::string s;
+    for (const auto& [name, goal] : records) {
+        CampaignEntry e{};
+        std::memcpy(e.fileName, name.data(), std::min(name.size(), sizeof e.fileName));
+        e.goal = goal;
+        s.append(reinterpret_cast<const char*>(&e), sizeof e);
+    }
+    return s;
+}
+
+void GameTest::SetUp() {
+    context = std::make_unique<OffscreenContext>(64, 64);
+    ASSERT_TRUE(context->ok());
+    tree = std::make_unique<ScratchTree>();
+    ScratchTree::write(Game::kFallbackTextureFile, tgaImage(255, 0, 255));
+    ScratchTree::write(Game::kItemTextureFile, tgaImage(0, 255, 255));
+}
+
+void GameTest::TearDown() {
+    game.reset();
+    tree.reset();
+    context.reset();
+}
+
+Game& GameTest::makeGame() {
+    game = std::make_unique<Game>(platform, sound);
+    game->hooks.toggleMenu = [this] { ++menuToggles; };
+    game->hooks.buildMainMenu = [this] { ++mainMenus; };
+    game->hooks.showHighScores = [this](int row) { highScoreRow = row; };
+    game->hooks.quit = [this] { ++quits; };
+    game->playerName = "ABC";
+    return *game;
+}
+
+void GameTest::startTraining(const LevelSpec& spec) {
+    ScratchTree::write("../Levels/training.xml", spec.text());
+    if (!game) makeGame();
+    ASSERT_TRUE(game->loadLevelFile("../Levels/training.xml"));
+    ASSERT_TRUE(game->startGame(false));
+}
+
+void GameTest::writeCampaign(const std::vector<std::pair<LevelSpec, int>>& levels) {
+    std::vector<std::pair<std::string, int>> records;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string name = "../Levels/stage" + std::to_string(i + 1) + ".dat";
+        ScratchTree::write(name, encrypt(levels[i].first.text(), campaignPassphrase()));
+        records.push_back({name, levels[i].second});
+    }
+    ScratchTree::write(kCampaignListFile, campaignList(records));
+    makeGame();
+}
+
+CSGGroup& GameTest::field() { return *game->levelReader->levelGroup; }
+
+std::vector<Item*> GameTest::normalItems() {
+    std::vector<Item*> items;
+    for (const auto& child : field().children)
+        if (child->getType() == ITEM_NORMAL) items.push_back(static_cast<Item*>(child.get()));
+    return items;
+}

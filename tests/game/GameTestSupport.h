@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Game.h"
+#include "OffscreenGL.h"
+#include "Platform.h"
+#include "SoundCues.h"
+
+// A window system that only counts: the clock is set by the test, quitting
+// is recorded instead of ending the process.
+class FakePlatform : public Platform {
+public:
+    int now = 0;
+    int width = 800, height = 600;
+    int quitCode = -1;  // -1: quit was not asked for
+
+    int elapsedMilliseconds() const override { return now; }
+    int windowWidth() const override { return width; }
+    int windowHeight() const override { return height; }
+    void showCursor(bool) override {}
+    void warpPointer(int, int) override {}
+    void requestRedisplay() override {}
+    void toggleFullScreen() override {}
+    void quit(int exitCode) override { quitCode = exitCode; }
+};
+
+// A scratch tree <root>/bin, <root>/Levels, <root>/data; <root>/bin is the
+// working directory while the object lives, as for the real program.
+class ScratchTree {
+public:
+    ScratchTree();
+    ~ScratchTree();
+    ScratchTree(const ScratchTree&) = delete;
+    ScratchTree& operator=(const ScratchTree&) = delete;
+
+    // Paths relative to bin/ (e.g. "../Levels/a.xml").
+    static void write(const std::string& path, const std::string& bytes);
+    static std::string read(const std::string& path);
+    static bool exists(const std::string& path);
+
+private:
+    std::string root_;
+    std::string previous_;
+};
+
+// A small level: floor, snake start, walls and items as element text.
+struct LevelSpec {
+    int width = 20, heigth = 16;
+    int normalItems = 1;
+    float startX = 0, startZ = 0, heading = 0;
+    float turningAngle = 90, length = 8, velocity = 2;
+    int floorTexture = 0;
+    std::vector<std::string> textures;
+    std::vector<std::string> fieldElements;  // inside LevelGroupNode, after the floor
+
+    LevelSpec& wall(float x, float z, float w, float d, float angle = 0, int textureID = 0);
+    LevelSpec& item(int type, float x, float z, float respawn = 20, float ttl = 5, float amount = 1);
+    std::string text() const;
+};
+
+// An uncompressed 2 x 2 true-colour TGA of one colour.
+std::string tgaImage(unsigned char r, unsigned char g, unsigned char b);
+// A short silent 8-bit mono WAV.
+std::string wavSound();
+
+// The bytes of DefaultEncryptorWithMAC(passphrase) over `plain`.
+std::string encrypt(const std::string& plain, const std::string& passphrase);
+// Campaign list records (file name, goal).
+std::string campaignList(const std::vector<std::pair<std::string, int>>& records);
+
+// A game in a scratch tree with a GL context, fake platform and recorded
+// cues. Files the game reads at construction are written before makeGame().
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Game& makeGame();
+    // Loads `spec` as a training level and starts the training game.
+    void startTraining(const LevelSpec& spec);
+    // Writes encrypted campaign levels and the list, then builds the game.
+    void writeCampaign(const std::vector<std::pair<LevelSpec, int>>& levels);
+    Snake& snake() { return *game->snakeBody(); }
+    CSGGroup& field();
+    // The normal items of the level, in list order.
+    std::vector<Item*> normalItems();
+    // Runs unpaused frames of dt ms until `done` or `maxFrames`.
+    template <class Pred>
+    bool runUntil(Pred done, int maxFrames = 2000, int dt = 16) {
+        for (int i = 0; i < maxFrames; ++i) {
+            platform.now += dt;
+            game->gameStep(dt);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<ScratchTree> tree;
+    FakePlatform platform;
+    RecordingSoundCues sound;
+    std::unique_ptr<Game> game;
+    int menuToggles = 0, mainMenus = 0, quits = 0;
+    int highScoreRow = -2;  // -2: the high-score list was not shown
+};

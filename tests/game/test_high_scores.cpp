@@ -1,0 +1,96 @@
+// The high-score table: insertion, cues and the 24-byte file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "GameTestSupport.h"
+
+namespace {
+std::string tableBytes(const std::vector<int>& scores) {
+    std::string bytes;
+    for (int s : scores) {
+        HighScoreEntry e("P" + std::to_string(s), s);
+        bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+    }
+    return bytes;
+}
+
+std::vector<int> scoresOf(const std::list<HighScoreEntry>& list) {
+    std::vector<int> v;
+    for (const HighScoreEntry& e : list) v.push_back(e.score);
+    return v;
+}
+}  // namespace
+
+TEST_F(GameTest, HighScoreInsertion) {
+    const std::vector<int> full = {120, 130, 140, 150, 160, 170, 180, 190, 200, 210};
+    const struct {
+        const char* name;
+        std::vector<int> before;
+        int score;
+        int row;
+        std::vector<Cue> cues;
+        std::vector<int> after;
+    } cases[] = {
+        {"first ever", {}, 40, 0, {Cue::NewBest}, {40}},
+        {"full table, equal to the lowest", full, 120, -1, {}, full},
+        {"full table, above the lowest", full, 121, 9, {Cue::Entry},
+         {121, 130, 140, 150, 160, 170, 180, 190, 200, 210}},
+        {"full table, above all", full, 500, 0, {Cue::NewBest},
+         {130, 140, 150, 160, 170, 180, 190, 200, 210, 500}},
+        {"equal score goes below", {100, 200}, 100, 2, {Cue::Entry}, {100, 100, 200}},
+        {"negative into a short table", {100}, -300, 1, {Cue::Entry}, {-300, 100}},
+        {"long file keeps its length", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 20, 0, {Cue::NewBest},
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchTree::write(kHighScoreFile, tableBytes(c.before));
+        makeGame();
+        ASSERT_EQ(scoresOf(game->highScores), c.before);
+        game->score = c.score;
+        sound.clear();
+        EXPECT_EQ(game->insertHighScore(), c.row);
+        EXPECT_EQ(sound.played, c.cues);
+        EXPECT_EQ(scoresOf(game->highScores), c.after);
+        EXPECT_EQ(scoresOf(readHighScores(kHighScoreFile)), c.after);
+        EXPECT_EQ(ScratchTree::read(kHighScoreFile).size(), c.after.size() * 24);
+        EXPECT_FALSE(ScratchTree::exists(std::string(kHighScoreFile) + ".new"));
+        if (c.row >= 0) {
+            auto it = game->highScores.begin();
+            std::advance(it, c.after.size() - 1 - c.row);  // rows count from the top
+            EXPECT_EQ(it->score, c.score);
+            EXPECT_EQ(it->playerName(), "ABC");
+        }
+    }
+}
+
+TEST(HighScoreFileTest, RecordsAreReadWithinTheirFields) {
+    ScratchTree tree;
+    HighScoreEntry unterminated;
+    std::memset(unterminated.name, 'Z', sizeof unterminated.name);
+    unterminated.score = 77;
+    std::string bytes(reinterpret_cast<const char*>(&unterminated), sizeof unterminated);
+    bytes += tableBytes({5}) + "tail";  // a partial record at the end
+    ScratchTree::write(kHighScoreFile, bytes);
+    const std::list<HighScoreEntry> list = readHighScores(kHighScoreFile);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front().playerName(), std::string(20, 'Z'));
+    EXPECT_EQ(list.front().score, 77);
+    EXPECT_EQ(list.back().playerName(), "P5");
+    EXPECT_TRUE(readHighScores("absent.dat").empty());
+    // Little-endian score at offset 20.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[20]), 77);
+}
+
+TEST_F(GameTest, HighScoreFileThatCannotBeReplacedKeepsTableInMemory) {
+    makeGame();
+    mkdir(kHighScoreFile, 0755);  // a directory where the file should be
+    game->score = 10;
+    EXPECT_EQ(game->insertHighScore(), 0);
+    EXPECT_EQ(scoresOf(game->highScores), std::vector<int>{10});
+    EXPECT_FALSE(ScratchTree::exists(std::string(kHighScoreFile) + ".new"));
+    rmdir(kHighScoreFile);
+}

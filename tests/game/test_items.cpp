@@ -1,0 +1,264 @@
+// Normal and special items in play, their placement and the level pass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "GameTestSupport.h"
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
+#include "Item.h"
+#include "LevelReader.h"
+#include "Snake.h"
+
+namespace {
+// With the snake at the origin heading 0 (towards -z), a point its head
+// touches, one under its body only, and one far from both.
+constexpr float kAtHeadZ = -1.5f;
+constexpr float kUnderBodyZ = 0.8f;
+
+std::vector<Item*> specialItems(CSGGroup& group) {
+    std::vector<Item*> items;
+    for (const auto& child : group.children)
+        if (child->getType() > ITEM_NORMAL && child->getType() <= ITEM_DECREASE_SPEED)
+            items.push_back(static_cast<Item*>(child.get()));
+    return items;
+}
+}  // namespace
+
+TEST_F(GameTest, EatingNormalItem) {
+    const struct {
+        bool campaign;
+        int skill;
+        float noGrowth;
+        float growth;
+        int points;
+    } cases[] = {
+        {false, 0, 0, 0.5f, 10},
+        {true, 1, 0, 0.8f, 15},
+        {true, 3, 2.5f, 0, 30},  // a no-growth spell: points and count, no length
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skill);
+        if (c.campaign) {
+            writeCampaign({{LevelSpec(), 5}});
+            game->skill = c.skill;
+            ASSERT_TRUE(game->startGame(true));
+        } else {
+            makeGame();
+            game->skill = c.skill;
+            startTraining(LevelSpec());
+        }
+        game->noGrowthSeconds = c.noGrowth;
+        Item& item = *normalItems().front();
+        item.x = 0;
+        item.z = kAtHeadZ;
+        sound.clear();
+        EXPECT_FALSE(game->updateLevelNodes(field()));
+        EXPECT_EQ(sound.played, std::vector<Cue>{Cue::NormalItem});
+        EXPECT_FLOAT_EQ(snake().length, 8 + c.growth);
+        EXPECT_EQ(game->score, c.points);
+        EXPECT_EQ(game->itemsEaten, c.campaign ? 1 : 0);
+        // The item turns up elsewhere at once, at a free place.
+        EXPECT_FALSE(item.x == 0 && item.z == kAtHeadZ);
+        EXPECT_FALSE(game->isPlacementBlocked(field(), item));
+    }
+}
+
+TEST_F(GameTest, OnlyFirstOfTwoTouchedItemsIsEatenPerFrame) {
+    LevelSpec spec;
+    spec.normalItems = 2;
+    startTraining(spec);
+    for (Item* item : normalItems()) {
+        item->x = 0;
+        item->z = kAtHeadZ;
+    }
+    game->updateLevelNodes(field());
+    EXPECT_EQ(game->score, 10);
+    EXPECT_EQ(normalItems()[1]->z, kAtHeadZ);
+}
+
+TEST_F(GameTest, GoalReachedCompletesLevelButGoalZeroNever) {
+    for (int goal : {2, 0}) {
+        SCOPED_TRACE(goal);
+        writeCampaign({{LevelSpec(), goal}, {LevelSpec(), 3}});
+        ASSERT_TRUE(game->startGame(true));
+        for (int i = 0; i < 2; ++i) {
+            Item& item = *normalItems().front();
+            item.x = 0;
+            item.z = kAtHeadZ;
+            game->updateLevelNodes(field());
+        }
+        EXPECT_EQ(game->itemsEaten, 2);
+        EXPECT_EQ(game->levelDone != 0, goal == 2);
+        EXPECT_EQ(game->score, goal == 2 ? 20 + 50 : 20);
+    }
+}
+
+TEST_F(GameTest, SpecialItemsStartHiddenWithinHalfTheirRespawnTime) {
+    LevelSpec spec;
+    for (int i = 0; i < 6; ++i) spec.item(ITEM_LIFE_EXTRA + i % 5, -8 + 3 * i, 6, 40);
+    startTraining(spec);
+    const std::vector<Item*> items = specialItems(field());
+    ASSERT_EQ(items.size(), 6u);
+    for (Item* item : items) {
+        EXPECT_FALSE(item->visible);
+        EXPECT_LE(item->hideTime, 0);
+        EXPECT_GE(item->hideTime, -20);
+        EXPECT_EQ(item->sphereMapTexture, game->itemTexture);
+        EXPECT_EQ(item->sphereList, game->itemLists[0]);
+    }
+}
+
+TEST_F(GameTest, SpecialItemTimers) {
+    const struct {
+        const char* name;
+        float z;  // where the item lies
+        bool visible;
+        float appear, hide;
+        int now;  // ms
+        bool visibleAfter;
+        float appearAfter, hideAfter;
+        std::vector<Cue> cues;
+    } cases[] = {
+        {"hidden, not due", 5, false, 0, 0, 10000, false, 0, 0, {}},
+        {"hidden, due, free", 5, false, 0, 0, 21000, true, 21, 0, {Cue::SpecialArrives}},
+        {"hidden, due, under the body", kUnderBodyZ, false, 0, 0, 21000, false, 0, 21, {}},
+        {"hidden, due, under the head", kAtHeadZ, false, 0, 0, 21000, false, 0, 21, {}},
+        {"visible, time to live over", 5, true, 10, 0, 16000, false, 10, 16, {}},
+        {"visible, time to live left", 5, true, 10, 0, 14000, true, 10, 0, {}},
+        {"visible, picked", kAtHeadZ, true, 10, 0, 12000, false, 10, 12, {Cue::SpecialEaten}},
+    };
+    LevelSpec spec;
+    spec.item(ITEM_LIFE_EXTRA, 0, 5, 20, 5, 1);
+    startTraining(spec);
+    Item& item = *specialItems(field()).front();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Item* normal : normalItems()) normal->x = 9;  // out of the way
+        item.z = c.z;
+        item.visible = c.visible;
+        item.appearTime = c.appear;
+        item.hideTime = c.hide;
+        platform.now = c.now;
+        game->lives = 3;
+        sound.clear();
+        EXPECT_FALSE(game->updateLevelNodes(field()));
+        EXPECT_EQ(item.visible, c.visibleAfter);
+        EXPECT_FLOAT_EQ(item.appearTime, c.appearAfter);
+        EXPECT_FLOAT_EQ(item.hideTime, c.hideAfter);
+        EXPECT_EQ(sound.played, c.cues);
+        EXPECT_EQ(game->lives, c.cues == std::vector<Cue>{Cue::SpecialEaten} ? 4 : 3);
+    }
+}
+
+TEST_F(GameTest, SpecialItemEffects) {
+    const struct {
+        const char* name;
+        int type;
+        float amount;
+        std::function<void(Game&, Snake&)> before;
+        std::function<void(const Game&, const Snake&)> check;
+    } cases[] = {
+        {"extra life", ITEM_LIFE_EXTRA, 1, [](Game& g, Snake&) { g.lives = 7; },
+         [](const Game& g, const Snake&) { EXPECT_EQ(g.lives, 8); }},
+        {"no growth replaces time left", ITEM_NO_GROWTH, 10, [](Game& g, Snake&) { g.noGrowthSeconds = 3; },
+         [](const Game& g, const Snake&) { EXPECT_FLOAT_EQ(g.noGrowthSeconds, 10); }},
+        {"shorter", ITEM_DECREASE_LENGTH, 1, [](Game&, Snake& s) { s.length = 9; },
+         [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.length, 8); }},
+        {"shorter, not below the minimum", ITEM_DECREASE_LENGTH, 5, [](Game&, Snake& s) { s.length = 9; },
+         [](const Game& g, const Snake& s) { EXPECT_FLOAT_EQ(s.length, g.minimumLength); }},
+        {"faster, at most 7", ITEM_INCREASE_SPEED, 0.5f, [](Game&, Snake& s) { s.speed = 10; },
+         [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.speed, 7); }},
+        {"faster", ITEM_INCREASE_SPEED, 0.5f, [](Game&, Snake& s) { s.speed = 3; },
+         [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.speed, 3.5f); }},
+        {"slower", ITEM_DECREASE_SPEED, 1, [](Game&, Snake& s) { s.speed = 10; },
+         [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.speed, 9); }},
+        {"slower, at least 1", ITEM_DECREASE_SPEED, 1, [](Game&, Snake& s) { s.speed = 1.5f; },
+         [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.speed, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSpec spec;
+        spec.item(c.type, 0, kAtHeadZ, 20, 5, c.amount);
+        game.reset();
+        startTraining(spec);
+        for (Item* normal : normalItems()) normal->x = 9;
+        Item& item = *specialItems(field()).front();
+        item.visible = true;
+        item.appearTime = 0;
+        c.before(*game, snake());
+        EXPECT_FALSE(game->updateLevelNodes(field()));
+        EXPECT_FALSE(item.visible);
+        c.check(*game, snake());
+    }
+}
+
+TEST_F(GameTest, UnknownItemCodesAreIgnored) {
+    LevelSpec spec;
+    spec.item(24, 0, kAtHeadZ, 0, 0, 3);
+    startTraining(spec);
+    for (Item* normal : normalItems()) normal->x = 9;
+    Item* odd = nullptr;
+    for (const auto& child : field().children)
+        if (child->getType() == 24) odd = static_cast<Item*>(child.get());
+    ASSERT_NE(odd, nullptr);
+    game->lives = 3;
+    platform.now = 100000;
+    EXPECT_FALSE(game->updateLevelNodes(field()));
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_EQ(game->lives, 3);
+    EXPECT_FLOAT_EQ(snake().length, 8);
+    // Nor does it keep a normal item off its place.
+    odd->x = 5;
+    odd->z = 5;
+    Item probe;
+    probe.x = 5;
+    probe.z = 5;
+    EXPECT_FALSE(game->isPlacementBlocked(field(), probe));
+}
+
+TEST_F(GameTest, PlacementAvoidsWallsSnakeAndItems) {
+    LevelSpec spec;
+    spec.normalItems = 4;
+    spec.wall(-6, 0, 2, 12).wall(6, 3, 6, 1).wall(0, 6, 18, 1);
+    spec.item(ITEM_NO_GROWTH, 3, -4);
+    startTraining(spec);
+    snake().turnLeft();
+    snake().advance(800);  // a body with an arc and a straight piece
+    const Snake& s = snake();
+    for (int round = 0; round < 300; ++round) {
+        Item& item = *normalItems()[round % 4];
+        ASSERT_TRUE(game->placeNormalItem(item));
+        SCOPED_TRACE(testing::Message() << "at " << item.x << ", " << item.z);
+        EXPECT_LE(std::fabs(item.x), 10);
+        EXPECT_LE(std::fabs(item.z), 8);
+        // Axis-aligned walls: the two-axis test is a square-cornered band.
+        const float walls[3][4] = {{-6, 0, 2, 12}, {6, 3, 6, 1}, {0, 6, 18, 1}};
+        for (const auto& w : walls)
+            EXPECT_FALSE(std::fabs(item.x - w[0]) <= w[2] / 2 + 0.5f &&
+                         std::fabs(item.z - w[1]) <= w[3] / 2 + 0.5f);
+        for (const auto& child : field().children) {
+            auto* other = dynamic_cast<Item*>(child.get());
+            if (!other || other == &item) continue;
+            EXPECT_GE(std::hypot(other->x - item.x, other->z - item.z), 1.0f);
+        }
+        EXPECT_FALSE(s.headHits(item.x, item.z, item.size));
+        EXPECT_FALSE(s.bodyOverlapsCircle(item.x, item.z, item.size));
+    }
+}
+
+TEST_F(GameTest, PlacementGivesUpWhenNoPlaceIsFree) {
+    LevelSpec spec;
+    spec.width = 4;
+    spec.heigth = 4;
+    spec.startZ = 30;  // the snake starts off the covered floor
+    spec.wall(0, 0, 10, 10);
+    startTraining(spec);
+    Item& item = *normalItems().front();
+    EXPECT_FALSE(game->placeNormalItem(item));
+    EXPECT_LE(std::fabs(item.x), 2);
+    EXPECT_LE(std::fabs(item.z), 2);
+}

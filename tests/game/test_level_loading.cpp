@@ -1,0 +1,204 @@
+// Campaign list, decryption of campaign levels, level files, textures and
+// what a level starts with.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "GameTestSupport.h"
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelReader.h"
+#include "Snake.h"
+#include "Wall.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+TEST(CampaignListTest, ReadsWholeRecordsAndBoundsNames) {
+    ScratchTree tree;
+    const std::string full(40, 'n');  // no terminator inside the field
+    std::string bytes = campaignList({{"../Levels/one.dat", 12}, {full, -3}});
+    bytes += "partial";
+    ScratchTree::write(kCampaignListFile, bytes);
+    const std::vector<CampaignEntry> list = readCampaignList(kCampaignListFile);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].path(), "../Levels/one.dat");
+    EXPECT_EQ(list[0].goal, 12);
+    EXPECT_EQ(list[1].path(), full);
+    EXPECT_EQ(list[1].goal, -3);
+    EXPECT_TRUE(readCampaignList("../Levels/none.dat").empty());
+}
+
+TEST(CampaignPassphraseTest, EnvironmentOverridesBuiltInValue) {
+    unsetenv("COILQUEST_PASSPHRASE");
+    const std::string builtIn = campaignPassphrase();
+    EXPECT_EQ(builtIn.size(), 8u);
+    setenv("COILQUEST_PASSPHRASE", "other123", 1);
+    EXPECT_EQ(campaignPassphrase(), "other123");
+    unsetenv("COILQUEST_PASSPHRASE");
+}
+
+TEST_F(GameTest, CampaignLevelDecryption) {
+    const std::string plain = LevelSpec().text();
+    const std::string good = encrypt(plain, campaignPassphrase());
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x20;
+    const std::string wrong = encrypt(plain, "wrongpas");
+    const struct {
+        const char* name;
+        const std::string* bytes;  // nullptr: no file
+        bool loads;
+    } cases[] = {
+        {"right passphrase", &good, true},
+        {"wrong passphrase", &wrong, false},
+        {"flipped byte", &flipped, false},
+        {"missing file", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = "../Levels/stage.dat";
+        std::remove(file.c_str());
+        if (c.bytes) ScratchTree::write(file, *c.bytes);
+        ScratchTree::write(kCampaignListFile, campaignList({{file, 4}}));
+        makeGame();
+        quits = 0;
+        CaptureStdout();
+        const bool started = game->startGame(true);
+        const std::string out = GetCapturedStdout();
+        EXPECT_EQ(started, c.loads);
+        EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+        if (c.loads) {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(quits, 0);
+            EXPECT_NE(game->snake, nullptr);
+        } else {
+            EXPECT_EQ(out, "ERROR: Level file ../Levels/stage.dat seems to be corrupted!\n");
+            EXPECT_EQ(quits, 1);
+            EXPECT_FALSE(game->running);
+        }
+    }
+}
+
+TEST(DecryptLevelFileTest, WritesThePlainFileOrNothing) {
+    ScratchTree tree;
+    ScratchTree::write("in.dat", encrypt("<CSGGroup>\n</CSGGroup>\n", "abcdefgh"));
+    EXPECT_TRUE(decryptLevelFile("in.dat", "out.xml", "abcdefgh"));
+    EXPECT_EQ(ScratchTree::read("out.xml"), "<CSGGroup>\n</CSGGroup>\n");
+    std::remove("out.xml");
+    EXPECT_FALSE(decryptLevelFile("in.dat", "out.xml", "hgfedcba"));
+    EXPECT_FALSE(ScratchTree::exists("out.xml"));
+}
+
+TEST_F(GameTest, UnreadableLevelsEndTheProgramWithCodeOne) {
+    makeGame();
+    CaptureStdout();
+    EXPECT_FALSE(game->loadLevelFile("../Levels/missing.xml"));
+    EXPECT_EQ(GetCapturedStdout(),
+              "Il file della scena '../Levels/missing.xml' non e' stato trovato, l'applicazione "
+              "verra' chiusa");
+    EXPECT_EQ(platform.quitCode, 1);
+    EXPECT_EQ(game->levelReader, nullptr);
+    EXPECT_FALSE(game->startGame(false));
+
+    // A campaign level that decrypts but does not parse: no temporary file is left.
+    platform.quitCode = -1;
+    ScratchTree::write("../Levels/bad.dat", encrypt("<CSGGroup> <Wall", campaignPassphrase()));
+    ScratchTree::write(kCampaignListFile, campaignList({{"../Levels/bad.dat", 4}}));
+    makeGame();
+    CaptureStdout();
+    EXPECT_FALSE(game->startGame(true));
+    GetCapturedStdout();
+    EXPECT_EQ(platform.quitCode, 1);
+    EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+}
+
+TEST_F(GameTest, LevelTexturesAndFallback) {
+    ScratchTree::write("../data/red.tga", tgaImage(255, 0, 0));
+    LevelSpec spec;
+    spec.textures = {"../data/red.tga", "../data/missing.tga"};
+    spec.floorTexture = 1;
+    spec.wall(5, 5, 1, 1, 0, 2).wall(-5, 5, 1, 1, 0, 0).wall(5, -5, 1, 1, 0, 7).wall(-5, -5, 1, 1, 0, -1);
+    startTraining(spec);
+    const GLuint fallback = game->fallbackTexture();
+    ASSERT_TRUE(glIsTexture(fallback));
+    ASSERT_EQ(game->levelTextureCount, 2u);
+    EXPECT_TRUE(glIsTexture(game->textureTable[1]));
+    EXPECT_NE(game->textureTable[1], fallback);
+    EXPECT_EQ(game->textureTable[2], fallback);  // the image is missing
+    EXPECT_EQ(game->levelReader->floor->getTextureName(), game->textureTable[1]);
+    std::vector<GLuint> wallTextures;
+    for (const auto& child : game->levelReader->levelGroup->children)
+        if (auto* wall = dynamic_cast<Wall*>(child.get())) {
+            wallTextures.push_back(wall->getTextureName());
+            EXPECT_FALSE(wall->getNeedsRebind());
+        }
+    // Slots 2 (missing image), 0 (none) and outside the table show the fallback.
+    EXPECT_EQ(wallTextures, std::vector<GLuint>(4, fallback));
+    EXPECT_TRUE(game->levelReader->texturesNode->textures.empty());
+    EXPECT_TRUE(glIsTexture(game->itemTexture));
+
+    // Another level frees this one's textures but keeps the shared item resources.
+    const GLuint red = game->textureTable[1];
+    const GLuint itemTexture = game->itemTexture;
+    const GLuint lists[2] = {game->itemLists[0], game->itemLists[1]};
+    ScratchTree::write("../Levels/plain.xml", LevelSpec().text());
+    ASSERT_TRUE(game->loadLevelFile("../Levels/plain.xml"));
+    EXPECT_FALSE(glIsTexture(red));
+    EXPECT_EQ(game->itemTexture, itemTexture);
+    EXPECT_TRUE(glIsTexture(itemTexture));
+    EXPECT_TRUE(glIsTexture(fallback));
+    EXPECT_EQ(game->itemLists[0], lists[0]);
+    EXPECT_EQ(game->itemLists[1], lists[1]);
+    EXPECT_EQ(normalItems().front()->sphereList, lists[0]);
+}
+
+TEST_F(GameTest, MissingItemImageUsesFallback) {
+    std::remove(Game::kItemTextureFile);
+    startTraining(LevelSpec());
+    EXPECT_EQ(game->itemTexture, game->fallbackTexture());
+    EXPECT_EQ(normalItems().front()->sphereMapTexture, game->fallbackTexture());
+}
+
+TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {
+    LevelSpec spec;
+    spec.startX = 1.5f;
+    spec.startZ = -2;
+    spec.heading = 90;
+    spec.turningAngle = 45;
+    spec.length = 10;
+    spec.velocity = 3;
+    spec.normalItems = 3;
+    spec.wall(4, 0, 2, 6);
+    for (int skill = 0; skill < SkillTable::kCount; ++skill) {
+        SCOPED_TRACE(skill);
+        makeGame();
+        game->skill = skill;
+        startTraining(spec);
+        const Snake& s = snake();
+        EXPECT_FLOAT_EQ(s.position.x, 1.5f);
+        EXPECT_FLOAT_EQ(s.position.z, -2);
+        EXPECT_FLOAT_EQ(s.heading, 90);
+        EXPECT_FLOAT_EQ(s.turningAngle, 45);
+        EXPECT_FLOAT_EQ(s.length, 10);
+        EXPECT_FLOAT_EQ(s.speed, 3 + SkillTable::row(skill).speedBonus);
+        EXPECT_NEAR(game->minimumLength, 3 + M_PI, 1e-5);
+        // The snake node comes after the level's nodes, the normal items after it.
+        const auto& children = field().children;
+        ASSERT_EQ(children.size(), 2u + 1u + 3u);
+        EXPECT_EQ(children[2].get(), static_cast<CSGNode*>(game->snake));
+        const std::vector<Item*> items = normalItems();
+        ASSERT_EQ(items.size(), 3u);
+        for (Item* item : items) {
+            EXPECT_FALSE(game->isPlacementBlocked(field(), *item));
+            EXPECT_EQ(item->sphereList, game->itemLists[0]);
+            EXPECT_FALSE(item->needsLists);
+        }
+    }
+}

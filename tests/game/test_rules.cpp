@@ -1,0 +1,270 @@
+// Game states: starting, crashes, game over, completed levels, keys.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "GameTestSupport.h"
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
+#include "LevelReader.h"
+#include "Snake.h"
+
+namespace {
+constexpr int kF2 = 2, kLeft = 100;
+
+// A wall across the snake's way 4 units ahead of its start.
+LevelSpec wallAhead() {
+    LevelSpec spec;
+    spec.wall(0, -4, 10, 1);
+    return spec;
+}
+}  // namespace
+
+TEST_F(GameTest, CampaignStartsPausedOnFirstLevel) {
+    const struct {
+        int levels;
+        const char* message;
+    } cases[] = {
+        {1, "FINAL LEVEL - Press [SPACE] to start!"},
+        {3, "Level 1 - Press [SPACE] to start!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        std::vector<std::pair<LevelSpec, int>> levels;
+        for (int i = 0; i < c.levels; ++i) levels.push_back({LevelSpec(), 7 + i});
+        writeCampaign(levels);
+        ASSERT_EQ(game->campaignList.size(), static_cast<size_t>(c.levels));
+        ASSERT_TRUE(game->startGame(true));
+        EXPECT_TRUE(game->running);
+        EXPECT_TRUE(game->paused);
+        EXPECT_TRUE(game->campaign);
+        EXPECT_EQ(game->message, c.message);
+        EXPECT_EQ(game->lives, 3);
+        EXPECT_EQ(game->score, 0);
+        EXPECT_EQ(game->levelIndex, 0);
+        EXPECT_EQ(game->goal, 7);
+        EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+        // Paused: the snake does not move.
+        const Vector3 before = snake().position;
+        game->gameStep(500);
+        EXPECT_EQ(snake().position.z, before.z);
+    }
+}
+
+TEST_F(GameTest, NewGameWithoutCampaignIsRefused) {
+    makeGame();
+    EXPECT_FALSE(game->hasCampaign());
+    EXPECT_FALSE(game->startGame(true));
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(game->levelReader, nullptr);
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(GameTest, TrainingStartsPausedWithItsMessage) {
+    startTraining(LevelSpec());
+    EXPECT_TRUE(game->running);
+    EXPECT_TRUE(game->paused);
+    EXPECT_FALSE(game->campaign);
+    EXPECT_EQ(game->message, "Press [SPACE] to start!");
+    EXPECT_EQ(game->lives, 3);
+}
+
+TEST_F(GameTest, CrashTakesLifeAndPoints) {
+    const struct {
+        int livesBefore;
+        const char* message;
+        std::vector<Cue> cues;
+    } cases[] = {
+        {3, "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME", {Cue::Crash}},
+        {1, "...GAME OVER", {Cue::Crash, Cue::GameOver}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.livesBefore);
+        writeCampaign({{wallAhead(), 5}});
+        ASSERT_TRUE(game->startGame(true));
+        game->lives = c.livesBefore;
+        game->score = 30;
+        game->itemsEaten = 2;
+        game->keyPressed(' ');
+        ASSERT_FALSE(game->paused);
+        sound.clear();
+        ASSERT_TRUE(runUntil([&] { return game->paused; }));
+        EXPECT_TRUE(game->crashPending);
+        EXPECT_EQ(game->lives, c.livesBefore - 1);
+        EXPECT_EQ(game->score, -70);
+        EXPECT_EQ(game->itemsEaten, 0);
+        EXPECT_EQ(game->message, c.message);
+        EXPECT_EQ(sound.played, c.cues);
+        EXPECT_TRUE(game->running);
+        EXPECT_TRUE(game->glide.active);  // pushed back
+    }
+}
+
+TEST_F(GameTest, SpaceAfterCrashRestartsSnakeAtLevelStart) {
+    LevelSpec spec = wallAhead();
+    spec.startX = 2;
+    spec.length = 9;
+    startTraining(spec);
+    game->keyPressed(' ');
+    ASSERT_TRUE(runUntil([&] { return game->paused; }));
+    snake().length = 12;
+    game->noGrowthSeconds = 4;
+    const float crashedZ = snake().position.z;
+    game->gameStep(16);  // still paused: nothing moves
+    EXPECT_EQ(snake().position.z, crashedZ);
+    game->keyPressed(' ');
+    game->gameStep(0);
+    EXPECT_FALSE(game->crashPending);
+    EXPECT_FLOAT_EQ(snake().position.x, 2);
+    EXPECT_FLOAT_EQ(snake().position.z, 0);
+    EXPECT_FLOAT_EQ(snake().length, 9);
+    EXPECT_EQ(game->noGrowthSeconds, 0);
+    EXPECT_EQ(game->lives, 2);
+}
+
+TEST_F(GameTest, LastLifeLostEndsGameAfterSpace) {
+    for (bool isCampaign : {true, false}) {
+        SCOPED_TRACE(isCampaign);
+        std::remove(kHighScoreFile);
+        menuToggles = 0;
+        highScoreRow = -2;
+        if (isCampaign) {
+            writeCampaign({{wallAhead(), 5}});
+            ASSERT_TRUE(game->startGame(true));
+        } else {
+            game.reset();
+            startTraining(wallAhead());
+        }
+        game->lives = 1;
+        game->keyPressed(' ');
+        ASSERT_TRUE(runUntil([&] { return game->paused; }));
+        EXPECT_EQ(menuToggles, 0);
+        game->keyPressed(' ');
+        game->gameStep(16);
+        EXPECT_FALSE(game->running);
+        EXPECT_EQ(menuToggles, 1);
+        if (isCampaign) {
+            EXPECT_EQ(highScoreRow, 0);
+            ASSERT_EQ(game->highScores.size(), 1u);
+            EXPECT_EQ(game->highScores.front().score, -100);
+            EXPECT_EQ(game->highScores.front().playerName(), "ABC");
+            EXPECT_EQ(ScratchTree::read(kHighScoreFile).size(), sizeof(HighScoreEntry));
+        } else {
+            EXPECT_EQ(highScoreRow, -2);
+            EXPECT_TRUE(game->highScores.empty());
+            EXPECT_FALSE(ScratchTree::exists(kHighScoreFile));
+        }
+        // The level stays loaded, frozen.
+        EXPECT_NE(game->levelReader, nullptr);
+    }
+}
+
+TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
+    LevelSpec second;
+    second.startX = 3;
+    second.length = 8;
+    writeCampaign({{LevelSpec(), 1}, {second, 1}});
+    ASSERT_TRUE(game->startGame(true));
+    game->keyPressed(' ');
+
+    auto eatOne = [&] {
+        Item& item = *normalItems().front();
+        const Vector3 ahead = snake().position + Vector3(0, 0, -2.5f);
+        item.x = ahead.x;
+        item.z = ahead.z;
+        return runUntil([&] { return game->levelDone != 0; }, 200);
+    };
+
+    sound.clear();
+    ASSERT_TRUE(eatOne());
+    EXPECT_EQ(game->message, "Level Completed!");
+    EXPECT_EQ(sound.played, (std::vector<Cue>{Cue::NormalItem, Cue::LevelCompleted}));
+    EXPECT_EQ(game->score, 10 + 50);
+    EXPECT_TRUE(game->paused);
+    const float grown = snake().length;
+    EXPECT_FLOAT_EQ(grown, 8.5f);
+
+    game->keyPressed(' ');  // on to the next level
+    EXPECT_EQ(game->levelIndex, 1);
+    EXPECT_TRUE(game->paused);
+    EXPECT_FALSE(game->levelDone);
+    EXPECT_EQ(game->itemsEaten, 0);
+    EXPECT_EQ(game->message, "FINAL LEVEL - Press [SPACE] to start!");
+    EXPECT_FLOAT_EQ(snake().length, grown);
+    EXPECT_FLOAT_EQ(snake().position.x, 3);
+    EXPECT_EQ(game->score, 60);
+
+    game->keyPressed(' ');
+    sound.clear();
+    ASSERT_TRUE(eatOne());
+    EXPECT_EQ(game->message, "CONGRATULATIONS, YOU SURPASSED ALL STAGES!!");
+    EXPECT_EQ(sound.played, (std::vector<Cue>{Cue::NormalItem, Cue::AllStages}));
+
+    game->keyPressed(' ');  // past the last level: the game ends at the next step
+    EXPECT_LT(game->lives, 1);
+    EXPECT_TRUE(game->running);
+    game->gameStep(16);
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(menuToggles, 1);
+    EXPECT_EQ(highScoreRow, 0);
+    EXPECT_EQ(game->highScores.back().score, 120);
+}
+
+TEST_F(GameTest, KeysInPlay) {
+    startTraining(LevelSpec());
+    game->relativeInput = true;
+
+    // Paused: arrows do not steer, F2 and the free-camera keys still work.
+    game->specialKeyPressed(kLeft);
+    EXPECT_FALSE(snake().turningLeft);
+    game->specialKeyPressed(kF2);
+    EXPECT_TRUE(game->followCamera);
+    for (char key : {'w', 'W', 'a', 'd', 'D', 'A', 'A', 's'}) game->keyPressed(key);
+    EXPECT_FLOAT_EQ(game->pitch, 2.5f);
+    EXPECT_FLOAT_EQ(game->yaw, 2.5f);
+
+    game->keyPressed(' ');
+    EXPECT_FALSE(game->paused);
+    game->specialKeyPressed(kLeft);
+    EXPECT_TRUE(snake().turningLeft);
+
+    game->keyPressed(' ');
+    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->message, "[     PAUSED     ]");
+    game->keyPressed('x');
+    EXPECT_TRUE(game->paused);
+}
+
+TEST_F(GameTest, EndGameUnloadsLevelAndShowsMainMenu) {
+    startTraining(LevelSpec());
+    game->endGame();
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(game->levelReader, nullptr);
+    EXPECT_EQ(game->snake, nullptr);
+    EXPECT_EQ(mainMenus, 1);
+}
+
+TEST_F(GameTest, RenderStepCountsNoGrowthDownAndDrawsHudLast) {
+    startTraining(LevelSpec());
+    int huds = 0;
+    game->hooks.drawHud = [&] {
+        ++huds;
+        EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+    };
+    game->noGrowthSeconds = 1.0f;
+    platform.now = 5000;
+    game->renderView();  // the render clock starts here
+    EXPECT_FLOAT_EQ(game->noGrowthSeconds, 1.0f);
+    platform.now += 400;
+    game->renderView();  // counts down also while paused
+    EXPECT_NEAR(game->noGrowthSeconds, 0.6f, 1e-4);
+    platform.now += 5000;
+    game->renderView();
+    EXPECT_EQ(game->noGrowthSeconds, 0);
+    EXPECT_EQ(huds, 3);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

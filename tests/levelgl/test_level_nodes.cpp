@@ -1,0 +1,230 @@
+// Floor, walls and items drawn in an offscreen context: plan-view colours,
+// the item symbols, invisible items and the texture matrix.
+
+#include <functional>
+#include <memory>
+
+#include "Item.h"
+#include "LevelFloor.h"
+#include "LevelGLHelpers.h"
+#include "Wall.h"
+
+namespace {
+
+using LevelNodeTest = OffscreenGLTest;
+
+// A 1 x 1 texture of one colour; deleted with the object.
+struct SolidTexture {
+    GLuint name = 0;
+    explicit SolidTexture(const unsigned char (&rgb)[3]) {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~SolidTexture() { glDeleteTextures(1, &name); }
+};
+
+const Colour kCyan = {0.1f, 0.8f, 0.8f};
+const Colour kBrown = {0.5f, 0.4f, 0.2f};
+const Colour kRed = {1, 0, 0};
+const Colour kWhite = {1, 1, 1};
+const Colour kBlue = {0, 0, 1};
+
+struct SurfaceCase {
+    const char* what;
+    std::function<std::unique_ptr<CSGNode>(GLuint texture)> make;
+    float time;
+    Colour expected;  // at the centre of the top view
+};
+
+std::unique_ptr<CSGNode> floorNode(bool selected, bool textured, GLuint texture) {
+    auto f = std::make_unique<LevelFloor>();
+    f->isSelected = selected;
+    if (textured) f->setTextureName(texture);
+    return f;
+}
+std::unique_ptr<CSGNode> wallNode(bool selected, bool textured, GLuint texture) {
+    auto w = std::make_unique<Wall>(0.0f, 0.0f, 4.0f, 2.0f);
+    w->isSelected = selected;
+    if (textured) w->setTextureName(texture);
+    return w;
+}
+std::unique_ptr<CSGNode> itemNode(bool selected) {
+    auto i = std::make_unique<Item>(0.0f, 0.0f, 0.0f, ITEM_LIFE_EXTRA, true);
+    i->isSelected = selected;
+    return i;
+}
+
+const SurfaceCase kSurfaceCases[] = {
+    {"floor, plan view", [](GLuint t) { return floorNode(false, false, t); }, -1, kCyan},
+    {"textured floor, plan view", [](GLuint t) { return floorNode(false, true, t); }, -1, kCyan},
+    {"selected floor, plan view", [](GLuint t) { return floorNode(true, false, t); }, -1, kRed},
+    {"floor without texture, 3D view", [](GLuint t) { return floorNode(false, false, t); }, 0,
+     kWhite},
+    {"textured floor, 3D view", [](GLuint t) { return floorNode(false, true, t); }, 0, kBlue},
+    {"wall, plan view", [](GLuint t) { return wallNode(false, false, t); }, -1, kBrown},
+    {"textured wall, plan view", [](GLuint t) { return wallNode(false, true, t); }, -1, kBrown},
+    {"selected wall, plan view", [](GLuint t) { return wallNode(true, true, t); }, -1, kRed},
+    {"textured wall, 3D view", [](GLuint t) { return wallNode(false, true, t); }, 2.5f, kBlue},
+    {"item, plan view", [](GLuint) { return itemNode(false); }, -1, kBrown},
+    {"selected item, plan view", [](GLuint) { return itemNode(true); }, -1, kRed},
+};
+
+TEST_F(LevelNodeTest, SurfacesShowTheirViewColours) {
+    const unsigned char blue[3] = {0, 0, 255};
+    SolidTexture texture(blue);
+    const float callersColour[4] = {0.3f, 0.6f, 0.9f, 1};
+    for (const SurfaceCase& c : kSurfaceCases) {
+        SCOPED_TRACE(c.what);
+        glClear(GL_COLOR_BUFFER_BIT);
+        setTopView();
+        glColor4fv(callersColour);
+        auto node = c.make(texture.name);
+
+        node->render(c.time);
+
+        EXPECT_TRUE(pixelIs(gl().pixel(64, 64), c.expected)) << describe(gl().pixel(64, 64));
+        float colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(colour[i], callersColour[i]) << "current colour not restored";
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+TEST_F(LevelNodeTest, FloorCoversItsWidthAndHeigthAroundTheOrigin) {
+    setTopView();  // 128 pixels for 24 units
+    LevelFloor floor;
+    floor.Width = 20;
+    floor.Heigth = 16;
+    floor.render(-1);
+    auto at = [&](float wx, float wz) {  // pixel at world (x, 0, z); +z is down on the screen
+        return gl().pixel(int((wx + 12) / 24 * 128), int((12 - wz) / 24 * 128));
+    };
+    const struct {
+        float x, z;
+        bool inside;
+    } points[] = {{9.5f, 7.5f, true},   {-9.5f, -7.5f, true}, {10.5f, 0, false},
+                  {-10.5f, 0, false}, {0, 8.5f, false},     {0, -8.5f, false}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << "x " << p.x << " z " << p.z);
+        EXPECT_TRUE(pixelIs(at(p.x, p.z), p.inside ? kCyan : Colour{0, 0, 0}))
+            << describe(at(p.x, p.z));
+    }
+}
+
+// Items: a translucent shell around a plus sign, or a minus sign for the
+// types that take something away.
+
+struct ItemColourCase {
+    int type;
+    Colour colour;
+    bool plus;
+};
+
+const ItemColourCase kItemCases[] = {
+    {ITEM_NORMAL, {0.4f, 1, 1}, true},          {ITEM_LIFE_EXTRA, {1, 0, 0}, true},
+    {ITEM_NO_GROWTH, {1, 1, 1}, true},          {ITEM_DECREASE_LENGTH, {0.8f, 0, 0.8f}, false},
+    {ITEM_INCREASE_SPEED, {1, 1, 0}, true},     {ITEM_DECREASE_SPEED, {0.8f, 0.8f, 0}, false},
+};
+
+TEST_F(LevelNodeTest, ItemsShowAPlusOrForTypes19And21AMinus) {
+    // Front view of [-1, 1]^2; the item sits at y = -size so that its centre,
+    // `size` above its position, is at the origin. The bars are drawn opaque in
+    // the item's colour; the translucent shell over the black background is
+    // darker, so the bars are the pixels of exactly the item's colour.
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(-1, 1, -1, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    for (const ItemColourCase& c : kItemCases) {
+        SCOPED_TRACE(testing::Message() << "item type " << c.type);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Item item(0, -0.5f, 0, c.type, true);
+        item.prepareGL();
+        item.render(0);
+
+        int row = 0, column = 0;  // bar pixels through the centre
+        for (int i = 0; i < 128; ++i) {
+            row += pixelIs(gl().pixel(i, 64), c.colour);
+            column += pixelIs(gl().pixel(64, i), c.colour);
+        }
+        // The horizontal bar is `size` long: 32 pixels.
+        EXPECT_NEAR(row, 32, 2);
+        if (c.plus)
+            EXPECT_NEAR(column, row, 2) << "a plus sign has a vertical bar as long as the other";
+        else
+            EXPECT_LT(2 * column, row) << "a minus sign has no vertical bar";
+        EXPECT_TRUE(pixelIs(gl().pixel(64, 64 + 28), {c.colour.r * 0.75f, c.colour.g * 0.75f,
+                                                      c.colour.b * 0.75f}, 3))
+            << "the shell covers the symbol: " << describe(gl().pixel(64, 64 + 28));
+        glDeleteLists(item.sphereList, 2);
+    }
+}
+
+TEST_F(LevelNodeTest, InvisibleItemDrawsNothingEvenWhenSelected) {
+    setTopView();
+    for (float time : {0.0f, -1.0f})
+        for (bool selected : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "time " << time << " selected " << selected);
+            glClear(GL_COLOR_BUFFER_BIT);
+            Item item(0, 0, 0, ITEM_NO_GROWTH, false);
+            item.isSelected = selected;
+            item.prepareGL();
+            item.render(time);
+            int lit = 0;
+            for (unsigned p : framePixels(gl())) lit += p != 0;
+            EXPECT_EQ(lit, 0);
+            item.visible = true;  // the same item, visible, does draw
+            item.render(time);
+            EXPECT_NE(framePixels(gl())[64 * 128 + 64], 0u);
+            glDeleteLists(item.sphereList, 2);
+        }
+}
+
+TEST_F(LevelNodeTest, TexturedFloorThenWallLeaveTheTextureMatrixAsItWas) {
+    const unsigned char blue[3] = {0, 0, 255};
+    SolidTexture texture(blue);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslatef(0.25f, 0.5f, 0);
+    glScalef(2, 3, 1);
+    const Mat textureMatrix = currentMatrix(GL_TEXTURE_MATRIX);
+    GLint textureDepth = 0;
+    glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &textureDepth);
+    setTopView();
+    const Mat modelview = currentMatrix(GL_MODELVIEW_MATRIX);
+
+    LevelFloor floor;
+    Wall wall(11, 0, 1.5f, 2);  // beside the floor
+    for (TextureMapping* surface : {static_cast<TextureMapping*>(&floor),
+                                    static_cast<TextureMapping*>(&wall)}) {
+        surface->setTextureName(texture.name);
+        surface->setScaleS(0.5f);
+        surface->setScaleT(4);
+        surface->setRotation(30);
+        surface->setTranslationS(0.125f);
+        surface->setTranslationT(-2);
+    }
+    floor.render(1);
+    wall.render(1);
+
+    EXPECT_TRUE(matricesNear(currentMatrix(GL_TEXTURE_MATRIX), textureMatrix));
+    GLint depth = 0;
+    glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, textureDepth);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_TRUE(matricesNear(currentMatrix(GL_MODELVIEW_MATRIX), modelview));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // Both were drawn textured: white modulated by the blue texture.
+    EXPECT_TRUE(pixelIs(gl().pixel(64, 64), kBlue)) << describe(gl().pixel(64, 64));
+    EXPECT_TRUE(pixelIs(gl().pixel(122, 64), kBlue)) << describe(gl().pixel(122, 64));
+}
+
+}  // namespace

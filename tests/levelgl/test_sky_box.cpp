@@ -1,0 +1,204 @@
+// The sky box: face file names, loading the six faces, and a box that turns
+// with the camera but neither moves nor grows with it.
+
+#include <GL/glu.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "CICubeMapNode.h"
+#include "ImageLibrary.h"
+#include "LevelGLHelpers.h"
+
+namespace {
+
+TEST(SkyBoxFaceNames, SuffixGoesBeforeTheLastDot) {
+    const struct {
+        const char* base;
+        const char* negx;
+        const char* posz;
+    } cases[] = {
+        {"../data/CubeMaps/Special/default.png", "../data/CubeMaps/Special/default_negx.png",
+         "../data/CubeMaps/Special/default_posz.png"},
+        {"sky.night.tga", "sky.night_negx.tga", "sky.night_posz.tga"},
+        {"plain", "plain_negx", "plain_posz"},
+        {"dir.d/face", "dir_negx.d/face", "dir_posz.d/face"},
+        {"trailing.", "trailing_negx.", "trailing_posz."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        CICubeMapNode node;
+        node.TextureBaseName = c.base;
+        EXPECT_EQ(node.faceFileName(0), c.negx);
+        EXPECT_EQ(node.faceFileName(5), c.posz);
+    }
+    CICubeMapNode node;
+    node.TextureBaseName = "a.b.jpg";
+    const char* expected[6] = {"a.b_negx.jpg", "a.b_posx.jpg", "a.b_negy.jpg",
+                               "a.b_posy.jpg", "a.b_negz.jpg", "a.b_posz.jpg"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(node.faceFileName(i), expected[i]) << "face " << i;
+}
+
+// Writes an uncompressed 24-bit TGA of one colour.
+void writeTga(const std::string& path, int w, int h, const unsigned char (&rgb)[3]) {
+    unsigned char header[18] = {};
+    header[2] = 2;  // true colour, uncompressed
+    header[12] = w & 255, header[13] = w >> 8;
+    header[14] = h & 255, header[15] = h >> 8;
+    header[16] = 24;  // bits per pixel; descriptor 0: first row at the bottom
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    fwrite(header, 1, sizeof header, f);
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char bgr[3] = {rgb[2], rgb[1], rgb[0]};
+        fwrite(bgr, 1, 3, f);
+    }
+    fclose(f);
+}
+
+enum Face { NEGX, POSX, NEGY, POSY, NEGZ, POSZ };
+
+// Face colours of two image sets, indexed like the suffixes.
+const unsigned char kFaces[2][6][3] = {
+    {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}},
+    {{128, 0, 0}, {0, 128, 0}, {0, 0, 128}, {128, 128, 0}, {0, 128, 128}, {128, 0, 128}},
+};
+
+Colour faceColour(int set, Face f) {
+    return {kFaces[set][f][0] / 255.0f, kFaces[set][f][1] / 255.0f, kFaces[set][f][2] / 255.0f};
+}
+
+class SkyBoxTest : public OffscreenGLTest {
+protected:
+    void SetUp() override {
+        OffscreenGLTest::SetUp();
+        initImageLibrary();
+        std::string pattern = testing::TempDir() + "coilquest_sky_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        const char* sets[2] = {"/sky.tga", "/dusk.tga"};
+        for (int s = 0; s < 2; ++s) {
+            CICubeMapNode namer;
+            namer.TextureBaseName = dir_ + sets[s];
+            for (int i = 0; i < 6; ++i) writeTga(namer.faceFileName(i), 4, 4, kFaces[s][i]);
+        }
+        glMatrixMode(GL_PROJECTION);
+        // Wide enough to see the side faces at the edges; the far plane lies
+        // just beyond the faces, so a box that grew with the camera would be cut.
+        gluPerspective(120, 1, 0.1, 1.5);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    void TearDown() override {
+        OffscreenGLTest::TearDown();
+        std::string command = "rm -rf '" + dir_ + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    std::string base(int set) const { return dir_ + (set == 0 ? "/sky.tga" : "/dusk.tga"); }
+
+    std::vector<unsigned> drawWith(CICubeMapNode& sky, const std::function<void()>& camera) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        camera();
+        sky.render(0);
+        return framePixels(gl());
+    }
+
+    std::string dir_;
+};
+
+TEST_F(SkyBoxTest, FacesLieOnTheirSidesOfTheView) {
+    CICubeMapNode sky;
+    sky.TextureBaseName = base(0);
+    const struct {
+        const char* camera;
+        std::function<void()> turn;
+        int x, y;
+        Face face;
+    } cases[] = {
+        {"ahead", [] {}, 64, 64, POSZ},
+        {"left", [] {}, 3, 64, NEGX},
+        {"right", [] {}, 124, 64, POSX},
+        {"below", [] {}, 64, 3, NEGY},
+        {"above", [] {}, 64, 124, POSY},
+        {"turned round", [] { glRotatef(180, 0, 1, 0); }, 64, 64, NEGZ},
+        {"turned a quarter to the left", [] { glRotatef(-90, 0, 1, 0); }, 64, 64, NEGX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        drawWith(sky, c.turn);
+        EXPECT_TRUE(pixelIs(gl().pixel(c.x, c.y), faceColour(0, c.face)))
+            << describe(gl().pixel(c.x, c.y));
+    }
+    EXPECT_FALSE(sky.needsLoad);
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SkyBoxTest, CameraTranslationAndUniformScaleLeaveThePictureUnchanged) {
+    CICubeMapNode sky;
+    sky.TextureBaseName = base(0);
+    const auto turned = [] {
+        glRotatef(35, 0, 1, 0);
+        glRotatef(-20, 1, 0, 0);
+    };
+    const std::vector<unsigned> plain = drawWith(sky, [] {});
+    const std::vector<unsigned> plainTurned = drawWith(sky, turned);
+    ASSERT_NE(countDifferences(plain, plainTurned), 0) << "turning the camera turns the box";
+
+    const struct {
+        const char* camera;
+        std::function<void()> setup;
+        const std::vector<unsigned>& same;
+    } cases[] = {
+        {"translated", [] { glTranslatef(3, -2, 5); }, plain},
+        {"scaled by 2", [] { glScalef(2, 2, 2); }, plain},
+        {"turned, translated, scaled by 2",
+         [&] {
+             glTranslatef(-4, 1, 7);
+             turned();
+             glScalef(2, 2, 2);
+         },
+         plainTurned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        const Mat before = referenceMatrix(c.setup);
+        EXPECT_EQ(countDifferences(drawWith(sky, c.setup), c.same), 0);
+        EXPECT_TRUE(matricesNear(currentMatrix(GL_MODELVIEW_MATRIX), before))
+            << "the box restores the model-view matrix";
+    }
+}
+
+TEST_F(SkyBoxTest, NewBaseNameReloadsIntoTheSameTextures) {
+    CICubeMapNode sky;
+    sky.TextureBaseName = base(0);
+    drawWith(sky, [] {});
+    ASSERT_TRUE(pixelIs(gl().pixel(64, 64), faceColour(0, POSZ)));
+    GLuint names[6];
+    std::copy(sky.faceTextures, sky.faceTextures + 6, names);
+
+    sky.TextureBaseName = base(1);
+    sky.needsLoad = true;
+    drawWith(sky, [] {});
+
+    EXPECT_TRUE(pixelIs(gl().pixel(64, 64), faceColour(1, POSZ))) << describe(gl().pixel(64, 64));
+    EXPECT_TRUE(pixelIs(gl().pixel(3, 64), faceColour(1, NEGX))) << describe(gl().pixel(3, 64));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(sky.faceTextures[i], names[i]) << "face " << i;
+}
+
+TEST_F(SkyBoxTest, MissingFilesStillCountAsLoaded) {
+    CICubeMapNode sky;
+    sky.TextureBaseName = dir_ + "/absent.png";
+    drawWith(sky, [] {});
+    EXPECT_FALSE(sky.needsLoad);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (GLuint name : sky.faceTextures) EXPECT_TRUE(glIsTexture(name));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform.h"
+
+// A window of fixed size whose clock the test sets; it records what the
+// program asks of the window system.
+class FakePlatform : public Platform {
+public:
+    int width = 800;
+    int height = 600;
+    int now = 0;
+    bool cursorVisible = false;
+    std::vector<std::pair<int, int>> warps;
+    int quitCode = -1;
+
+    int elapsedMilliseconds() const override { return now; }
+    int windowWidth() const override { return width; }
+    int windowHeight() const override { return height; }
+    void showCursor(bool visible) override { cursorVisible = visible; }
+    void warpPointer(int x, int y) override { warps.emplace_back(x, y); }
+    void requestRedisplay() override {}
+    void toggleFullScreen() override {}
+    void quit(int exitCode) override { quitCode = exitCode; }
+};
+
+// A fresh directory tree <root>/bin, <root>/Levels, <root>/data that the
+// test works in (the current directory is <root>/bin until destruction).
+class WorkTree {
+public:
+    WorkTree();
+    ~WorkTree();
+    WorkTree(const WorkTree&) = delete;
+    WorkTree& operator=(const WorkTree&) = delete;
+
+    // Writes `content` to <root>/<relativePath>.
+    void write(const std::string& relativePath, const std::string& content) const;
+    bool exists(const std::string& relativePath) const;
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    std::string previousDirectory_;
+};
+
+// A small playable level file: a floor of the given size, the snake at the
+// centre heading along -z.
+std::string levelXml(int floorWidth, int floorHeigth);

@@ -1,0 +1,367 @@
+// The menu's rules: its screens and items, keys, mouse, name entry, the
+// level chooser and the high-score list, over a real Game and a fake window.
+
+#include <gtest/gtest.h>
+
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BitmapFont.h"
+#include "Game.h"
+#include "HighScores.h"
+#include "ImageLibrary.h"
+#include "LevelFloor.h"
+#include "LevelReader.h"
+#include "Menu.h"
+#include "OffscreenGL.h"
+#include "SoundCues.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+using Items = std::vector<std::string>;
+const Items kIdleMainMenu = {"New Game", "Training", "Options", "Hi-Scores", "Quit"};
+const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options", "Hi-Scores", "Quit"};
+
+class MenuTest : public ::testing::Test {
+protected:
+    WorkTree tree;
+    FakePlatform platform;
+    RecordingSoundCues sound;
+    BitmapFont font;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Menu> menu;
+    int quitCalls = 0;
+
+    // Creates the game (which reads the files of the tree) and the menu.
+    void start() {
+        game = std::make_unique<Game>(platform, sound);
+        menu = std::make_unique<Menu>(*game, platform, sound, font);
+        menu->quitAction = [this] { ++quitCalls; };
+        menu->lineHeight = 16;
+    }
+    void type(const std::string& keys) {
+        for (unsigned char key : keys) menu->menuKeyPressed(key);
+    }
+    void down(int times) {
+        for (int i = 0; i < times; ++i) menu->menuSpecialKeyPressed(menukeys::kDown);
+    }
+    void TearDown() override {
+        menu.reset();
+        game.reset();
+    }
+};
+
+TEST(ShortLevelName, CutsAtTheFirstDotAndShortensLongNames) {
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        {"level_one.xml", "level_one"},
+        {"averyveryverylongname.xml", "averyveryver.."},
+        {"fourteen_chars.xml", "fourteen_chars"},  // 14 characters, then the dot
+        {"fifteen_chars_x.xml", "fifteen_char.."},
+        {"a.b.xml", "a"},
+        {".xml", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shortLevelName(c.file), c.shown) << c.file;
+}
+
+TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
+    start();
+    menu->toggleMenu();
+    EXPECT_TRUE(menu->shown);
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->items, kIdleMainMenu);
+    EXPECT_EQ(menu->selected, 0);
+    EXPECT_TRUE(platform.cursorVisible);
+    EXPECT_EQ(sound.played, std::vector<Cue>{Cue::MenuOpen});
+
+    menu->toggleMenu();  // no game: the menu stays
+    EXPECT_TRUE(menu->shown);
+    EXPECT_EQ(sound.played.size(), 1u);
+
+    game->running = true;
+    menu->menuCommand("Main Menu");
+    EXPECT_EQ(menu->items, kRunningMainMenu);
+    menu->menuCommand("Resume Game");
+    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(platform.cursorVisible);
+    EXPECT_EQ(sound.played.back(), Cue::MenuClose);
+    // Every toggle puts the pointer in the middle of the window.
+    ASSERT_EQ(platform.warps.size(), 3u);
+    for (const auto& warp : platform.warps) EXPECT_EQ(warp, std::make_pair(400, 300));
+}
+
+TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
+    start();
+    menu->toggleMenu();
+    sound.clear();
+    menu->menuSpecialKeyPressed(menukeys::kUp);
+    EXPECT_EQ(menu->selected, 4);
+    down(1);
+    EXPECT_EQ(menu->selected, 0);
+    down(2);
+    EXPECT_EQ(menu->selected, 2);
+    menu->menuSpecialKeyPressed(100);  // left: nothing
+    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(sound.count(Cue::Selection), 4);
+    EXPECT_EQ(sound.played.size(), 4u);
+
+    menu->menuKeyPressed(menukeys::kEnter);  // "Options"
+    EXPECT_EQ(menu->title, "Options");
+}
+
+TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
+    start();
+    const struct {
+        bool running;
+        const char* name;
+        Items items;
+    } cases[] = {
+        {false, "", {"Input mode", "Skill Level", "Main Menu"}},
+        {false, "ABC", {"Input mode", "Change player name", "Skill Level", "Main Menu"}},
+        {true, "ABC", {"Input mode", "Main Menu"}},
+    };
+    for (const auto& c : cases) {
+        game->running = c.running;
+        game->playerName = c.name;
+        menu->menuCommand("Options");
+        EXPECT_EQ(menu->title, "Options");
+        EXPECT_EQ(menu->items, c.items) << "running " << c.running << ", name '" << c.name << "'";
+    }
+}
+
+TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
+    start();
+    menu->menuCommand("Skill Level");
+    EXPECT_EQ(menu->title, "SELECT YOUR SKILL");
+    EXPECT_EQ(menu->items, (Items{"Easy", "Medium", "Hard", "Nightmare", "Main Menu"}));
+    down(3);
+    sound.clear();
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_EQ(game->skill, 3);
+    EXPECT_EQ(sound.played, std::vector<Cue>{Cue::Nightmare});
+    EXPECT_EQ(menu->title, "Options");
+    menu->menuCommand("Skill Level");
+    EXPECT_EQ(menu->selected, 3);
+    down(1);  // "Main Menu" is a command, not a skill
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(game->skill, 3);
+
+    menu->menuCommand("Input mode");
+    EXPECT_EQ(menu->title, "INPUT_MODE");
+    EXPECT_EQ(menu->items, (Items{"Classic (Up, Down, Left, Right)", "Relative (Left & Right only)", "Main Menu"}));
+    EXPECT_EQ(menu->selected, 0);
+    down(1);
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_TRUE(game->relativeInput);
+    EXPECT_EQ(menu->title, "Options");
+    menu->menuCommand("Input mode");
+    EXPECT_EQ(menu->selected, 1);
+}
+
+TEST_F(MenuTest, NameEntryKeys) {
+    start();
+    const struct {
+        const char* previousName;
+        std::string keys;
+        const char* box;  // the box's ten places
+        int length;
+        const char* name;
+    } cases[] = {
+        {"", "ABC\r", "ABC       ", 3, "ABC"},
+        {"", "ABCDEFGHIJKL\r", "ABCDEFGHIJ", 10, "ABCDEFGHI"},
+        {"", "\b\bA\\\x1b\r", "A         ", 1, "A"},
+        {"", "AB\bC\r", "AC        ", 2, "AC"},
+        {"OLD", "\r", "          ", 0, "OLD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        menu->box = NameEntryBox();
+        game->playerName = c.previousName;
+        menu->nameEntry = true;
+        menu->ready = false;
+        for (size_t i = 0; i + 1 < c.keys.size(); ++i) {
+            menu->menuKeyPressed(static_cast<unsigned char>(c.keys[i]));
+            EXPECT_TRUE(menu->nameEntry);
+        }
+        menu->menuKeyPressed(static_cast<unsigned char>(c.keys.back()));
+        EXPECT_FALSE(menu->nameEntry);
+        EXPECT_TRUE(menu->ready);
+        EXPECT_EQ(std::string(menu->box.text), c.box);
+        EXPECT_EQ(menu->box.length, c.length);
+        EXPECT_EQ(game->playerName, c.name);
+    }
+}
+
+TEST_F(MenuTest, ChangePlayerNameKeepsTheBoxAndReturnsToOptions) {
+    start();
+    menu->toggleMenu();
+    menu->menuCommand("Change player name");
+    EXPECT_TRUE(menu->nameEntry);
+    EXPECT_FALSE(menu->ready);
+    menu->menuSpecialKeyPressed(menukeys::kDown);  // arrows do nothing in the box
+    EXPECT_EQ(menu->selected, 0);
+    type("ABCDEF\r");
+    EXPECT_EQ(game->playerName, "ABCDEF");
+    menu->drawMenu();  // performs the pending "Options"
+    EXPECT_EQ(menu->title, "Options");
+    EXPECT_TRUE(menu->pendingCommands.empty());
+
+    down(1);
+    menu->menuKeyPressed(menukeys::kEnter);
+    ASSERT_TRUE(menu->nameEntry);
+    EXPECT_EQ(std::string(menu->box.text, 6), "ABCDEF");
+    type("\b\b\b\r");
+    EXPECT_EQ(game->playerName, "ABC");
+}
+
+TEST_F(MenuTest, NewGameWithoutACampaignIsRefusedOnScreen) {
+    start();
+    menu->toggleMenu();
+    menu->menuKeyPressed(menukeys::kEnter);  // "New Game"
+    EXPECT_TRUE(menu->shown);
+    EXPECT_FALSE(menu->nameEntry);
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(menu->title, kNoCampaignTitle);
+    EXPECT_EQ(menu->items, kIdleMainMenu);
+    EXPECT_TRUE(menu->ready);
+}
+
+TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
+    CampaignEntry entry{};
+    std::strcpy(entry.fileName, "../Levels/missing.dat");
+    entry.goal = 5;
+    tree.write("Levels/game.dat", std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
+    start();
+    ASSERT_TRUE(game->hasCampaign());
+    menu->toggleMenu();
+    menu->menuCommand("New Game");
+    EXPECT_TRUE(menu->nameEntry);
+    EXPECT_EQ(menu->pendingCommands, Items{"New Game"});
+    menu->drawMenu();  // not ready: nothing runs
+    EXPECT_EQ(quitCalls, 0);
+
+    testing::internal::CaptureStdout();
+    type("ABC\r");
+    menu->drawMenu();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game->playerName, "ABC");
+    EXPECT_NE(out.find("ERROR: Level file ../Levels/missing.dat seems to be corrupted!"), std::string::npos)
+        << out;
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_FALSE(game->running);
+    EXPECT_FALSE(tree.exists("Levels/temp.dat"));
+}
+
+TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
+    std::string file;
+    for (const auto& [name, score] : std::vector<std::pair<const char*, int>>{{"LOW", -20}, {"MID", 120}, {"TOP", 990}}) {
+        HighScoreEntry entry(name, score);
+        file.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    }
+    tree.write("bin/high_scores.dat", file);
+    start();
+    menu->menuCommand("Hi-Scores");
+    EXPECT_EQ(menu->title, "HIGH SCORES");
+    EXPECT_EQ(menu->items, (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
+                                  " 3        LOW    \x0e    -20 punti", "Main Menu"}));
+    menu->menuKeyPressed(menukeys::kEnter);  // a row: nothing happens
+    EXPECT_EQ(menu->title, "HIGH SCORES");
+
+    // Game over in a campaign shows the list with the new row selected.
+    menu->menuCommand("Main Menu");
+    game->hooks.showHighScores(2);
+    EXPECT_EQ(menu->title, "HIGH SCORES");
+    EXPECT_EQ(menu->selected, 2);
+}
+
+TEST_F(MenuTest, PointerSelectsAndClicksItems) {
+    start();
+    menu->toggleMenu();  // items 21 pixels apart from y = 341, text from x = 341
+    const struct {
+        int x, y, item;
+    } cases[] = {
+        {350, 341, 0}, {350, 340, -1}, {350, 362, 1}, {340, 345, -1},
+        {350, 444, 4}, {350, 445, -1},
+        {435, 430, 4},  // "Quit" reaches x = 16 * (4 + 2) + 340
+        {436, 430, -1}, {483, 390, 2}, {484, 390, -1},  // "Options" ends at 484
+    };
+    for (const auto& c : cases) EXPECT_EQ(menu->itemAt(c.x, c.y), c.item) << c.x << ", " << c.y;
+
+    sound.clear();
+    menu->menuMouseMotion(350, 385);
+    menu->menuMouseMotion(360, 390);  // same item
+    menu->menuMouseMotion(10, 10);    // nothing
+    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(sound.count(Cue::Selection), 1);
+
+    menu->menuMouseButton(2, menukeys::kButtonDown, 350, 385);  // right button
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    menu->menuMouseButton(menukeys::kLeftButton, 1, 350, 385);  // release
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 385);
+    EXPECT_EQ(menu->title, "Options");
+}
+
+// Loading a level needs a GL context for its textures and display lists.
+class LevelChooserTest : public MenuTest {
+protected:
+    std::unique_ptr<OffscreenContext> gl;
+    void SetUp() override {
+        gl = std::make_unique<OffscreenContext>(64, 64);
+        ASSERT_TRUE(gl->ok());
+        initImageLibrary();
+        iluInit();
+        ilutInit();
+        ilutRenderer(ILUT_OPENGL);
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        gl.reset();
+    }
+};
+
+TEST_F(LevelChooserTest, ListsEachLevelOnceAndLoadsTheChosenOne) {
+    tree.write("Levels/level_one.xml", levelXml(20, 16));
+    tree.write("Levels/averyveryverylongname.xml", levelXml(30, 24));
+    tree.write("Levels/notes.txt", "not a level");
+    start();
+    menu->toggleMenu();
+    menu->menuCommand("Training");
+    menu->menuCommand("Main Menu");
+    menu->menuCommand("Training");
+    EXPECT_EQ(menu->title, "LOAD LEVEL");
+    ASSERT_EQ(menu->items, (Items{"averyveryver..", "level_one", "Main Menu"}));
+    EXPECT_EQ(menu->levelFileNames, (Items{"averyveryverylongname.xml", "level_one.xml"}));
+
+    down(1);
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_FALSE(menu->shown);
+    EXPECT_TRUE(game->running);
+    EXPECT_FALSE(game->campaign);
+    EXPECT_EQ(game->message, "Press [SPACE] to start!");
+    ASSERT_TRUE(game->levelReader && game->levelReader->floor);
+    EXPECT_EQ(game->levelReader->floor->Width, 20);
+}
+
+TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
+    start();
+    testing::internal::CaptureStdout();
+    menu->menuCommand("Training");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No *.xml files in 'Levels' directory!\n");
+    EXPECT_EQ(menu->items, Items{"Main Menu"});
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_EQ(menu->title, "MAIN MENU");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Text of the player: the heads-up display's lines and the two print paths.
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "BitmapFont.h"
+#include "Game.h"
+#include "Hud.h"
+#include "OffscreenGL.h"
+#include "SoundCues.h"
+#include "UiTestSupport.h"
+
+// Found by argument lookup, so they live beside HudText.
+bool operator==(const HudText& a, const HudText& b) {
+    return a.x == b.x && a.y == b.y && a.text == b.text && a.raster == b.raster && a.yellow == b.yellow;
+}
+
+std::ostream& operator<<(std::ostream& out, const HudText& t) {
+    return out << "(" << t.x << ", " << t.y << ") '" << t.text << "'" << (t.raster ? " raster" : "")
+               << (t.yellow ? " yellow" : "");
+}
+
+namespace {
+
+HudText raster(int x, int y, const std::string& text) {
+    HudText t{x, y, text};
+    t.raster = true;
+    return t;
+}
+
+TEST(HudLayout, ShowsTheMessageAloneWhilePausedElseScoreLivesAndTitle) {
+    WorkTree tree;
+    FakePlatform platform;
+    SilentSoundCues sound;
+    Game game(platform, sound);
+    const HudText title = raster(50, 580, "Coilquest v0.9 Beta");
+    HudText paused{400 - 8 * 12, 100, "...GAME OVER"};
+    paused.yellow = true;
+
+    const struct {
+        bool paused, campaign;
+        const char* name;
+        int score, itemsEaten, goal, lives;
+        float noGrowth;
+        std::vector<HudText> lines;
+    } cases[] = {
+        {true, true, "ABC", 50, 1, 5, 0, 2.0f, {paused}},
+        {false, true, "ABC", 30, 3, 10, 2, 0.0f,
+         {{10, 10, "ABC - SCORE: 30 - ITEMS: 3 - GOAL: 10"}, {650, 10, "LIVES: 2"}, title}},
+        {false, false, "", -100, 3, 10, 1, 4.5f,
+         {{10, 10, " - SCORE: -100"}, {100, 40, "NO GROWTH -  4.50 seconds remaining"}, {650, 10, "LIVES: 1"}, title}},
+        {false, false, "ZED", 12345, 0, 0, 3, 12.3456f,
+         {{10, 10, "ZED - SCORE: 12345"}, {100, 40, "NO GROWTH - 12.35 seconds remaining"}, {650, 10, "LIVES: 3"}, title}},
+    };
+    for (const auto& c : cases) {
+        game.paused = c.paused;
+        game.message = "...GAME OVER";
+        game.campaign = c.campaign;
+        game.playerName = c.name;
+        game.score = c.score;
+        game.itemsEaten = c.itemsEaten;
+        game.goal = c.goal;
+        game.lives = c.lives;
+        game.noGrowthSeconds = c.noGrowth;
+        EXPECT_EQ(hudLayout(game, 800, 600), c.lines);
+    }
+    // The half width is rounded down.
+    game.paused = true;
+    EXPECT_EQ(hudLayout(game, 801, 601).at(0).x, 400 - 8 * 12);
+}
+
+TEST(FormatText, CutsLongTextToTheBuffer) {
+    const std::string longName(300, 'n');
+    const std::string text = formatText("%s!", longName.c_str());
+    EXPECT_EQ(text.size(), size_t(kPrintBufferSize - 1));
+    EXPECT_EQ(text, longName.substr(0, kPrintBufferSize - 1));
+    EXPECT_EQ(formatText("LIVES: %i", 3), "LIVES: 3");
+}
+
+class PrintTest : public OffscreenGLTest {
+protected:
+    FakePlatform platform;
+    BitmapFont font;
+    void SetUp() override {
+        OffscreenGLTest::SetUp();
+        platform.width = gl().width();
+        platform.height = gl().height();
+        font.screen = &platform;
+        buildGlyphLists(0, font, 16);  // no picture: every glyph is a solid square
+    }
+    bool coloured(int x, int y) {
+        const auto p = gl().pixel(x, y);
+        return p.r > 200 && p.g < 50 && p.b < 50;
+    }
+    bool black(int x, int y) {
+        const auto p = gl().pixel(x, y);
+        return p.r < 50 && p.g < 50 && p.b < 50;
+    }
+};
+
+TEST_F(PrintTest, GlyphsAdvanceSixteenPixelsAndLongTextIsCut) {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glColor3f(1, 0, 0);
+    glPrint(font, 8, 8, "AB");
+    EXPECT_TRUE(coloured(9, 9));
+    EXPECT_TRUE(coloured(39, 23));
+    EXPECT_TRUE(black(41, 9));
+    EXPECT_TRUE(black(9, 25));
+
+    // 300 glyphs from far left: only the first 255 are drawn, the last
+    // covering x = 72 to 88.
+    const std::string text(300, 'x');
+    glPrint(font, 8 - 16 * 250, 60, "%s", text.c_str());
+    EXPECT_TRUE(coloured(80, 64));
+    EXPECT_TRUE(black(96, 64));
+
+    // The caller's state and matrices are as they were.
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), identity);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+std::vector<std::pair<int, std::vector<float>>> rasterCalls;
+void recordRasterCharacter(int code) {
+    std::vector<float> position(4);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position.data());
+    rasterCalls.emplace_back(code, position);
+}
+
+TEST_F(PrintTest, RasterTextStartsEveryLineFourteenPixelsLower) {
+    rasterCalls.clear();
+    font.rasterCharacter = recordRasterCharacter;
+    glRasterPrint(font, 20, 100, "%s\n%s\n\nC", "A", "B");
+    ASSERT_EQ(rasterCalls.size(), 3u);
+    // The projection spans 0 to size - 1 over a window of `size` pixels.
+    const float scale = float(gl().width()) / float(gl().width() - 1);
+    const int expectedY[] = {100, 86, 58};
+    const char expectedCode[] = {'A', 'B', 'C'};
+    for (size_t i = 0; i < rasterCalls.size(); ++i) {
+        EXPECT_EQ(rasterCalls[i].first, expectedCode[i]);
+        EXPECT_NEAR(rasterCalls[i].second[0], 20 * scale, 0.01);
+        EXPECT_NEAR(rasterCalls[i].second[1], expectedY[i] * scale, 0.01);
+    }
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+}
+
+}  // namespace
