@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 SdlSoundCues::SdlSoundCues() {
+    // SDL would turn SIGINT and SIGTERM into events nobody reads here, so
+    // Ctrl-C and kill would no longer end the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
     sdlStarted_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;

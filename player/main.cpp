@@ -52,6 +52,7 @@ struct Options {
     std::string screenshot;  // PNG of the last frame
     bool windowed = false;
     bool bench = false;
+    bool summary = false;
 };
 
 const char* const kUsage =
@@ -71,6 +72,9 @@ const char* const kUsage =
     "  --bench           print frame rate and per-frame step and render times at exit:\n"
     "                    bench: frames=N fps=F step_ms_median=A step_ms_p99=B\n"
     "                           render_ms_median=C render_ms_p99=D load_ms=E\n"
+    "  --summary         report on standard output when a campaign level is completed\n"
+    "                    and, at exit, how the game stands:\n"
+    "                    summary: frames=N levels_completed=K crashes=C lives=L score=S\n"
     "  --help            this text\n"
     "\n"
     "Keys: arrows steer, Space starts and pauses, Escape opens and closes the menu,\n"
@@ -109,6 +113,8 @@ int parseOptions(int& argc, char** argv, Options& options) {
             options.windowed = true;
         } else if (arg == "--bench") {
             options.bench = true;
+        } else if (arg == "--summary") {
+            options.summary = true;
         } else if (arg == "--level" || arg == "--name" || arg == "--screenshot") {
             const char* v = value(arg == "--name" ? "a name" : "a file");
             if (!v) return 2;
@@ -195,6 +201,11 @@ struct Shell {
     std::unique_ptr<Game> game;
     BenchTimes bench;
     bool screenshotSaved = false;
+    // What --summary reports: completed campaign levels and crashes seen.
+    int levelsCompleted = 0;
+    int crashes = 0;
+    bool levelDoneSeen = false;
+    bool crashSeen = false;
 };
 
 Shell* shell = nullptr;  // created in main, never destroyed before the process ends
@@ -266,6 +277,10 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
         saveScreenshot(s.options.screenshot, GL_BACK);
     }
     if (s.options.bench) s.bench.print();
+    if (s.options.summary)
+        std::printf("summary: frames=%ld levels_completed=%d crashes=%d lives=%d score=%d\n",
+                    s.bench.frames, s.levelsCompleted, s.crashes, s.game ? s.game->lives : 0,
+                    s.game ? s.game->score : 0);
     if (s.sound) s.sound->close();
     if (s.snakeSkin && glIsTexture(s.snakeSkin)) glDeleteTextures(1, &s.snakeSkin);
     if (s.snakeHead && glIsTexture(s.snakeHead)) glDeleteTextures(1, &s.snakeHead);
@@ -278,12 +293,19 @@ void quitIfRequested() {
     if (shell->platform->quitRequested()) quitProgram(shell->platform->exitCode());
 }
 
-// The game creates a new snake with every level; it gets the skins here.
-void giveSnakeItsSkins() {
-    if (Snake* snake = shell->game->snakeBody()) {
-        if (snake->skinTexture != shell->snakeSkin || snake->headTexture != shell->snakeHead)
-            snake->setTextures(shell->snakeSkin, shell->snakeHead);
+// Counts completed campaign levels and crashes for --summary.
+void noteProgress(Shell& s) {
+    const Game& game = *s.game;
+    const bool done = game.campaign && game.levelDone;
+    if (done && !s.levelDoneSeen) {
+        s.levelsCompleted += 1;
+        std::printf("summary: level %d completed at frame %ld\n", game.levelIndex + 1,
+                    s.bench.frames + 1);
+        std::fflush(stdout);
     }
+    s.levelDoneSeen = done;
+    if (game.crashPending && !s.crashSeen) s.crashes += 1;
+    s.crashSeen = game.crashPending;
 }
 
 // ---------------------------------------------------------------------------
@@ -342,9 +364,9 @@ void display() {
         const Clock::time_point stepStart = Clock::now();
         game.gameStep(dt);
         stepMs = BenchTimes::since(stepStart);
+        if (s.options.summary) noteProgress(s);
         quitIfRequested();
         renderStart = Clock::now();
-        giveSnakeItsSkins();
         game.renderView();
     }
     const bool lastFrame = s.options.frames > 0 && s.bench.frames + 1 >= s.options.frames;
@@ -421,6 +443,8 @@ void initApplication() {
     s.sound->play(Cue::Startup);
 
     s.game = std::make_unique<Game>(*s.platform, *s.sound);
+    s.game->snakeSkinTexture = s.snakeSkin;  // every snake the game creates wears these
+    s.game->snakeHeadTexture = s.snakeHead;
     s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound, s.font);
     s.menu->quitAction = [] { shell->platform->quit(0); };
     s.menu->lineHeight = 16;
@@ -458,9 +482,6 @@ int main(int argc, char** argv) {
     const int optionsResult = parseOptions(argc, argv, s.options);
     if (optionsResult >= 0) return optionsResult;
 
-    // SDL would turn SIGINT and SIGTERM into events nobody reads here, so
-    // Ctrl-C and kill would no longer end the program.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     s.sound = std::make_unique<SdlSoundCues>();
     s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
     s.platform->setFullScreenFlag(!s.options.windowed);

@@ -213,7 +213,7 @@ TEST(SnakeTurn, TurnSweepsTheTurningAngleOnACircleOfTheTubeRadius) {
         const Vector3 centre = start + headingLeftNormal(c.startHeading) * (0.5f * side);
         EXPECT_NEAR(distance(arc->endPoint, centre), 0.5f, 1e-5f);
         EXPECT_NEAR((arc->endPoint - centre).dot(headingDirection(arc->endHeading)), 0.0f, 1e-5f);
-        EXPECT_NEAR(arc->endHeading, snake.heading, 0.0f);
+        EXPECT_EQ(arc->endHeading, snake.heading);
     }
 }
 
