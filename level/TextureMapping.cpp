@@ -11,6 +11,19 @@ void TextureMapping::setRotation(float degrees) {
     rotation_ = degrees - 360.0f * q;
 }
 
+// With colour tracking on, GL copies a glColor into the material only when
+// the colour differs from the current one. A node that drew in its own colour
+// and then restored the current colour with glPopAttrib leaves the material
+// in its colour, and a following glColor of the restored value changes
+// nothing: the surface would be tinted. Switching tracking off and on copies
+// the current colour into the material again.
+void syncColorMaterial() {
+    if (glIsEnabled(GL_COLOR_MATERIAL)) {
+        glDisable(GL_COLOR_MATERIAL);
+        glEnable(GL_COLOR_MATERIAL);
+    }
+}
+
 bool TextureMapping::beginSurface(float time, const float planColour[3], bool selected) const {
     glPushAttrib(GL_CURRENT_BIT);
     bool textured = false;
@@ -35,6 +48,7 @@ bool TextureMapping::beginSurface(float time, const float planColour[3], bool se
         }
     }
     if (selected) glColor3f(1, 0, 0);
+    syncColorMaterial();
     return textured;
 }
 

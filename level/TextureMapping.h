@@ -6,6 +6,9 @@
 
 struct XmlElement;
 
+// Copies the current colour into the material when colour tracking is on.
+void syncColorMaterial();
+
 // How a floor or wall is textured: its texture slot, the GL texture the
 // program bound to that slot, and the texture transform.
 class TextureMapping {
