@@ -98,7 +98,17 @@ void Item::render(float t) {
         glEnable(GL_TEXTURE_GEN_T);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glCallList(sphereList);
+        GLint renderMode = GL_RENDER;
+        glGetIntegerv(GL_RENDER_MODE, &renderMode);
+        if (renderMode == GL_SELECT) {
+            // Mesa 22.3 crashes replaying this list (a triangle fan followed by
+            // quad strips) in selection mode; picking draws the same sphere directly.
+            GLUquadric* quadric = gluNewQuadric();
+            gluSphere(quadric, size, 15, 8);
+            gluDeleteQuadric(quadric);
+        } else {
+            glCallList(sphereList);
+        }
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
     }

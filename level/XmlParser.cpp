@@ -1,6 +1,10 @@
 #include "XmlParser.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "XmlScanner.h"
@@ -50,6 +54,7 @@ private:
     bool elementTail();  // after '<' NAME: attributes and the rest of the tag
     bool content();      // content of the innermost open element up to its end tag
     bool closeElement();
+    void storeAttributes(XmlElement& element);
     bool fail() { return tok_ == TOK_ERROR ? scanError() : syntaxError(); }
 
     XmlToken tok_ = TOK_END;
@@ -58,6 +63,25 @@ private:
     bool reported_ = false;
     std::vector<XmlElement> open_;
     std::unique_ptr<XmlElement> root_;
+
+    // The attributes of the start tag being read: names and values copied
+    // out of the scanner's buffer into tagText_, stored into the element
+    // when the tag is complete.
+    struct PendingAttribute {
+        size_t name, nameLength, value, valueLength;  // offsets into tagText_
+    };
+    std::vector<char> tagText_;
+    size_t tagLength_ = 0;
+    std::vector<PendingAttribute> pending_;
+    // Copies the current token's text to tagText_; returns its offset.
+    size_t keepToken() {
+        const size_t at = tagLength_, n = scanner.tokenLength();
+        if (at + n > tagText_.size()) tagText_.resize(std::max(2 * tagText_.size(), at + n + 256));
+        if (n) memcpy(tagText_.data() + at, scanner.tokenText(), n);
+        tagLength_ += n;
+        return at;
+    }
+    std::vector<unsigned> order_;
 };
 
 bool Parser::shift(int entries) {
@@ -97,16 +121,19 @@ bool Parser::elementTail() {
     XmlElement& element = open_.back();
     element.name = tokenString();
     if (!shift() || !advance() || !shift()) return tok_ == TOK_ERROR ? scanError() : false;
+    tagLength_ = 0;
+    pending_.clear();
     while (tok_ == TOK_NAME) {
-        std::string name = tokenString();
-        std::string value;
+        PendingAttribute a{0, scanner.tokenLength(), 0, 0};
+        a.name = keepToken();
         if (!shift() || !advance()) return fail();
         int entries = 1;
         if (tok_ == TOK_EQUALS) {
             if (!shift() || !advance() || !expect(TOK_QUOTE)) return fail();
             entries = 3;
             if (tok_ == TOK_TEXT) {
-                value = tokenString();
+                a.valueLength = scanner.tokenLength();
+                a.value = keepToken();
                 if (!shift() || !advance()) return fail();
                 ++entries;
             }
@@ -114,8 +141,9 @@ bool Parser::elementTail() {
             ++entries;
         }
         depth_ -= entries;  // attribute reduced, then appended to attributes
-        element.setAttribute(std::move(name), std::move(value));
+        pending_.push_back(a);
     }
+    storeAttributes(element);
     if (tok_ == TOK_SLASH) {
         if (!shift() || !advance() || !expect(TOK_GREATER)) return fail();
         depth_ -= 4;
@@ -124,6 +152,51 @@ bool Parser::elementTail() {
     if (!expect(TOK_GREATER)) return fail();
     inText_ = false;
     return shift();  // empty content
+}
+
+// Stores the start tag's attributes sorted by name, a later attribute of the
+// same name replacing the earlier one: the map that XmlElement::setAttribute
+// builds one by one, built here in one pass (setAttribute's insertions cost
+// O(n^2) for a tag with very many attributes).
+void Parser::storeAttributes(XmlElement& element) {
+    const size_t n = pending_.size();
+    if (n == 0) return;
+    const char* text = tagText_.data();
+    auto name = [&](unsigned i) {
+        return std::string_view(text + pending_[i].name, pending_[i].nameLength);
+    };
+    auto before = [&](unsigned a, unsigned b) {
+        // Names are short: compare in place rather than through memcmp.
+        const PendingAttribute& x = pending_[a];
+        const PendingAttribute& y = pending_[b];
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text + x.name);
+        const unsigned char* q = reinterpret_cast<const unsigned char*>(text + y.name);
+        const size_t common = std::min(x.nameLength, y.nameLength);
+        for (size_t i = 0; i < common; ++i)
+            if (p[i] != q[i]) return p[i] < q[i];
+        return x.nameLength < y.nameLength;
+    };
+    order_.resize(n);
+    for (unsigned i = 0; i < n; ++i) order_[i] = i;
+    if (n <= 32) {
+        // Stable insertion sort: an attribute moves only past greater names.
+        for (size_t i = 1; i < n; ++i) {
+            const unsigned current = order_[i];
+            size_t j = i;
+            for (; j > 0 && before(current, order_[j - 1]); --j) order_[j] = order_[j - 1];
+            order_[j] = current;
+        }
+    } else {
+        std::stable_sort(order_.begin(), order_.end(), before);
+    }
+    element.attributes.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && name(order_[i]) == name(order_[i + 1])) continue;  // the later one wins
+        const PendingAttribute& a = pending_[order_[i]];
+        element.attributes.emplace_back(std::piecewise_construct,
+                                        std::forward_as_tuple(text + a.name, a.nameLength),
+                                        std::forward_as_tuple(text + a.value, a.valueLength));
+    }
 }
 
 bool Parser::closeElement() {

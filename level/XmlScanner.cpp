@@ -4,10 +4,22 @@
 #include <cstring>
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// Character classes by table: the scanner asks for every byte of the file.
+struct CharClasses {
+    bool blank[256] = {};
+    bool name[256] = {};
+    constexpr CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            blank[c] = c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+            name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_';
+        }
+    }
+};
+constexpr CharClasses kClasses;
+
+bool isBlank(char c) { return kClasses.blank[static_cast<unsigned char>(c)]; }
+bool isNameChar(char c) { return kClasses.name[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 void XmlScanner::start(FILE* file, const char* text, size_t textLength) {
@@ -58,8 +70,12 @@ template <class Pred>
 size_t XmlScanner::run(size_t from, Pred member) {
     size_t i = from;
     for (;;) {
-        while (pos_ + i < end_ && member(buffer_[pos_ + i])) ++i;
-        if (pos_ + i < end_) return i;
+        const char* const begin = buffer_ + pos_;
+        const char* const end = buffer_ + end_;
+        const char* p = begin + i;
+        while (p < end && member(*p)) ++p;
+        i = size_t(p - begin);
+        if (p < end) return i;
         size_t avail = ensure(i + 1);
         if (error_) return 0;
         if (avail > i) continue;
@@ -87,9 +103,14 @@ void XmlScanner::echo(size_t length) {
 }
 
 XmlToken XmlScanner::next() {
+    // ensure() without the call when the bytes are already in the buffer.
+    const auto have = [this](size_t n) {
+        const size_t avail = end_ - pos_;
+        return avail >= n ? avail : ensure(n);
+    };
     for (;;) {
         if (error_) return TOK_ERROR;
-        size_t avail = ensure(1);
+        size_t avail = have(1);
         if (error_) return TOK_ERROR;
         if (avail == 0) return TOK_END;
         const char c = buffer_[pos_];
@@ -101,7 +122,7 @@ XmlToken XmlScanner::next() {
         switch (state_) {
             case INITIAL: {
                 if (c == '<') {
-                    size_t a = ensure(8);
+                    size_t a = have(8);
                     if (error_) return TOK_ERROR;
                     if (a >= 4 && memcmp(buffer_ + pos_, "<!--", 4) == 0) {
                         pos_ += 4;
@@ -142,7 +163,9 @@ XmlToken XmlScanner::next() {
                     return token(TOK_NAME, n);
                 }
                 if (isBlank(c)) {
-                    ++pos_;
+                    size_t k = pos_ + 1;  // the whole run of blanks in the buffer
+                    while (k < end_ && isBlank(buffer_[k])) ++k;
+                    pos_ = k;
                     continue;
                 }
                 echo(1);  // a character that has no place inside a tag
@@ -171,7 +194,7 @@ XmlToken XmlScanner::next() {
                     pos_ += n;
                     continue;
                 }
-                size_t a = ensure(3);
+                size_t a = have(3);
                 if (error_) return TOK_ERROR;
                 const int c1 = a > 1 ? static_cast<unsigned char>(buffer_[pos_ + 1]) : EOF;
                 const int c2 = a > 2 ? static_cast<unsigned char>(buffer_[pos_ + 2]) : EOF;
@@ -202,7 +225,7 @@ XmlToken XmlScanner::next() {
                     if (error_) return TOK_ERROR;
                     return token(TOK_CDATA_TEXT, n);
                 }
-                size_t a = ensure(3);
+                size_t a = have(3);
                 if (error_) return TOK_ERROR;
                 const int c1 = a > 1 ? static_cast<unsigned char>(buffer_[pos_ + 1]) : EOF;
                 const int c2 = a > 2 ? static_cast<unsigned char>(buffer_[pos_ + 2]) : EOF;

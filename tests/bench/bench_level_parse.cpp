@@ -4,12 +4,12 @@
 //   bench_level_parse [--benchmark_format=json]
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 #include <tinyxml2.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <pugixml.hpp>
 #include <random>
 #include <string>
 

@@ -31,7 +31,8 @@ std::string excerpt(const std::string& s) {
 std::string elementDifference(const XmlElement& a, const XmlElement& b) {
     if (a.name != b.name) return "name '" + excerpt(a.name) + "' != '" + excerpt(b.name) + "'";
     const std::string where = "in <" + excerpt(a.name) + ">: ";
-    if (a.text != b.text) return where + "text '" + excerpt(a.text) + "' != '" + excerpt(b.text) + "'";
+    if (a.text != b.text)
+        return where + "text '" + excerpt(a.text) + "' != '" + excerpt(b.text) + "'";
     if (a.attributes != b.attributes) return where + "attributes differ";
     if (a.children.size() != b.children.size()) return where + "number of children differs";
     for (size_t i = 0; i < a.children.size(); ++i) {
@@ -72,8 +73,8 @@ std::string checkLevelBytes(const uint8_t* data, size_t size, const std::string&
         while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at]) ++at;
         const size_t from = at > 80 ? at - 80 : 0;
         return "write, read, write changes the bytes at offset " + std::to_string(at) +
-               ":\nfirst:  " + excerpt(written.substr(from)) + "\nsecond: " +
-               excerpt(rewritten.substr(from));
+               ":\nfirst:  " + excerpt(written.substr(from)) +
+               "\nsecond: " + excerpt(rewritten.substr(from));
     }
     return {};
 }

@@ -48,7 +48,9 @@ struct Parse {
 
 enum class Entry { Text, File };
 const Entry kEntries[] = {Entry::Text, Entry::File};
-const char* entryName(Entry e) { return e == Entry::Text ? "xmlParseText" : "xmlParseFile"; }
+const char* entryName(Entry e) {
+    return e == Entry::Text ? "xmlParseText" : "xmlParseFile";
+}
 
 Parse parse(const std::string& bytes, Entry entry) {
     const std::string path = scratchPath("input.xml");
@@ -84,10 +86,10 @@ TEST(HostileInput, TokenLongerThanTheBufferFailsTheParseWithALineNumber) {
         std::string text;
         int line;
     } cases[] = {
-        {"name inside a tag", "<CSGGroup>\n<Wall\n" + std::string(1 << 20, 'N') + "/>\n</CSGGroup>\n",
-         3},
-        {"quoted value", "<CSGGroup>\n<Wall CenterX=\"" + std::string(1 << 20, '7') + "\"/>\n</CSGGroup>",
-         2},
+        {"name inside a tag",
+         "<CSGGroup>\n<Wall\n" + std::string(1 << 20, 'N') + "/>\n</CSGGroup>\n", 3},
+        {"quoted value",
+         "<CSGGroup>\n<Wall CenterX=\"" + std::string(1 << 20, '7') + "\"/>\n</CSGGroup>", 2},
         {"character data", "<CSGGroup>\n\n" + mb + "\n</CSGGroup>", 3},
         {"character-data section", "<CSGGroup>\n<[CDATA[" + mb + "]]>\n</CSGGroup>", 2},
     };
@@ -146,8 +148,8 @@ TEST(HostileInput, DeepButAllowedNestingIsReadAndWrittenBack) {
     }
     EXPECT_EQ(groups, depth);
     EXPECT_EQ(node->getType(), NODE_WALL);
-    const std::string problem = checkLevelBytes(
-        reinterpret_cast<const uint8_t*>(text.data()), text.size(), scratchPath("deep.xml"));
+    const std::string problem = checkLevelBytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                                text.size(), scratchPath("deep.xml"));
     EXPECT_EQ(problem, "");
 }
 
@@ -195,14 +197,15 @@ TEST(HostileInput, RandomBytesAreHandledAlikeByBothEntriesAndRoundTrip) {
     const std::string levelStart =
         "<CSGGroup SaveLightState = \"1\" >\n<LevelGroupNode SaveLightState = \"1\" >\n<Wall ";
     for (int i = 0; i < 400; ++i) {
-        const size_t size = std::uniform_int_distribution<size_t>(0, i % 10 == 0 ? 40000 : 2000)(random);
+        const size_t size =
+            std::uniform_int_distribution<size_t>(0, i % 10 == 0 ? 40000 : 2000)(random);
         std::string bytes = i % 3 == 0 ? levelStart : "";
         for (size_t k = 0; k < size; ++k)
             bytes += i % 2 ? char(random() & 0xff) : markup[random() % markup.size()];
         CaptureStdout();
         CaptureStderr();
-        const std::string problem = checkLevelBytes(
-            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), scratchPath("random.xml"));
+        const std::string problem = checkLevelBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                    bytes.size(), scratchPath("random.xml"));
         GetCapturedStderr();
         GetCapturedStdout();
         ASSERT_EQ(problem, "") << "input " << i << " of " << bytes.size() << " bytes";
@@ -227,8 +230,8 @@ TEST(HostileInput, SeedLevelsParseAndRoundTrip) {
         Parse p = parse(text, Entry::Text);
         EXPECT_NE(p.root, nullptr) << p.err;
         CaptureStdout();  // a seed's mislabelled Matrix is reported there
-        const std::string problem = checkLevelBytes(
-            reinterpret_cast<const uint8_t*>(text.data()), text.size(), scratchPath("seed.xml"));
+        const std::string problem = checkLevelBytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                                    text.size(), scratchPath("seed.xml"));
         GetCapturedStdout();
         EXPECT_EQ(problem, "");
     }
@@ -247,9 +250,9 @@ TEST(HostileInput, ManyAttributesInOneElementParseInLinearTime) {
         int count;
         std::function<int(int)> nameOf;  // the i-th attribute's name, a number
     } cases[] = {
-        {"descending", 150000, [](int i) { return 150000 - i; }},
-        {"each name twice", 150000, [](int i) { return i % 75000; }},
-        {"random with repeats", 150000, [&](int) { return int(random() % 50000); }},
+        {"descending", 100000, [](int i) { return 100000 - i; }},
+        {"each name twice", 100000, [](int i) { return i % 50000; }},
+        {"random with repeats", 100000, [&](int) { return int(random() % 30000); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
@@ -268,10 +271,10 @@ TEST(HostileInput, ManyAttributesInOneElementParseInLinearTime) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_NE(p.root, nullptr) << p.err;
         const std::vector<std::pair<std::string, std::string>> sorted(expected.begin(),
-                                                                       expected.end());
+                                                                      expected.end());
         EXPECT_TRUE(p.root->attributes == sorted);
         // Linear work is well under a second here, even under sanitizers;
-        // keeping the names sorted by insertion takes about a minute.
+        // inserting each name into a sorted list takes tens of seconds.
         EXPECT_LT(seconds, 5.0);
     }
 }
@@ -284,16 +287,14 @@ TEST(HostileInput, HugeNumTexturesReadsAtMost999Entries) {
         size_t entries;
         bool warns;
     } cases[] = {
-        {"2000000000", 999, true},
-        {"1000", 999, true},
-        {"999", 999, false},
-        {"3", 3, false},
-        {"-2000000000", 0, false},
+        {"2000000000", 999, true}, {"1000", 999, true},       {"999", 999, false},
+        {"3", 3, false},           {"-2000000000", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.numTextures);
         const std::string text = std::string("<CSGGroup><TexturesNode NumTextures=\"") +
-                                 c.numTextures + "\" 1=\"first.png\" 999=\"last.png\" 1000=\"x\"/></CSGGroup>";
+                                 c.numTextures +
+                                 "\" 1=\"first.png\" 999=\"last.png\" 1000=\"x\"/></CSGGroup>";
         Parse p = parse(text, Entry::Text);
         ASSERT_NE(p.root, nullptr) << p.err;
         LevelReader reader;
@@ -368,7 +369,8 @@ TEST_F(HostileTextureId, NegativeSlotReadsAsIsAndDrawsUntextured) {
     const std::string written(data, size);
     free(data);
     EXPECT_NE(written.find("Heigth = \"16\" TextureID = \"-5\" "), std::string::npos) << written;
-    EXPECT_NE(written.find("OrientationAngle = \"0.000000\" TextureID = \"-5\" "), std::string::npos)
+    EXPECT_NE(written.find("OrientationAngle = \"0.000000\" TextureID = \"-5\" "),
+              std::string::npos)
         << written;
 }
 

@@ -108,7 +108,7 @@ TEST_F(LevelNodeTest, FloorCoversItsWidthAndHeigthAroundTheOrigin) {
     const struct {
         float x, z;
         bool inside;
-    } points[] = {{9.5f, 7.5f, true},   {-9.5f, -7.5f, true}, {10.5f, 0, false},
+    } points[] = {{9.5f, 7.5f, true}, {-9.5f, -7.5f, true}, {10.5f, 0, false},
                   {-10.5f, 0, false}, {0, 8.5f, false},     {0, -8.5f, false}};
     for (const auto& p : points) {
         SCOPED_TRACE(testing::Message() << "x " << p.x << " z " << p.z);
@@ -127,9 +127,9 @@ struct ItemColourCase {
 };
 
 const ItemColourCase kItemCases[] = {
-    {ITEM_NORMAL, {0.4f, 1, 1}, true},          {ITEM_LIFE_EXTRA, {1, 0, 0}, true},
-    {ITEM_NO_GROWTH, {1, 1, 1}, true},          {ITEM_DECREASE_LENGTH, {0.8f, 0, 0.8f}, false},
-    {ITEM_INCREASE_SPEED, {1, 1, 0}, true},     {ITEM_DECREASE_SPEED, {0.8f, 0.8f, 0}, false},
+    {ITEM_NORMAL, {0.4f, 1, 1}, true},      {ITEM_LIFE_EXTRA, {1, 0, 0}, true},
+    {ITEM_NO_GROWTH, {1, 1, 1}, true},      {ITEM_DECREASE_LENGTH, {0.8f, 0, 0.8f}, false},
+    {ITEM_INCREASE_SPEED, {1, 1, 0}, true}, {ITEM_DECREASE_SPEED, {0.8f, 0.8f, 0}, false},
 };
 
 TEST_F(LevelNodeTest, ItemsShowAPlusOrForTypes19And21AMinus) {
@@ -158,8 +158,8 @@ TEST_F(LevelNodeTest, ItemsShowAPlusOrForTypes19And21AMinus) {
             EXPECT_NEAR(column, row, 2) << "a plus sign has a vertical bar as long as the other";
         else
             EXPECT_LT(2 * column, row) << "a minus sign has no vertical bar";
-        EXPECT_TRUE(pixelIs(gl().pixel(64, 64 + 28), {c.colour.r * 0.75f, c.colour.g * 0.75f,
-                                                      c.colour.b * 0.75f}, 3))
+        EXPECT_TRUE(pixelIs(gl().pixel(64, 64 + 28),
+                            {c.colour.r * 0.75f, c.colour.g * 0.75f, c.colour.b * 0.75f}, 3))
             << "the shell covers the symbol: " << describe(gl().pixel(64, 64 + 28));
         glDeleteLists(item.sphereList, 2);
     }
@@ -200,8 +200,8 @@ TEST_F(LevelNodeTest, TexturedFloorThenWallLeaveTheTextureMatrixAsItWas) {
 
     LevelFloor floor;
     Wall wall(11, 0, 1.5f, 2);  // beside the floor
-    for (TextureMapping* surface : {static_cast<TextureMapping*>(&floor),
-                                    static_cast<TextureMapping*>(&wall)}) {
+    for (TextureMapping* surface :
+         {static_cast<TextureMapping*>(&floor), static_cast<TextureMapping*>(&wall)}) {
         surface->setTextureName(texture.name);
         surface->setScaleS(0.5f);
         surface->setScaleT(4);

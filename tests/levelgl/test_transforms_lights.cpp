@@ -151,7 +151,7 @@ using LightTest = OffscreenGLTest;
 struct LightCase {
     const char* innerStartTag;  // the group around the second light
     const char* innerEndTag;
-    bool lightStaysOn;          // light 1 still enabled after that group
+    bool lightStaysOn;  // light 1 still enabled after that group
 };
 
 const LightCase kLightCases[] = {
@@ -209,8 +209,8 @@ TEST_F(LightTest, FactoryClearStartsTheNextLevelAtLightZero) {
     glDisable(GL_LIGHT1);
 
     reader.clear();
-    ASSERT_TRUE(readLevel(reader,
-                          "<CSGGroup SaveLightState=\"0\"><CSGLight DC0=\"0.75\"/></CSGGroup>"));
+    ASSERT_TRUE(
+        readLevel(reader, "<CSGGroup SaveLightState=\"0\"><CSGLight DC0=\"0.75\"/></CSGGroup>"));
     reader.rootGroup.render(0);
 
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
