@@ -16,7 +16,7 @@ bool isBlank(char c) {
 // dozen attributes at most: comparing lengths first rejects almost every
 // other name at once. Long lists are searched by halves.
 const std::string* findKey(const std::vector<std::pair<std::string, std::string>>& attrs,
-                           const std::string& key) {
+                           std::string_view key) {
     if (attrs.size() <= 16) {
         const size_t n = key.size();
         for (const auto& a : attrs) {
@@ -28,17 +28,17 @@ const std::string* findKey(const std::vector<std::pair<std::string, std::string>
         return nullptr;
     }
     auto it = std::lower_bound(attrs.begin(), attrs.end(), key,
-                               [](const auto& p, const std::string& k) { return p.first < k; });
+                               [](const auto& p, std::string_view k) { return p.first < k; });
     return (it != attrs.end() && it->first == key) ? &it->second : nullptr;
 }
 }  // namespace
 
-const std::string& XmlElement::attribute(const std::string& key) const {
+const std::string& XmlElement::attribute(std::string_view key) const {
     const std::string* value = findKey(attributes, key);
     return value ? *value : kEmpty;
 }
 
-bool XmlElement::hasAttribute(const std::string& key) const {
+bool XmlElement::hasAttribute(std::string_view key) const {
     return findKey(attributes, key) != nullptr;
 }
 
@@ -53,11 +53,11 @@ void XmlElement::setAttribute(std::string key, std::string value) {
         attributes.emplace(it, std::move(key), std::move(value));
 }
 
-float XmlElement::attrFloat(const std::string& key) const {
+float XmlElement::attrFloat(std::string_view key) const {
     return static_cast<float>(readDouble(attribute(key).c_str()));
 }
 
-int XmlElement::attrInt(const std::string& key) const { return readInt(attribute(key).c_str()); }
+int XmlElement::attrInt(std::string_view key) const { return readInt(attribute(key).c_str()); }
 
 double readDouble(const char* s) {
     while (isBlank(*s)) ++s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,14 +14,14 @@ struct XmlElement {
     std::vector<XmlElement> children;
 
     // The value of attribute `key`, or the empty text when there is none.
-    const std::string& attribute(const std::string& key) const;
-    bool hasAttribute(const std::string& key) const;
+    const std::string& attribute(std::string_view key) const;
+    bool hasAttribute(std::string_view key) const;
     // Stores `value` under `key`, replacing an earlier value of the same name.
     void setAttribute(std::string key, std::string value);
 
     // atof / atoi of an attribute: a missing one reads as 0.
-    float attrFloat(const std::string& key) const;
-    int attrInt(const std::string& key) const;
+    float attrFloat(std::string_view key) const;
+    int attrInt(std::string_view key) const;
 };
 
 // The C library's atof and atoi rules (leading blanks skipped, longest numeric
