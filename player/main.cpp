@@ -23,6 +23,7 @@
 
 #include "BitmapFont.h"
 #include "Game.h"
+#include "GameFrame.h"
 #include "GlutPlatform.h"
 #include "Hud.h"
 #include "ImageLibrary.h"
@@ -332,20 +333,7 @@ void display() {
     using Clock = BenchTimes::Clock;
     if (s.bench.frames == 0) s.bench.firstFrame = Clock::now();
 
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, s.aspect, 0.5, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
+    beginGameFrame(s.aspect);
 
     const int dt = s.platform->elapsedMilliseconds() - s.previousFrameTime;
     s.previousFrameTime = s.platform->elapsedMilliseconds();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CICubeMapNode.h"
+#include "GameFrame.h"
 #include "GameSettingsNode.h"
 #include "ImageLibrary.h"
 #include "Item.h"
@@ -149,22 +150,9 @@ void drawGameView(LevelReader& reader, int width, int height, float time) {
     const int floorHeigth = reader.floor ? reader.floor->Heigth : 16;
     const double m = std::max({std::fabs(double(floorWidth)), std::fabs(double(floorHeigth)), 1.0});
 
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, float(width) / float(height), 0.5, 1000);
+    beginGameFrame(float(width) / float(height));
     glColor3f(1, 1, 1);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-
-    glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0, m, m, 0, 0, 0, 0, 1, 0);
 

@@ -1,0 +1,9 @@
+#pragma once
+
+// Starts a frame of the game's 3D view: clears colour and depth, switches on
+// the fixed lighting state (light 0, colour tracking of ambient and diffuse,
+// normalised normals, depth test, back-face culling) and sets the perspective
+// projection (45 degrees, near 0.5, far 1000) for the given aspect ratio.
+// Leaves the model-view matrix mode current. The game and the level tool's
+// render draw with the same state.
+void beginGameFrame(float aspect);
