@@ -50,7 +50,7 @@ bool ScratchTree::exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-LevelSpec& LevelSpec::wall(float x, float z, float w, float d, float angle, int textureID) {
+LevelFixture& LevelFixture::wall(float x, float z, float w, float d, float angle, int textureID) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "<Wall CenterX = \"%f\" CenterZ = \"%f\" Width = \"%f\" Depth = \"%f\" "
@@ -60,7 +60,7 @@ LevelSpec& LevelSpec::wall(float x, float z, float w, float d, float angle, int 
     return *this;
 }
 
-LevelSpec& LevelSpec::item(int type, float x, float z, float respawn, float ttl, float amount) {
+LevelFixture& LevelFixture::item(int type, float x, float z, float respawn, float ttl, float amount) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "<Item ItemTypeID = \"%i\" PosX = \"%f\" PosY = \"0\" PosZ = \"%f\" RespawnTime = "
@@ -70,7 +70,7 @@ LevelSpec& LevelSpec::item(int type, float x, float z, float respawn, float ttl,
     return *this;
 }
 
-std::string LevelSpec::text() const {
+std::string LevelFixture::text() const {
     char buffer[1024];
     std::string s = "<CSGGroup SaveLightState = \"1\" >\n";
     std::snprintf(buffer, sizeof buffer,
@@ -160,14 +160,14 @@ Game& GameTest::makeGame() {
     return *game;
 }
 
-void GameTest::startTraining(const LevelSpec& spec) {
-    ScratchTree::write("../Levels/training.xml", spec.text());
+void GameTest::startTraining(const LevelFixture& fixture) {
+    ScratchTree::write("../Levels/training.xml", fixture.text());
     if (!game) makeGame();
     ASSERT_TRUE(game->loadLevelFile("../Levels/training.xml"));
     ASSERT_TRUE(game->startGame(false));
 }
 
-void GameTest::writeCampaign(const std::vector<std::pair<LevelSpec, int>>& levels) {
+void GameTest::writeCampaign(const std::vector<std::pair<LevelFixture, int>>& levels) {
     std::vector<std::pair<std::string, int>> records;
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string name = "../Levels/stage" + std::to_string(i + 1) + ".dat";

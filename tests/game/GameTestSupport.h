@@ -48,7 +48,7 @@ private:
 };
 
 // A small level: floor, snake start, walls and items as element text.
-struct LevelSpec {
+struct LevelFixture {
     int width = 20, heigth = 16;
     int normalItems = 1;
     float startX = 0, startZ = 0, heading = 0;
@@ -57,8 +57,8 @@ struct LevelSpec {
     std::vector<std::string> textures;
     std::vector<std::string> fieldElements;  // inside LevelGroupNode, after the floor
 
-    LevelSpec& wall(float x, float z, float w, float d, float angle = 0, int textureID = 0);
-    LevelSpec& item(int type, float x, float z, float respawn = 20, float ttl = 5, float amount = 1);
+    LevelFixture& wall(float x, float z, float w, float d, float angle = 0, int textureID = 0);
+    LevelFixture& item(int type, float x, float z, float respawn = 20, float ttl = 5, float amount = 1);
     std::string text() const;
 };
 
@@ -79,10 +79,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Game& makeGame();
-    // Loads `spec` as a training level and starts the training game.
-    void startTraining(const LevelSpec& spec);
+    // Loads `fixture` as a training level and starts the training game.
+    void startTraining(const LevelFixture& fixture);
     // Writes encrypted campaign levels and the list, then builds the game.
-    void writeCampaign(const std::vector<std::pair<LevelSpec, int>>& levels);
+    void writeCampaign(const std::vector<std::pair<LevelFixture, int>>& levels);
     Snake& snake() { return *game->snakeBody(); }
     CSGGroup& field();
     // The normal items of the level, in list order.

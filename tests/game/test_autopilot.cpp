@@ -9,22 +9,22 @@
 TEST_F(GameTest, AutopilotEatsAndKeepsClearOfWallsBodyAndEdges) {
     const struct {
         const char* name;
-        LevelSpec spec;
+        LevelFixture fixture;
     } cases[] = {
         // A wall straight ahead of the start.
-        {"wall ahead", LevelSpec().wall(0, -4, 12, 1)},
+        {"wall ahead", LevelFixture().wall(0, -4, 12, 1)},
         // Straight on across the near edge lies a wall just inside the far one.
-        {"wall beyond the edge", LevelSpec().wall(0, 7.5f, 6, 1)},
+        {"wall beyond the edge", LevelFixture().wall(0, 7.5f, 6, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelSpec spec = c.spec;
-        spec.startZ = 2;
-        spec.normalItems = 2;
-        spec.velocity = 3;
+        LevelFixture fixture = c.fixture;
+        fixture.startZ = 2;
+        fixture.normalItems = 2;
+        fixture.velocity = 3;
         game.reset();
         std::srand(1);  // the same item places whatever ran before
-        startTraining(spec);
+        startTraining(fixture);
         game->autopilot = true;
         runUntil([] { return false; }, 60 * 1000 / 16);  // a minute of play
         EXPECT_EQ(game->lives, 3);
@@ -34,7 +34,7 @@ TEST_F(GameTest, AutopilotEatsAndKeepsClearOfWallsBodyAndEdges) {
 }
 
 TEST_F(GameTest, AutopilotStartsAndResumesButLeavesPauseByHand) {
-    startTraining(LevelSpec());
+    startTraining(LevelFixture());
     game->autopilot = true;
     runUntil([&] { return !game->paused; }, 200);
     EXPECT_FALSE(game->paused);

@@ -101,11 +101,11 @@ TEST(CameraGLTest, YawTurnsTheFreeViewOnlyInRelativeInput) {
 }
 
 TEST_F(GameTest, LevelLoadStartsFlyInAndCrashPushesBack) {
-    LevelSpec spec;
-    spec.width = 40;
-    spec.heigth = 30;
-    spec.wall(0, -4, 10, 1);
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.width = 40;
+    fixture.heigth = 30;
+    fixture.wall(0, -4, 10, 1);
+    startTraining(fixture);
     expectAt(game->camera.position, 0, 200, 60);
     EXPECT_TRUE(game->glide.active);
     // The glide runs while paused.

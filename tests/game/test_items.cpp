@@ -43,13 +43,13 @@ TEST_F(GameTest, EatingNormalItem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skill);
         if (c.campaign) {
-            writeCampaign({{LevelSpec(), 5}});
+            writeCampaign({{LevelFixture(), 5}});
             game->skill = c.skill;
             ASSERT_TRUE(game->startGame(true));
         } else {
             makeGame();
             game->skill = c.skill;
-            startTraining(LevelSpec());
+            startTraining(LevelFixture());
         }
         game->noGrowthSeconds = c.noGrowth;
         Item& item = *normalItems().front();
@@ -68,9 +68,9 @@ TEST_F(GameTest, EatingNormalItem) {
 }
 
 TEST_F(GameTest, OnlyFirstOfTwoTouchedItemsIsEatenPerFrame) {
-    LevelSpec spec;
-    spec.normalItems = 2;
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.normalItems = 2;
+    startTraining(fixture);
     for (Item* item : normalItems()) {
         item->x = 0;
         item->z = kAtHeadZ;
@@ -83,7 +83,7 @@ TEST_F(GameTest, OnlyFirstOfTwoTouchedItemsIsEatenPerFrame) {
 TEST_F(GameTest, GoalReachedCompletesLevelButGoalZeroNever) {
     for (int goal : {2, 0}) {
         SCOPED_TRACE(goal);
-        writeCampaign({{LevelSpec(), goal}, {LevelSpec(), 3}});
+        writeCampaign({{LevelFixture(), goal}, {LevelFixture(), 3}});
         ASSERT_TRUE(game->startGame(true));
         for (int i = 0; i < 2; ++i) {
             Item& item = *normalItems().front();
@@ -98,9 +98,9 @@ TEST_F(GameTest, GoalReachedCompletesLevelButGoalZeroNever) {
 }
 
 TEST_F(GameTest, SpecialItemsStartHiddenWithinHalfTheirRespawnTime) {
-    LevelSpec spec;
-    for (int i = 0; i < 6; ++i) spec.item(ITEM_LIFE_EXTRA + i % 5, -8 + 3 * i, 6, 40);
-    startTraining(spec);
+    LevelFixture fixture;
+    for (int i = 0; i < 6; ++i) fixture.item(ITEM_LIFE_EXTRA + i % 5, -8 + 3 * i, 6, 40);
+    startTraining(fixture);
     const std::vector<Item*> items = specialItems(field());
     ASSERT_EQ(items.size(), 6u);
     for (Item* item : items) {
@@ -131,9 +131,9 @@ TEST_F(GameTest, SpecialItemTimers) {
         {"visible, time to live left", 5, true, 10, 0, 14000, true, 10, 0, {}},
         {"visible, picked", kAtHeadZ, true, 10, 0, 12000, false, 10, 12, {Cue::SpecialEaten}},
     };
-    LevelSpec spec;
-    spec.item(ITEM_LIFE_EXTRA, 0, 5, 20, 5, 1);
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.item(ITEM_LIFE_EXTRA, 0, 5, 20, 5, 1);
+    startTraining(fixture);
     Item& item = *specialItems(field()).front();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,10 +181,10 @@ TEST_F(GameTest, SpecialItemEffects) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelSpec spec;
-        spec.item(c.type, 0, kAtHeadZ, 20, 5, c.amount);
+        LevelFixture fixture;
+        fixture.item(c.type, 0, kAtHeadZ, 20, 5, c.amount);
         game.reset();
-        startTraining(spec);
+        startTraining(fixture);
         for (Item* normal : normalItems()) normal->x = 9;
         Item& item = *specialItems(field()).front();
         item.visible = true;
@@ -197,9 +197,9 @@ TEST_F(GameTest, SpecialItemEffects) {
 }
 
 TEST_F(GameTest, UnknownItemCodesAreIgnored) {
-    LevelSpec spec;
-    spec.item(24, 0, kAtHeadZ, 0, 0, 3);
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.item(24, 0, kAtHeadZ, 0, 0, 3);
+    startTraining(fixture);
     for (Item* normal : normalItems()) normal->x = 9;
     Item* odd = nullptr;
     for (const auto& child : field().children)
@@ -221,11 +221,11 @@ TEST_F(GameTest, UnknownItemCodesAreIgnored) {
 }
 
 TEST_F(GameTest, PlacementAvoidsWallsSnakeAndItems) {
-    LevelSpec spec;
-    spec.normalItems = 4;
-    spec.wall(-6, 0, 2, 12).wall(6, 3, 6, 1).wall(0, 6, 18, 1);
-    spec.item(ITEM_NO_GROWTH, 3, -4);
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.normalItems = 4;
+    fixture.wall(-6, 0, 2, 12).wall(6, 3, 6, 1).wall(0, 6, 18, 1);
+    fixture.item(ITEM_NO_GROWTH, 3, -4);
+    startTraining(fixture);
     snake().turnLeft();
     snake().advance(800);  // a body with an arc and a straight piece
     const Snake& s = snake();
@@ -251,12 +251,12 @@ TEST_F(GameTest, PlacementAvoidsWallsSnakeAndItems) {
 }
 
 TEST_F(GameTest, PlacementGivesUpWhenNoPlaceIsFree) {
-    LevelSpec spec;
-    spec.width = 4;
-    spec.heigth = 4;
-    spec.startZ = 30;  // the snake starts off the covered floor
-    spec.wall(0, 0, 10, 10);
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.width = 4;
+    fixture.heigth = 4;
+    fixture.startZ = 30;  // the snake starts off the covered floor
+    fixture.wall(0, 0, 10, 10);
+    startTraining(fixture);
     Item& item = *normalItems().front();
     EXPECT_FALSE(game->placeNormalItem(item));
     EXPECT_LE(std::fabs(item.x), 2);

@@ -46,7 +46,7 @@ TEST(CampaignPassphraseTest, EnvironmentOverridesBuiltInValue) {
 }
 
 TEST_F(GameTest, CampaignLevelDecryption) {
-    const std::string plain = LevelSpec().text();
+    const std::string plain = LevelFixture().text();
     const std::string good = encrypt(plain, campaignPassphrase());
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x20;
@@ -121,11 +121,11 @@ TEST_F(GameTest, UnreadableLevelsEndTheProgramWithCodeOne) {
 
 TEST_F(GameTest, LevelTexturesAndFallback) {
     ScratchTree::write("../data/red.tga", tgaImage(255, 0, 0));
-    LevelSpec spec;
-    spec.textures = {"../data/red.tga", "../data/missing.tga"};
-    spec.floorTexture = 1;
-    spec.wall(5, 5, 1, 1, 0, 2).wall(-5, 5, 1, 1, 0, 0).wall(5, -5, 1, 1, 0, 7).wall(-5, -5, 1, 1, 0, -1);
-    startTraining(spec);
+    LevelFixture fixture;
+    fixture.textures = {"../data/red.tga", "../data/missing.tga"};
+    fixture.floorTexture = 1;
+    fixture.wall(5, 5, 1, 1, 0, 2).wall(-5, 5, 1, 1, 0, 0).wall(5, -5, 1, 1, 0, 7).wall(-5, -5, 1, 1, 0, -1);
+    startTraining(fixture);
     const GLuint fallback = game->fallbackTexture();
     ASSERT_TRUE(glIsTexture(fallback));
     ASSERT_EQ(game->levelTextureCount, 2u);
@@ -148,7 +148,7 @@ TEST_F(GameTest, LevelTexturesAndFallback) {
     const GLuint red = game->textureTable[1];
     const GLuint itemTexture = game->itemTexture;
     const GLuint lists[2] = {game->itemLists[0], game->itemLists[1]};
-    ScratchTree::write("../Levels/plain.xml", LevelSpec().text());
+    ScratchTree::write("../Levels/plain.xml", LevelFixture().text());
     ASSERT_TRUE(game->loadLevelFile("../Levels/plain.xml"));
     EXPECT_FALSE(glIsTexture(red));
     EXPECT_EQ(game->itemTexture, itemTexture);
@@ -161,26 +161,26 @@ TEST_F(GameTest, LevelTexturesAndFallback) {
 
 TEST_F(GameTest, MissingItemImageUsesFallback) {
     std::remove(Game::kItemTextureFile);
-    startTraining(LevelSpec());
+    startTraining(LevelFixture());
     EXPECT_EQ(game->itemTexture, game->fallbackTexture());
     EXPECT_EQ(normalItems().front()->sphereMapTexture, game->fallbackTexture());
 }
 
 TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {
-    LevelSpec spec;
-    spec.startX = 1.5f;
-    spec.startZ = -2;
-    spec.heading = 90;
-    spec.turningAngle = 45;
-    spec.length = 10;
-    spec.velocity = 3;
-    spec.normalItems = 3;
-    spec.wall(4, 0, 2, 6);
+    LevelFixture fixture;
+    fixture.startX = 1.5f;
+    fixture.startZ = -2;
+    fixture.heading = 90;
+    fixture.turningAngle = 45;
+    fixture.length = 10;
+    fixture.velocity = 3;
+    fixture.normalItems = 3;
+    fixture.wall(4, 0, 2, 6);
     for (int skill = 0; skill < SkillTable::kCount; ++skill) {
         SCOPED_TRACE(skill);
         makeGame();
         game->skill = skill;
-        startTraining(spec);
+        startTraining(fixture);
         const Snake& s = snake();
         EXPECT_FLOAT_EQ(s.position.x, 1.5f);
         EXPECT_FLOAT_EQ(s.position.z, -2);

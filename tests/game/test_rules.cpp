@@ -17,10 +17,10 @@ namespace {
 constexpr int kF2 = 2, kLeft = 100;
 
 // A wall across the snake's way 4 units ahead of its start.
-LevelSpec wallAhead() {
-    LevelSpec spec;
-    spec.wall(0, -4, 10, 1);
-    return spec;
+LevelFixture wallAhead() {
+    LevelFixture fixture;
+    fixture.wall(0, -4, 10, 1);
+    return fixture;
 }
 }  // namespace
 
@@ -34,8 +34,8 @@ TEST_F(GameTest, CampaignStartsPausedOnFirstLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.levels);
-        std::vector<std::pair<LevelSpec, int>> levels;
-        for (int i = 0; i < c.levels; ++i) levels.push_back({LevelSpec(), 7 + i});
+        std::vector<std::pair<LevelFixture, int>> levels;
+        for (int i = 0; i < c.levels; ++i) levels.push_back({LevelFixture(), 7 + i});
         writeCampaign(levels);
         ASSERT_EQ(game->campaignList.size(), static_cast<size_t>(c.levels));
         ASSERT_TRUE(game->startGame(true));
@@ -65,7 +65,7 @@ TEST_F(GameTest, NewGameWithoutCampaignIsRefused) {
 }
 
 TEST_F(GameTest, TrainingStartsPausedWithItsMessage) {
-    startTraining(LevelSpec());
+    startTraining(LevelFixture());
     EXPECT_TRUE(game->running);
     EXPECT_TRUE(game->paused);
     EXPECT_FALSE(game->campaign);
@@ -105,10 +105,10 @@ TEST_F(GameTest, CrashTakesLifeAndPoints) {
 }
 
 TEST_F(GameTest, SpaceAfterCrashRestartsSnakeAtLevelStart) {
-    LevelSpec spec = wallAhead();
-    spec.startX = 2;
-    spec.length = 9;
-    startTraining(spec);
+    LevelFixture fixture = wallAhead();
+    fixture.startX = 2;
+    fixture.length = 9;
+    startTraining(fixture);
     game->keyPressed(' ');
     ASSERT_TRUE(runUntil([&] { return game->paused; }));
     snake().length = 12;
@@ -164,10 +164,10 @@ TEST_F(GameTest, LastLifeLostEndsGameAfterSpace) {
 }
 
 TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
-    LevelSpec second;
+    LevelFixture second;
     second.startX = 3;
     second.length = 8;
-    writeCampaign({{LevelSpec(), 1}, {second, 1}});
+    writeCampaign({{LevelFixture(), 1}, {second, 1}});
     ASSERT_TRUE(game->startGame(true));
     game->keyPressed(' ');
 
@@ -215,7 +215,7 @@ TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
 }
 
 TEST_F(GameTest, KeysInPlay) {
-    startTraining(LevelSpec());
+    startTraining(LevelFixture());
     game->relativeInput = true;
 
     // Paused: arrows do not steer, F2 and the free-camera keys still work.
@@ -240,7 +240,7 @@ TEST_F(GameTest, KeysInPlay) {
 }
 
 TEST_F(GameTest, EndGameUnloadsLevelAndShowsMainMenu) {
-    startTraining(LevelSpec());
+    startTraining(LevelFixture());
     game->endGame();
     EXPECT_FALSE(game->running);
     EXPECT_EQ(game->levelReader, nullptr);
@@ -249,7 +249,7 @@ TEST_F(GameTest, EndGameUnloadsLevelAndShowsMainMenu) {
 }
 
 TEST_F(GameTest, RenderStepCountsNoGrowthDownAndDrawsHudLast) {
-    startTraining(LevelSpec());
+    startTraining(LevelFixture());
     int huds = 0;
     game->hooks.drawHud = [&] {
         ++huds;
