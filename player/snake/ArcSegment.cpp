@@ -96,11 +96,7 @@ void ArcSegment::render() const {
     glPushMatrix();
     frame().multiplyGL();
 
-    tube::beginShadow();
-    glBegin(GL_TRIANGLE_FAN);
-    for (const Vector3& p : shadowOutline) glVertex3f(p.x, p.y, p.z);
-    glEnd();
-    tube::endShadow();
+    tube::drawShadow(GL_TRIANGLE_FAN, shadowOutline);
 
     tube::drawTriangles(vertices, triangles, sides);
 

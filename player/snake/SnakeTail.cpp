@@ -56,10 +56,6 @@ void SnakeTail::buildMesh() {
 }
 
 void SnakeTail::render() const {
-    tube::beginShadow();
-    glBegin(GL_TRIANGLE_STRIP);
-    for (const Vector3& p : shadowStrip) glVertex3f(p.x, p.y, p.z);
-    glEnd();
-    tube::endShadow();
+    tube::drawShadow(GL_TRIANGLE_STRIP, shadowStrip);
     tube::drawTriangles(vertices, triangles, sides);
 }

@@ -93,4 +93,12 @@ void endShadow() {
     glPopAttrib();
 }
 
+void drawShadow(GLenum mode, const std::vector<Vector3>& points) {
+    beginShadow();
+    glBegin(mode);
+    for (const Vector3& p : points) glVertex3f(p.x, p.y, p.z);
+    glEnd();
+    endShadow();
+}
+
 }  // namespace tube

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <GL/gl.h>
+
 #include <vector>
 
 #include "MeshTriangle.h"
 #include "MeshVertex.h"
+#include "Vector3.h"
 
 // Building blocks shared by the snake's meshes. A mesh is stored ring by ring, `sides`
 // vertices per ring; vertex k of a ring sits at angle k * 360 / sides degrees.
@@ -39,5 +42,8 @@ void drawTriangles(const std::vector<MeshVertex>& vertices,
 // changes is restored by endShadow.
 void beginShadow();
 void endShadow();
+
+// One shadow primitive (a strip or a fan) through `points`, between beginShadow and endShadow.
+void drawShadow(GLenum mode, const std::vector<Vector3>& points);
 
 }  // namespace tube

@@ -25,21 +25,11 @@
 #include "Wall.h"
 #include "XmlElement.h"
 #include "XmlParser.h"
+#include "XmlText.h"
 
 namespace {
 
 constexpr size_t kTargetBytes = 5 << 20;
-
-std::string textOf(const CSGNode& node) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&data, &size);
-    node.xmlWrite(out);
-    fclose(out);
-    std::string text(data, size);
-    free(data);
-    return text;
-}
 
 // A level of about 5 MB in the editor's exact layout: settings, textures, a
 // sky box, a light, and a playing field of thousands of walls and items, some
@@ -69,7 +59,7 @@ GeneratedLevel generate() {
     floor->setTextureID(1);
 
     GeneratedLevel level;
-    size_t written = textOf(root).size();
+    size_t written = xmlText(root).size();
     for (int n = 0; written < kTargetBytes; ++n) {
         // Five walls to three items; now and then an animated decoration group.
         std::unique_ptr<CSGNode> node;
@@ -98,12 +88,12 @@ GeneratedLevel generate() {
             group->append(std::move(node));
             node = std::move(group);
         }
-        written += textOf(*node).size();
+        written += xmlText(*node).size();
         field->append(std::move(node));
     }
     level.fieldNodes = field->children.size();
 
-    level.text = textOf(root);
+    level.text = xmlText(root);
     return level;
 }
 

@@ -7,20 +7,9 @@
 #include "LevelReader.h"
 #include "XmlElement.h"
 #include "XmlParser.h"
+#include "XmlText.h"
 
 namespace {
-
-std::string writtenTree(const CSGGroup& root) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&data, &size);
-    if (!out) abort();
-    root.xmlWrite(out);
-    fclose(out);
-    std::string text(data, size);
-    free(data);
-    return text;
-}
 
 std::string excerpt(const std::string& s) {
     return s.size() <= 200 ? s : s.substr(0, 200) + "...";
@@ -61,13 +50,13 @@ std::string checkLevelBytes(const uint8_t* data, size_t size, const std::string&
 
     LevelReader first;
     first.rootGroup.xmlRead(*fromText, first);
-    const std::string written = writtenTree(first.rootGroup);
+    const std::string written = xmlText(first.rootGroup);
 
     std::unique_ptr<XmlElement> again = xmlParseText(written);
     if (!again) return "the written level does not parse:\n" + excerpt(written);
     LevelReader second;
     second.rootGroup.xmlRead(*again, second);
-    const std::string rewritten = writtenTree(second.rootGroup);
+    const std::string rewritten = xmlText(second.rootGroup);
     if (rewritten != written) {
         size_t at = 0;
         while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at]) ++at;

@@ -26,6 +26,7 @@
 #include "Wall.h"
 #include "XmlElement.h"
 #include "XmlParser.h"
+#include "XmlText.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
@@ -361,13 +362,7 @@ TEST_F(HostileTextureId, NegativeSlotReadsAsIsAndDrawsUntextured) {
         }
         EXPECT_NE(gl().pixel(64, 20).g, 0) << "the floor is drawn";
     }
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&data, &size);
-    reader.rootGroup.xmlWrite(out);
-    fclose(out);
-    const std::string written(data, size);
-    free(data);
+    const std::string written = xmlText(reader.rootGroup);
     EXPECT_NE(written.find("Heigth = \"16\" TextureID = \"-5\" "), std::string::npos) << written;
     EXPECT_NE(written.find("OrientationAngle = \"0.000000\" TextureID = \"-5\" "),
               std::string::npos)

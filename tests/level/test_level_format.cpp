@@ -16,19 +16,9 @@
 #include "TexturesNode.h"
 #include "Wall.h"
 #include "XmlParser.h"
+#include "XmlText.h"
 
 namespace {
-
-std::string written(const CSGNode& node) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&data, &size);
-    node.xmlWrite(f);
-    fclose(f);
-    std::string s(data, size);
-    free(data);
-    return s;
-}
 
 // Parses `text` and reads it into `reader`; false when the parse fails.
 bool readLevel(LevelReader& reader, const std::string& text) {
@@ -69,7 +59,7 @@ std::unique_ptr<CSGGroup> defaultLevel() {
 }  // namespace
 
 TEST(LevelLayout, NewDefaultLevel) {
-    EXPECT_EQ(written(*defaultLevel()),
+    EXPECT_EQ(xmlText(*defaultLevel()),
               "<CSGGroup SaveLightState = \"1\" >\n"
               "<GameSettingsNode\n"
               "  NormalItemsNumber = \"1\" SnakeInitialPosX = \"0.000000\" SnakeInitialPosY = "
@@ -160,7 +150,7 @@ TEST(LevelLayout, EveryElementKind) {
          "\"0.200000\"\n/>\n"},
         {group, "<LevelGroupNode SaveLightState = \"0\" >\n</LevelGroupNode>\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(written(c.node), c.text);
+    for (const Case& c : cases) EXPECT_EQ(xmlText(c.node), c.text);
 }
 
 // A level using every element kind, in the writer's own layout.
@@ -184,10 +174,10 @@ TEST(LevelLayout, RoundTripIsByteIdentical) {
     group->append(std::make_unique<Wall>(2.5f, 3, 1, 6));
     group->append(std::make_unique<Item>(1, 0, 1, ITEM_LIFE_EXTRA, true));
 
-    const std::string first = written(*root);
+    const std::string first = xmlText(*root);
     LevelReader reader;
     ASSERT_TRUE(readLevel(reader, first));
-    EXPECT_EQ(written(reader.rootGroup), first);
+    EXPECT_EQ(xmlText(reader.rootGroup), first);
 }
 
 TEST(LevelReaderTest, RemembersLastSingletonsAndReadsMissingValuesAsZero) {

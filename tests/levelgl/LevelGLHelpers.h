@@ -15,6 +15,7 @@
 #include "LevelReader.h"
 #include "OffscreenGL.h"
 #include "XmlParser.h"
+#include "XmlText.h"
 
 using Mat = std::array<float, 16>;  // column-major, as GL returns it
 
@@ -92,17 +93,6 @@ inline ::testing::AssertionResult readLevel(LevelReader& reader, const std::stri
     return ::testing::AssertionSuccess();
 }
 
-// What a node writes, as text.
-inline std::string written(const CSGNode& node) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&data, &size);
-    node.xmlWrite(out);
-    fclose(out);
-    std::string text(data, size);
-    free(data);
-    return text;
-}
 
 struct Colour {
     float r, g, b;

@@ -131,7 +131,7 @@ TEST_F(TransformTest, TransformNodesActOnTheFollowingSiblingsOnly) {
         CSGGroup group;
         CSGNode* node = group.append(c.make());
         auto* probe = add<ProbeNode>(group);
-        const std::string before = written(*node);
+        const std::string before = xmlText(*node);
 
         glLoadIdentity();
         group.render(c.time);
@@ -139,7 +139,7 @@ TEST_F(TransformTest, TransformNodesActOnTheFollowingSiblingsOnly) {
         ASSERT_EQ(probe->visits.size(), 1u);
         EXPECT_TRUE(matricesNear(probe->visits[0].modelview, referenceMatrix(c.expected)));
         EXPECT_TRUE(matricesNear(currentMatrix(GL_MODELVIEW_MATRIX), referenceMatrix([] {})));
-        EXPECT_EQ(written(*node), before) << "drawing changed the node's stored fields";
+        EXPECT_EQ(xmlText(*node), before) << "drawing changed the node's stored fields";
     }
 }
 
