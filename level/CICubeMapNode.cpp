@@ -107,6 +107,6 @@ void CICubeMapNode::xmlWrite(FILE* out) const {
 }
 
 void CICubeMapNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    const std::string& name = e.attribute("TextureBaseName");
+    const std::string_view name = e.attribute("TextureBaseName");
     if (!name.empty()) TextureBaseName = name;
 }

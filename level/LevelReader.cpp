@@ -24,7 +24,7 @@ std::unique_ptr<CSGNode> remember(T*& slot) {
 }  // namespace
 
 std::unique_ptr<CSGNode> LevelReader::createNode(const XmlElement& element) {
-    const std::string& n = element.name;
+    const std::string_view n = element.name;
     if (n == "GameSettingsNode") return remember(gameSettings);
     if (n == "TexturesNode") return remember(texturesNode);
     if (n == "CICubeMapNode") return remember(cubeMap);
@@ -44,12 +44,22 @@ void LevelReader::clear() {
     floor = nullptr;
 }
 
-bool LevelReader::load(const char* path) {
-    std::unique_ptr<XmlElement> root = xmlParseFile(path);
-    if (!root) return false;
-    rootGroup.xmlRead(*root, *this);
-    return true;
+LevelLoadResult LevelReader::read(XmlParseResult parsed) {
+    LevelLoadResult result;
+    result.opened = parsed.opened;
+    result.openError = std::move(parsed.openError);
+    result.diagnostics = std::move(parsed.diagnostics);
+    if (!parsed) return result;
+    messages.clear();
+    rootGroup.xmlRead(*parsed.root(), *this);
+    result.diagnostics.insert(result.diagnostics.end(), messages.begin(), messages.end());
+    result.ok = true;
+    return result;
 }
+
+LevelLoadResult LevelReader::load(const char* path) { return read(xmlParseFile(path)); }
+
+LevelLoadResult LevelReader::loadText(std::string_view text) { return read(xmlParseText(text)); }
 
 namespace {
 constexpr int kSelectBufferSize = 16384;

@@ -4,12 +4,25 @@
 #include <vector>
 
 #include "CSGNodeFactory.h"
+#include "XmlParser.h"
 
 class GameSettingsNode;
 class TexturesNode;
 class CICubeMapNode;
 class LevelGroupNode;
 class LevelFloor;
+
+// The outcome of reading a level file: whether the tree was read, and what
+// the parser and the reader said (printDiagnostics prints it as the programs
+// always have).
+struct LevelLoadResult {
+    bool ok = false;
+    bool opened = true;     // false: the file could not be opened
+    std::string openError;  // the system's reason, when it could not be opened
+    std::vector<XmlDiagnostic> diagnostics;
+
+    explicit operator bool() const { return ok; }
+};
 
 // The node factory for level files. It remembers the level's one-of-a-kind
 // nodes (the last of each kind read); they point into the tree and own nothing.
@@ -30,7 +43,10 @@ public:
     // The caller's context is current with the model-view matrix of the view.
     virtual std::vector<int> pick(int x, int y, float time);
 
-    // Parses `path` and reads it into rootGroup. Returns false when the file
-    // cannot be opened or parsed (the parser has said why on standard error).
-    bool load(const char* path);
+    // Parses `path` (or `text`) and reads it into rootGroup. Fails when the
+    // file cannot be opened or parsed, saying why; nothing is printed.
+    LevelLoadResult load(const char* path);
+    LevelLoadResult loadText(std::string_view text);
+    // Reads a parsed tree into rootGroup, with the parse's diagnostics.
+    LevelLoadResult read(XmlParseResult parsed);
 };

@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <string>
 
+#include "CSGNodeFactory.h"
 #include "GameSettingsNode.h"
 #include "TexturesNode.h"
 #include "XmlElement.h"
@@ -33,17 +35,20 @@ void TexturesNode::xmlWrite(FILE* out) const {
     fprintf(out, "/>\n");
 }
 
-void TexturesNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+void TexturesNode::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
     textures.clear();
     int n = e.attrInt("NumTextures");
     if (n <= 0) return;
     if (n > kMaxTextures) {
-        fprintf(stderr,
-                "TexturesNode: NumTextures is %d; only the first %d entries are read, the rest "
-                "is ignored\n",
-                n, kMaxTextures);
+        factory.warn(e, "TexturesNode: NumTextures is " + std::to_string(n) + "; only the first " +
+                            std::to_string(kMaxTextures) +
+                            " entries are read, the rest is ignored");
         n = kMaxTextures;
     }
     textures.reserve(n);
-    for (int k = 1; k <= n; ++k) textures.push_back(e.attribute(std::to_string(k)));
+    char key[16];
+    for (int k = 1; k <= n; ++k) {
+        snprintf(key, sizeof key, "%d", k);
+        textures.emplace_back(e.attribute(key));
+    }
 }

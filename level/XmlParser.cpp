@@ -1,21 +1,41 @@
 #include "XmlParser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
-#include <tuple>
-#include <vector>
+#include <sys/stat.h>
 
 #include "XmlScanner.h"
 
+// ---------------------------------------------------------------------------
+// The document's storage: the file's bytes, and blocks from which elements,
+// attribute lists and joined texts are cut. Everything in the blocks is
+// trivially destructible, so the blocks are freed at once.
+
+XmlDocument::XmlDocument() = default;
+XmlDocument::~XmlDocument() = default;
+
+void* XmlDocument::allocate(size_t size, size_t alignment) {
+    size_t pad = (alignment - reinterpret_cast<uintptr_t>(free_) % alignment) % alignment;
+    if (!free_ || pad + size > freeSize_) {
+        const size_t blockSize = std::max<size_t>(size + alignment, size_t(64) << 10);
+        blocks_.push_back(std::make_unique<char[]>(blockSize));
+        free_ = blocks_.back().get();
+        freeSize_ = blockSize;
+        pad = (alignment - reinterpret_cast<uintptr_t>(free_) % alignment) % alignment;
+    }
+    char* at = free_ + pad;
+    free_ = at + size;
+    freeSize_ -= pad + size;
+    return at;
+}
+
 namespace {
-
-// The scanner's state lives for the whole program; each parse restarts it.
-XmlScanner scanner;
-
 // The parse stacks may grow to this many entries.
 constexpr int kMaxStack = 10000;
+const char kEmptyValue[] = "";
+}  // namespace
 
 // A deterministic parser for the level grammar
 //   document   -> element | declaration doctype element
@@ -27,72 +47,84 @@ constexpr int kMaxStack = 10000;
 //   text       -> piece | text piece;  piece -> TEXT | CDATA_BEGIN CDATA_TEXT CDATA_END
 // Open elements are kept on an explicit stack, so nesting depth costs no
 // recursion. `depth_` follows the number of entries a shift-reduce parser of
-// this grammar holds, which bounds how deeply documents may nest.
-class Parser {
+// this grammar holds (an empty `attributes` or `content` is pushed before the
+// next token is read), which bounds how deeply documents may nest.
+//
+// Elements are built bottom-up: the children of every open element wait on
+// one stack and move into the document as one block when their parent
+// closes, so each element is copied once.
+class XmlTreeBuilder {
 public:
-    std::unique_ptr<XmlElement> parse();
+    XmlTreeBuilder(XmlDocument& document, std::vector<XmlDiagnostic>& diagnostics)
+        : document_(document), diagnostics_(diagnostics) {
+        std::string& bytes = document.bytes_;
+        scanner_.start(bytes.data(), bytes.size(), diagnostics);
+    }
+    // Parses `bytes`; `readFailed` makes their end a read error.
+    static XmlParseResult run(std::string bytes, bool readFailed);
 
 private:
-    enum class Status { Ok, Failed };
+    void failReading() { scanner_.failAtEnd("read error"); }
+    bool parse();
+
+    struct Open {
+        XmlElement element;
+        size_t firstChild;     // in children_
+        std::string joined;    // the text when it has more than one piece
+        bool textJoined = false;
+    };
 
     bool advance() {
-        tok_ = scanner.next();
+        tok_ = scanner_.next();
         return tok_ != TOK_ERROR;
     }
-    bool shift(int entries = 1);
+    bool shift() {
+        if (depth_ + 1 > kMaxStack) return report("parser stack overflow");
+        ++depth_;
+        return true;
+    }
     bool expect(XmlToken t) { return tok_ == t && shift() && advance(); }
-    bool syntaxError() { return report("parse error"); }
     bool report(const char* message) {
-        if (!reported_) fprintf(stderr, "%s at line %d\n", message, scanner.line());
+        if (!reported_) {
+            char text[96];
+            snprintf(text, sizeof text, "%s at line %d", message, scanner_.line());
+            diagnostics_.push_back({XmlDiagnostic::Message, scanner_.line(), text});
+        }
         reported_ = true;
         return false;
     }
-    bool scanError() { return report(scanner.error()); }
-    std::string tokenString() const {
-        return std::string(scanner.tokenText(), scanner.tokenLength());
-    }
+    bool fail() { return report(tok_ == TOK_ERROR ? scanner_.error() : "parse error"); }
+
     bool elementTail();  // after '<' NAME: attributes and the rest of the tag
     bool content();      // content of the innermost open element up to its end tag
-    bool closeElement();
     void storeAttributes(XmlElement& element);
-    bool fail() { return tok_ == TOK_ERROR ? scanError() : syntaxError(); }
+    void appendText(const char* text, size_t length);
+    void closeElement();
 
+    template <class T>
+    T* copyOut(const T* from, size_t n) {
+        if (n == 0) return nullptr;
+        T* to = static_cast<T*>(document_.allocate(n * sizeof(T), alignof(T)));
+        memcpy(static_cast<void*>(to), from, n * sizeof(T));
+        return to;
+    }
+
+    XmlDocument& document_;
+    std::vector<XmlDiagnostic>& diagnostics_;
+    XmlScanner scanner_;
     XmlToken tok_ = TOK_END;
     int depth_ = 1;
     bool inText_ = false;
     bool reported_ = false;
-    std::vector<XmlElement> open_;
-    std::unique_ptr<XmlElement> root_;
-
-    // The attributes of the start tag being read: names and values copied
-    // out of the scanner's buffer into tagText_, stored into the element
-    // when the tag is complete.
-    struct PendingAttribute {
-        size_t name, nameLength, value, valueLength;  // offsets into tagText_
-    };
-    std::vector<char> tagText_;
-    size_t tagLength_ = 0;
-    std::vector<PendingAttribute> pending_;
-    // Copies the current token's text to tagText_; returns its offset.
-    size_t keepToken() {
-        const size_t at = tagLength_, n = scanner.tokenLength();
-        if (at + n > tagText_.size()) tagText_.resize(std::max(2 * tagText_.size(), at + n + 256));
-        if (n) memcpy(tagText_.data() + at, scanner.tokenText(), n);
-        tagLength_ += n;
-        return at;
-    }
+    std::vector<Open> open_;
+    size_t openCount_ = 0;  // open_ keeps its entries for reuse
+    std::vector<XmlElement> children_;
+    std::vector<XmlAttribute> attributes_;
     std::vector<unsigned> order_;
 };
 
-bool Parser::shift(int entries) {
-    if (depth_ + entries > kMaxStack) return report("parser stack overflow");
-    depth_ += entries;
-    return true;
-}
-
-std::unique_ptr<XmlElement> Parser::parse() {
-    if (!advance()) return scanError(), nullptr;
-    if (!expect(TOK_LESS)) return fail(), nullptr;
+bool XmlTreeBuilder::parse() {
+    if (!advance() || !expect(TOK_LESS)) return fail();
     if (tok_ == TOK_QUESTION) {
         // <?NAME NAME="TEXT"?> followed by <!NAME NAME NAME "TEXT">
         static const XmlToken declaration[] = {TOK_QUESTION, TOK_NAME,  TOK_NAME,     TOK_EQUALS,
@@ -101,167 +133,226 @@ std::unique_ptr<XmlElement> Parser::parse() {
         static const XmlToken doctype[] = {TOK_LESS, TOK_EXCLAMATION, TOK_NAME, TOK_NAME, TOK_NAME,
                                            TOK_QUOTE, TOK_TEXT, TOK_QUOTE, TOK_GREATER};
         for (XmlToken t : declaration)
-            if (!expect(t)) return fail(), nullptr;
+            if (!expect(t)) return fail();
         depth_ -= 9;
         for (XmlToken t : doctype)
-            if (!expect(t)) return fail(), nullptr;
+            if (!expect(t)) return fail();
         depth_ -= 8;
-        if (!expect(TOK_LESS)) return fail(), nullptr;
+        if (!expect(TOK_LESS)) return fail();
     }
-    if (tok_ != TOK_NAME) return fail(), nullptr;
-    if (!elementTail()) return nullptr;
-    while (!open_.empty())
-        if (!content()) return nullptr;
-    if (tok_ != TOK_END) return fail(), nullptr;
-    return std::move(root_);
+    if (tok_ != TOK_NAME) return fail();
+    if (!elementTail()) return false;
+    while (openCount_ > 0)
+        if (!content()) return false;
+    if (tok_ != TOK_END) return fail();
+    document_.root_ = copyOut(children_.data(), 1);
+    return true;
 }
 
-bool Parser::elementTail() {
-    open_.emplace_back();
-    XmlElement& element = open_.back();
-    element.name = tokenString();
-    if (!shift() || !advance() || !shift()) return tok_ == TOK_ERROR ? scanError() : false;
-    tagLength_ = 0;
-    pending_.clear();
+bool XmlTreeBuilder::elementTail() {
+    if (openCount_ == open_.size()) open_.emplace_back();
+    Open& open = open_[openCount_++];
+    open.element = XmlElement();
+    open.element.name = std::string_view(scanner_.tokenText(), scanner_.tokenLength());
+    open.element.line = scanner_.line();
+    open.firstChild = children_.size();
+    open.textJoined = false;
+    // NAME, then the empty attribute list, then the next token.
+    if (!shift() || !shift() || !advance()) return fail();
+    attributes_.clear();
     while (tok_ == TOK_NAME) {
-        PendingAttribute a{0, scanner.tokenLength(), 0, 0};
-        a.name = keepToken();
+        XmlAttribute a{std::string_view(scanner_.tokenText(), scanner_.tokenLength()),
+                       std::string_view(kEmptyValue, 0)};
         if (!shift() || !advance()) return fail();
         int entries = 1;
         if (tok_ == TOK_EQUALS) {
             if (!shift() || !advance() || !expect(TOK_QUOTE)) return fail();
             entries = 3;
             if (tok_ == TOK_TEXT) {
-                a.valueLength = scanner.tokenLength();
-                a.value = keepToken();
+                a.value = std::string_view(scanner_.tokenText(), scanner_.tokenLength());
                 if (!shift() || !advance()) return fail();
                 ++entries;
             }
-            if (!expect(TOK_QUOTE)) return fail();
+            if (tok_ != TOK_QUOTE) return fail();
+            // The closing quote is behind the scanner: it ends the value as a C string.
+            if (!a.value.empty()) const_cast<char*>(a.value.data())[a.value.size()] = '\0';
+            if (!shift() || !advance()) return fail();
             ++entries;
         }
         depth_ -= entries;  // attribute reduced, then appended to attributes
-        pending_.push_back(a);
+        attributes_.push_back(a);
     }
-    storeAttributes(element);
+    storeAttributes(open.element);
     if (tok_ == TOK_SLASH) {
         if (!shift() || !advance() || !expect(TOK_GREATER)) return fail();
         depth_ -= 4;
-        return closeElement();
+        closeElement();
+        return true;
     }
-    if (!expect(TOK_GREATER)) return fail();
+    // '>', then the empty content, then the next token.
+    if (tok_ != TOK_GREATER || !shift() || !shift() || !advance()) return fail();
     inText_ = false;
-    return shift();  // empty content
-}
-
-// Stores the start tag's attributes sorted by name, a later attribute of the
-// same name replacing the earlier one: the map that XmlElement::setAttribute
-// builds one by one, built here in one pass (setAttribute's insertions cost
-// O(n^2) for a tag with very many attributes).
-void Parser::storeAttributes(XmlElement& element) {
-    const size_t n = pending_.size();
-    if (n == 0) return;
-    const char* text = tagText_.data();
-    auto name = [&](unsigned i) {
-        return std::string_view(text + pending_[i].name, pending_[i].nameLength);
-    };
-    auto before = [&](unsigned a, unsigned b) {
-        // Names are short: compare in place rather than through memcmp.
-        const PendingAttribute& x = pending_[a];
-        const PendingAttribute& y = pending_[b];
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(text + x.name);
-        const unsigned char* q = reinterpret_cast<const unsigned char*>(text + y.name);
-        const size_t common = std::min(x.nameLength, y.nameLength);
-        for (size_t i = 0; i < common; ++i)
-            if (p[i] != q[i]) return p[i] < q[i];
-        return x.nameLength < y.nameLength;
-    };
-    order_.resize(n);
-    for (unsigned i = 0; i < n; ++i) order_[i] = i;
-    if (n <= 32) {
-        // Stable insertion sort: an attribute moves only past greater names.
-        for (size_t i = 1; i < n; ++i) {
-            const unsigned current = order_[i];
-            size_t j = i;
-            for (; j > 0 && before(current, order_[j - 1]); --j) order_[j] = order_[j - 1];
-            order_[j] = current;
-        }
-    } else {
-        std::stable_sort(order_.begin(), order_.end(), before);
-    }
-    element.attributes.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 1 < n && name(order_[i]) == name(order_[i + 1])) continue;  // the later one wins
-        const PendingAttribute& a = pending_[order_[i]];
-        element.attributes.emplace_back(std::piecewise_construct,
-                                        std::forward_as_tuple(text + a.name, a.nameLength),
-                                        std::forward_as_tuple(text + a.value, a.valueLength));
-    }
-}
-
-bool Parser::closeElement() {
-    XmlElement done = std::move(open_.back());
-    open_.pop_back();
-    if (open_.empty()) {
-        root_ = std::make_unique<XmlElement>(std::move(done));
-    } else {
-        open_.back().children.push_back(std::move(done));
-        depth_ -= 1;  // content element -> content
-        inText_ = false;
-    }
     return true;
 }
 
-bool Parser::content() {
-    for (;;) {
-        if (tok_ == TOK_TEXT || tok_ == TOK_CDATA_BEGIN) {
-            if (tok_ == TOK_TEXT) {
-                open_.back().text.append(scanner.tokenText(), scanner.tokenLength());
-                if (!shift() || !advance()) return fail();
-            } else {
-                if (!expect(TOK_CDATA_BEGIN) || tok_ != TOK_CDATA_TEXT) return fail();
-                open_.back().text.append(scanner.tokenText(), scanner.tokenLength());
-                if (!shift() || !advance() || !expect(TOK_CDATA_END)) return fail();
-                depth_ -= 2;
+// Keeps the start tag's attributes in their order, each name once: of two
+// attributes with the same name the later one stays.
+void XmlTreeBuilder::storeAttributes(XmlElement& element) {
+    const size_t n = attributes_.size();
+    if (n == 0) return;
+    size_t kept = n;
+    if (n <= 16) {
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (attributes_[i].name == attributes_[j].name) {
+                    attributes_[i].name = std::string_view();  // replaced by a later one
+                    attributes_[i].value = std::string_view(nullptr, 0);
+                    --kept;
+                    break;
+                }
+    } else {
+        // Many attributes: sort their positions by name (stable, so equal
+        // names stay in order) and drop all but the last of each name.
+        order_.resize(n);
+        for (unsigned i = 0; i < n; ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(), [&](unsigned a, unsigned b) {
+            return attributes_[a].name < attributes_[b].name;
+        });
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (attributes_[order_[i]].name == attributes_[order_[i + 1]].name) {
+                attributes_[order_[i]].value = std::string_view(nullptr, 0);
+                --kept;
             }
-            if (inText_) depth_ -= 1;  // text piece -> text
-            inText_ = true;
-            continue;
-        }
-        if (tok_ != TOK_LESS) return fail();
-        if (inText_) {
-            depth_ -= 1;  // content text -> content
-            inText_ = false;
-        }
-        if (!shift() || !advance()) return fail();
-        if (tok_ == TOK_NAME) return elementTail();
-        if (!expect(TOK_SLASH) || tok_ != TOK_NAME) return fail();
-        const bool same = open_.back().name.compare(0, std::string::npos, scanner.tokenText(),
-                                                    scanner.tokenLength()) == 0;
-        if (!shift() || !advance() || !expect(TOK_GREATER)) return fail();
-        depth_ -= 8;
-        if (!same) return false;  // an end tag naming another element fails silently
-        return closeElement();
+    }
+    if (kept != n) {
+        // Dropped entries are the ones whose value lost its text pointer.
+        size_t to = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (attributes_[i].value.data() != nullptr) attributes_[to++] = attributes_[i];
+        attributes_.resize(to);
+    }
+    element.attributes = XmlRange<XmlAttribute>(copyOut(attributes_.data(), kept), kept);
+}
+
+void XmlTreeBuilder::appendText(const char* text, size_t length) {
+    Open& open = open_[openCount_ - 1];
+    XmlElement& e = open.element;
+    if (!open.textJoined && e.text.empty()) {
+        e.text = std::string_view(text, length);
+        return;
+    }
+    if (!open.textJoined) {
+        open.joined.assign(e.text.data(), e.text.size());
+        open.textJoined = true;
+    }
+    open.joined.append(text, length);
+}
+
+void XmlTreeBuilder::closeElement() {
+    Open& open = open_[--openCount_];
+    XmlElement& e = open.element;
+    const size_t count = children_.size() - open.firstChild;
+    e.children = XmlRange<XmlElement>(copyOut(children_.data() + open.firstChild, count), count);
+    children_.resize(open.firstChild);
+    if (open.textJoined) {
+        char* text = copyOut(open.joined.c_str(), open.joined.size() + 1);
+        e.text = std::string_view(text, open.joined.size());
+        open.joined.clear();
+    }
+    children_.push_back(e);
+    if (openCount_ > 0) {
+        depth_ -= 1;  // content element -> content
+        inText_ = false;
     }
 }
 
-std::unique_ptr<XmlElement> runParser() {
-    Parser parser;
-    return parser.parse();
+bool XmlTreeBuilder::content() {
+    for (;;) {
+        if (tok_ == TOK_TEXT) {
+            appendText(scanner_.tokenText(), scanner_.tokenLength());
+            if (!shift() || !advance()) return fail();
+        } else if (tok_ == TOK_CDATA_BEGIN) {
+            if (!expect(TOK_CDATA_BEGIN) || tok_ != TOK_CDATA_TEXT) return fail();
+            appendText(scanner_.tokenText(), scanner_.tokenLength());
+            if (!shift() || !advance() || !expect(TOK_CDATA_END)) return fail();
+            depth_ -= 2;
+        } else {
+            break;
+        }
+        if (inText_) depth_ -= 1;  // text piece -> text
+        inText_ = true;
+    }
+    if (tok_ != TOK_LESS) return fail();
+    if (inText_) {
+        depth_ -= 1;  // content text -> content
+        inText_ = false;
+    }
+    if (!shift() || !advance()) return fail();
+    if (tok_ == TOK_NAME) return elementTail();
+    if (!expect(TOK_SLASH) || tok_ != TOK_NAME) return fail();
+    const std::string_view endName(scanner_.tokenText(), scanner_.tokenLength());
+    const bool same = open_[openCount_ - 1].element.name == endName;
+    if (!shift() || !advance() || tok_ != TOK_GREATER || !shift()) return fail();
+    // An end tag naming another element fails silently, and nothing after
+    // it is read.
+    if (!same) return false;
+    depth_ -= 8;
+    closeElement();
+    return advance() || fail();
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
 
-std::unique_ptr<XmlElement> xmlParseFile(const char* path) {
-    FILE* file = fopen(path, "r");
-    if (!file) return nullptr;
-    scanner.start(file);
-    std::unique_ptr<XmlElement> root = runParser();
+XmlParseResult XmlTreeBuilder::run(std::string bytes, bool readFailed) {
+    XmlParseResult result;
+    auto document = std::make_unique<XmlDocument>();
+    document->bytes_ = std::move(bytes);
+    XmlTreeBuilder builder(*document, result.diagnostics);
+    if (readFailed) builder.failReading();
+    if (builder.parse()) result.document = std::move(document);
+    return result;
+}
+
+XmlParseResult xmlParseFile(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        XmlParseResult result;
+        result.opened = false;
+        result.openError = strerror(errno);
+        return result;
+    }
+    std::string bytes;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(size_t(info.st_size));
+    char chunk[1 << 16];
+    bool readFailed = false;
+    for (;;) {
+        const size_t got = fread(chunk, 1, sizeof chunk, file);
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) {
+            readFailed = ferror(file) != 0;
+            break;
+        }
+    }
     fclose(file);
-    return root;
+    return XmlTreeBuilder::run(std::move(bytes), readFailed);
 }
 
-std::unique_ptr<XmlElement> xmlParseText(const std::string& text) {
-    scanner.start(nullptr, text.data(), text.size());
-    return runParser();
+XmlParseResult xmlParseText(std::string_view text) {
+    return XmlTreeBuilder::run(std::string(text), false);
+}
+
+void printDiagnostics(const std::vector<XmlDiagnostic>& diagnostics) {
+    for (const XmlDiagnostic& d : diagnostics) {
+        if (d.kind == XmlDiagnostic::Echo) {
+            fwrite(d.text.data(), 1, d.text.size(), stdout);
+        } else if (d.kind == XmlDiagnostic::Notice) {
+            printf("%s\n", d.text.c_str());
+        } else {
+            fflush(stdout);
+            fprintf(stderr, "%s\n", d.text.c_str());
+        }
+    }
+    fflush(stdout);
 }

@@ -1,135 +1,64 @@
 #include "XmlScanner.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 
-namespace {
-// Character classes by table: the scanner asks for every byte of the file.
-struct CharClasses {
-    bool blank[256] = {};
-    bool name[256] = {};
-    constexpr CharClasses() {
-        for (int c = 0; c < 256; ++c) {
-            blank[c] = c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-            name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '_';
-        }
-    }
-};
-constexpr CharClasses kClasses;
+#include "XmlParser.h"
 
-bool isBlank(char c) { return kClasses.blank[static_cast<unsigned char>(c)]; }
-bool isNameChar(char c) { return kClasses.name[static_cast<unsigned char>(c)]; }
-}  // namespace
-
-void XmlScanner::start(FILE* file, const char* text, size_t textLength) {
-    file_ = file;
-    text_ = text;
-    textLeft_ = text ? textLength : 0;
-    pos_ = end_ = 0;
-    eof_ = false;
+void XmlScanner::start(const char* data, size_t size, std::vector<XmlDiagnostic>& diagnostics) {
+    p_ = data;
+    end_ = data + size;
     state_ = INITIAL;
     line_ = 1;
     tokenBegin_ = nullptr;
     tokenLength_ = 0;
     error_ = nullptr;
-}
-
-size_t XmlScanner::ensure(size_t n) {
-    size_t avail = end_ - pos_;
-    if (avail >= n || eof_) return avail;
-    if (pos_ > 0) {
-        memmove(buffer_, buffer_ + pos_, avail);
-        pos_ = 0;
-        end_ = avail;
-    }
-    while (end_ < n && !eof_) {
-        size_t space = kBufferSize - end_;
-        if (space == 0) break;  // the buffer does not grow
-        size_t want = std::min(space, kChunkSize);
-        size_t got = 0;
-        if (file_) {
-            got = fread(buffer_ + end_, 1, want, file_);
-            if (got == 0) {
-                if (ferror(file_)) error_ = "read error";
-                eof_ = true;
-            }
-        } else {
-            got = std::min(want, textLeft_);
-            memcpy(buffer_ + end_, text_, got);
-            text_ += got;
-            textLeft_ -= got;
-            if (got == 0) eof_ = true;
-        }
-        end_ += got;
-    }
-    return end_ - pos_;
-}
-
-template <class Pred>
-size_t XmlScanner::run(size_t from, Pred member) {
-    size_t i = from;
-    for (;;) {
-        const char* const begin = buffer_ + pos_;
-        const char* const end = buffer_ + end_;
-        const char* p = begin + i;
-        while (p < end && member(*p)) ++p;
-        i = size_t(p - begin);
-        if (p < end) return i;
-        size_t avail = ensure(i + 1);
-        if (error_) return 0;
-        if (avail > i) continue;
-        if (eof_) return i;
-        error_ = "token too long";
-        return 0;
-    }
-}
-
-XmlToken XmlScanner::token(XmlToken t, size_t length) {
-    tokenBegin_ = buffer_ + pos_;
-    tokenLength_ = length;
-    pos_ += length;
-    return t;
-}
-
-XmlToken XmlScanner::fail(const char* message) {
-    if (!error_) error_ = message;
-    return TOK_ERROR;
+    endError_ = nullptr;
+    diagnostics_ = &diagnostics;
 }
 
 void XmlScanner::echo(size_t length) {
-    fwrite(buffer_ + pos_, 1, length, stdout);
-    pos_ += length;
+    std::vector<XmlDiagnostic>& d = *diagnostics_;
+    // Characters echoed one after another on one line make one diagnostic.
+    if (!d.empty() && d.back().kind == XmlDiagnostic::Echo && d.back().line == line_)
+        d.back().text.append(p_, length);
+    else
+        d.push_back({XmlDiagnostic::Echo, line_, std::string(p_, length)});
+    p_ += length;
 }
 
-XmlToken XmlScanner::next() {
-    // ensure() without the call when the bytes are already in the buffer.
-    const auto have = [this](size_t n) {
-        const size_t avail = end_ - pos_;
-        return avail >= n ? avail : ensure(n);
+XmlToken XmlScanner::nextSlow() {
+    // The length of the run of bytes from p_ + from for which `member` holds,
+    // counted from p_; a run as long as the token limit fails the scan.
+    const auto run = [this](size_t from, auto member) -> size_t {
+        const char* q = p_ + from;
+        while (q != end_ && member(*q)) ++q;
+        return size_t(q - p_);
+    };
+    const auto until = [this](size_t from, char a, char b) -> size_t {
+        const char* q = p_ + from;
+        while (q != end_ && *q != a && *q != b) ++q;
+        return size_t(q - p_);
     };
     for (;;) {
         if (error_) return TOK_ERROR;
-        size_t avail = have(1);
-        if (error_) return TOK_ERROR;
-        if (avail == 0) return TOK_END;
-        const char c = buffer_[pos_];
+        const size_t avail = size_t(end_ - p_);
+        if (avail == 0) return endError_ ? fail(endError_) : TOK_END;
+        const char c = *p_;
         if (c == '\n' && state_ != QUOTED) {
             ++line_;
-            ++pos_;
+            ++p_;
             continue;
         }
         switch (state_) {
             case INITIAL: {
                 if (c == '<') {
-                    size_t a = have(8);
-                    if (error_) return TOK_ERROR;
-                    if (a >= 4 && memcmp(buffer_ + pos_, "<!--", 4) == 0) {
-                        pos_ += 4;
+                    if (avail >= 4 && memcmp(p_, "<!--", 4) == 0) {
+                        p_ += 4;
                         state_ = COMMENT;
                         continue;
                     }
-                    if (a >= 8 && memcmp(buffer_ + pos_, "<[CDATA[", 8) == 0) {
+                    if (avail >= 8 && memcmp(p_, "<[CDATA[", 8) == 0) {
                         state_ = CDATA;
                         return token(TOK_CDATA_BEGIN, 8);
                     }
@@ -138,11 +67,10 @@ XmlToken XmlScanner::next() {
                 }
                 // Character data up to the next '<' or line break; a run of
                 // blanks alone is skipped.
-                size_t n = run(0, [](char ch) { return ch != '<' && ch != '\n'; });
-                if (error_) return TOK_ERROR;
-                const char* p = buffer_ + pos_;
-                if (std::all_of(p, p + n, isBlank)) {
-                    pos_ += n;
+                const size_t n = until(0, '<', '\n');
+                if (n >= kTokenLimit) return fail("token too long");
+                if (std::all_of(p_, p_ + n, isBlank)) {
+                    p_ += n;
                     continue;
                 }
                 return token(TOK_TEXT, n);
@@ -158,14 +86,12 @@ XmlToken XmlScanner::next() {
                     default: break;
                 }
                 if (isNameChar(c)) {
-                    size_t n = run(0, isNameChar);
-                    if (error_) return TOK_ERROR;
+                    const size_t n = run(0, isNameChar);
+                    if (n >= kTokenLimit) return fail("token too long");
                     return token(TOK_NAME, n);
                 }
                 if (isBlank(c)) {
-                    size_t k = pos_ + 1;  // the whole run of blanks in the buffer
-                    while (k < end_ && isBlank(buffer_[k])) ++k;
-                    pos_ = k;
+                    p_ += run(0, isBlank);
                     continue;
                 }
                 echo(1);  // a character that has no place inside a tag
@@ -175,37 +101,33 @@ XmlToken XmlScanner::next() {
                     state_ = TAG;
                     return token(TOK_QUOTE, 1);
                 }
-                size_t n = run(0, [](char ch) { return ch != '"'; });
-                if (error_) return TOK_ERROR;
-                // A line break standing alone before the closing quote is
-                // counted and dropped; inside a longer value it is kept and
-                // not counted.
+                const char* q = static_cast<const char*>(memchr(p_, '"', avail));
+                const size_t n = q ? size_t(q - p_) : avail;
+                if (n >= kTokenLimit) return fail("token too long");
                 if (n == 1 && c == '\n') {
                     ++line_;
-                    ++pos_;
+                    ++p_;
                     continue;
                 }
                 return token(TOK_TEXT, n);
             }
             case COMMENT: {
                 if (c != '-') {
-                    size_t n = run(0, [](char ch) { return ch != '-' && ch != '\n'; });
-                    if (error_) return TOK_ERROR;
-                    pos_ += n;
+                    const size_t n = until(0, '-', '\n');
+                    if (n >= kTokenLimit) return fail("token too long");
+                    p_ += n;
                     continue;
                 }
-                size_t a = have(3);
-                if (error_) return TOK_ERROR;
-                const int c1 = a > 1 ? static_cast<unsigned char>(buffer_[pos_ + 1]) : EOF;
-                const int c2 = a > 2 ? static_cast<unsigned char>(buffer_[pos_ + 2]) : EOF;
+                const int c1 = avail > 1 ? static_cast<unsigned char>(p_[1]) : EOF;
+                const int c2 = avail > 2 ? static_cast<unsigned char>(p_[2]) : EOF;
                 if (c1 == EOF || c1 == '\n') {
                     echo(1);
                 } else if (c1 != '-') {
-                    size_t n = run(1, [](char ch) { return ch != '-' && ch != '\n'; });
-                    if (error_) return TOK_ERROR;
-                    pos_ += n;
+                    const size_t n = until(1, '-', '\n');
+                    if (n >= kTokenLimit) return fail("token too long");
+                    p_ += n;
                 } else if (c2 == '>') {
-                    pos_ += 3;
+                    p_ += 3;
                     state_ = INITIAL;
                 } else if (c2 == '\n') {
                     echo(2);
@@ -213,38 +135,36 @@ XmlToken XmlScanner::next() {
                     echo(1);
                 } else {
                     // "--" swallows everything up to the next '>' or line break
-                    size_t n = run(2, [](char ch) { return ch != '>' && ch != '\n'; });
-                    if (error_) return TOK_ERROR;
-                    pos_ += n;
+                    const size_t n = until(2, '>', '\n');
+                    if (n >= kTokenLimit) return fail("token too long");
+                    p_ += n;
                 }
                 continue;
             }
             case CDATA: {
                 if (c != ']') {
-                    size_t n = run(0, [](char ch) { return ch != ']' && ch != '\n'; });
-                    if (error_) return TOK_ERROR;
+                    const size_t n = until(0, ']', '\n');
+                    if (n >= kTokenLimit) return fail("token too long");
                     return token(TOK_CDATA_TEXT, n);
                 }
-                size_t a = have(3);
-                if (error_) return TOK_ERROR;
-                const int c1 = a > 1 ? static_cast<unsigned char>(buffer_[pos_ + 1]) : EOF;
-                const int c2 = a > 2 ? static_cast<unsigned char>(buffer_[pos_ + 2]) : EOF;
+                const int c1 = avail > 1 ? static_cast<unsigned char>(p_[1]) : EOF;
+                const int c2 = avail > 2 ? static_cast<unsigned char>(p_[2]) : EOF;
                 if (c1 == EOF || c1 == '\n') {
                     echo(1);
                 } else if (c1 != ']') {
                     // text after a single ']' is dropped
-                    size_t n = run(1, [](char ch) { return ch != ']' && ch != '\n'; });
-                    if (error_) return TOK_ERROR;
-                    pos_ += n;
+                    const size_t n = until(1, ']', '\n');
+                    if (n >= kTokenLimit) return fail("token too long");
+                    p_ += n;
                 } else if (c2 == '>') {
                     state_ = INITIAL;
                     return token(TOK_CDATA_END, 3);
                 } else if (c2 == EOF || c2 == '\n') {
                     echo(1);
                 } else {
-                    size_t n = run(2, [](char ch) { return ch != '>' && ch != '\n'; });
-                    if (error_) return TOK_ERROR;
-                    pos_ += n;
+                    const size_t n = until(2, '>', '\n');
+                    if (n >= kTokenLimit) return fail("token too long");
+                    p_ += n;
                 }
                 continue;
             }

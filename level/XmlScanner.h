@@ -1,7 +1,10 @@
 #pragma once
 
-#include <cstdio>
-#include <string>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+struct XmlDiagnostic;
 
 // Tokens the scanner hands to the parser.
 enum XmlToken {
@@ -21,18 +24,35 @@ enum XmlToken {
     TOK_ERROR,  // token too long or read error; `error` says which
 };
 
-// Scanner for level files with five states. Input is read in chunks of at
-// most 8192 bytes into a fixed buffer of 16384 bytes; a token must fit into
-// the buffer.
+// Character classes by table: the scanner asks for every byte of the file.
+struct XmlCharClasses {
+    bool blank[256] = {};
+    bool name[256] = {};
+    constexpr XmlCharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            blank[c] = c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+            name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_';
+        }
+    }
+};
+inline constexpr XmlCharClasses kXmlCharClasses{};
+
+// Scanner for level files with five states, over bytes held in memory.
+// A token, and a run of characters skipped inside a comment or a
+// character-data section, must be shorter than kTokenLimit bytes (the size
+// of the buffer the format was first read through). Characters without a
+// place inside a tag or comment are handed on as echo diagnostics.
 class XmlScanner {
 public:
-    static constexpr size_t kBufferSize = 16384;
-    static constexpr size_t kChunkSize = 8192;
+    static constexpr size_t kTokenLimit = 16384;
 
-    // Starts afresh on `file` (or on `text` when file is null): empty buffer,
-    // state INITIAL, line counter 1.
-    void start(FILE* file, const char* text = nullptr, size_t textLength = 0);
-    XmlToken next();
+    // Starts on `size` bytes at `data`: state INITIAL, line counter 1.
+    void start(const char* data, size_t size, std::vector<XmlDiagnostic>& diagnostics);
+    // Makes the end of the bytes fail with `message` instead of ending the input.
+    void failAtEnd(const char* message) { endError_ = message; }
+
+    inline XmlToken next();
 
     int line() const { return line_; }
     // The text of the last NAME, TEXT or CDATA_TEXT token.
@@ -43,26 +63,83 @@ public:
 private:
     enum State { INITIAL, TAG, QUOTED, COMMENT, CDATA };
 
-    // Makes at least `n` bytes available from pos_ unless the input ends
-    // first; returns the number available. May move the buffer contents.
-    size_t ensure(size_t n);
-    // Length of the run starting `from` bytes after pos_ of bytes for which
-    // `member` holds, extending the buffer as needed; 0 on error_.
-    template <class Pred>
-    size_t run(size_t from, Pred member);
-    XmlToken token(XmlToken t, size_t length);
-    XmlToken fail(const char* message);
+    static bool isBlank(char c) { return kXmlCharClasses.blank[static_cast<unsigned char>(c)]; }
+    static bool isNameChar(char c) { return kXmlCharClasses.name[static_cast<unsigned char>(c)]; }
+
+    XmlToken token(XmlToken t, size_t length) {
+        tokenBegin_ = p_;
+        tokenLength_ = length;
+        p_ += length;
+        return t;
+    }
+    XmlToken fail(const char* message) {
+        if (!error_) error_ = message;
+        return TOK_ERROR;
+    }
+    XmlToken nextSlow();
     void echo(size_t length);
 
-    FILE* file_ = nullptr;
-    const char* text_ = nullptr;  // in-memory input, when not reading a file
-    size_t textLeft_ = 0;
-    char buffer_[kBufferSize];
-    size_t pos_ = 0, end_ = 0;
-    bool eof_ = true;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
     State state_ = INITIAL;
     int line_ = 1;
     const char* tokenBegin_ = nullptr;
     size_t tokenLength_ = 0;
     const char* error_ = nullptr;
+    const char* endError_ = nullptr;
+    std::vector<XmlDiagnostic>* diagnostics_ = nullptr;
 };
+
+// Tokens inside a tag and quoted values are by far the most frequent: they
+// are scanned here, everything else out of line.
+XmlToken XmlScanner::next() {
+    if (state_ == TAG) {
+        for (;;) {
+            if (p_ == end_) return nextSlow();
+            const char c = *p_;
+            if (c == '\n') {
+                ++line_;
+                ++p_;
+                continue;
+            }
+            if (isBlank(c)) {
+                ++p_;
+                continue;
+            }
+            if (isNameChar(c)) {
+                const char* q = p_ + 1;
+                while (q != end_ && isNameChar(*q)) ++q;
+                const size_t n = size_t(q - p_);
+                if (n >= kTokenLimit) return fail("token too long");
+                return token(TOK_NAME, n);
+            }
+            switch (c) {
+                case '=': return token(TOK_EQUALS, 1);
+                case '"': state_ = QUOTED; return token(TOK_QUOTE, 1);
+                case '>': state_ = INITIAL; return token(TOK_GREATER, 1);
+                case '/': return token(TOK_SLASH, 1);
+                default: return nextSlow();
+            }
+        }
+    }
+    if (state_ == QUOTED && p_ != end_) {
+        if (*p_ == '"') {
+            state_ = TAG;
+            return token(TOK_QUOTE, 1);
+        }
+        const char* q = static_cast<const char*>(memchr(p_, '"', size_t(end_ - p_)));
+        const size_t n = size_t((q ? q : end_) - p_);
+        if (n >= kTokenLimit) return fail("token too long");
+        // A line break standing alone before the closing quote is counted and
+        // dropped; inside a longer value it is kept and not counted.
+        if (n == 1 && *p_ == '\n') {
+            ++line_;
+            ++p_;
+            if (p_ == end_) return nextSlow();
+            state_ = TAG;
+            return token(TOK_QUOTE, 1);
+        }
+        return token(TOK_TEXT, n);
+    }
+    return nextSlow();
+}

@@ -87,7 +87,9 @@ bool Game::loadLevelFile(const char* path) {
 bool Game::readLevel(const char* path) {
     unloadLevel();
     levelReader = std::make_unique<LevelReader>();
-    if (!levelReader->load(path)) {
+    const LevelLoadResult loaded = levelReader->load(path);
+    printDiagnostics(loaded.diagnostics);
+    if (!loaded) {
         levelReader.reset();
         return false;
     }

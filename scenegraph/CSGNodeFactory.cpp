@@ -5,7 +5,7 @@
 #include "XmlElement.h"
 
 std::unique_ptr<CSGNode> CSGNodeFactory::createNode(const XmlElement& element) {
-    const std::string& n = element.name;
+    const std::string_view n = element.name;
     if (n == "CSGLight") return std::make_unique<CSGLight>(nextLightIndex++);
     if (n == "CSGGroup") return std::make_unique<CSGGroup>();
     if (n == "CSGRotation") return std::make_unique<CSGRotation>();
@@ -19,4 +19,5 @@ std::unique_ptr<CSGNode> CSGNodeFactory::createNode(const XmlElement& element) {
 void CSGNodeFactory::clear() {
     rootGroup.clear();
     nextLightIndex = 0;
+    messages.clear();
 }

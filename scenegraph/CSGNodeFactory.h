@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include "CSGGroup.h"
+#include <string>
+#include <vector>
 
-struct XmlElement;
+#include "CSGGroup.h"
+#include "XmlElement.h"
 
 // Creates nodes by element name and holds the tree being read in rootGroup.
 class CSGNodeFactory {
@@ -18,4 +20,10 @@ public:
     virtual std::unique_ptr<CSGNode> createNode(const XmlElement& element);
     // Deletes the tree and resets the light counter.
     virtual void clear();
+
+    // What reading said about the file (a list cut short, ...), in order.
+    std::vector<XmlDiagnostic> messages;
+    void warn(const XmlElement& element, std::string text) {
+        messages.push_back({XmlDiagnostic::Message, element.line, std::move(text)});
+    }
 };

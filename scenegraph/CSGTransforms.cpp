@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CSGNodeFactory.h"
 #include "XmlElement.h"
 
 void CSGTranslation::render(float) { glTranslatef(VX, VY, VZ); }
@@ -44,9 +45,9 @@ void CSGTransformation::xmlWrite(FILE* out) const {
     fprintf(out, "</CSGTransformation>\n");
 }
 
-void CSGTransformation::xmlRead(const XmlElement& e, CSGNodeFactory&) {
+void CSGTransformation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
     for (const XmlElement& child : e.children)
-        if (child.name == "Matrix") xmlMatrixRead(child, "M", matrix);
+        if (child.name == "Matrix") xmlMatrixRead(child, "M", matrix, factory);
 }
 
 void CSGAnimRotation::render(float t) {
@@ -86,11 +87,13 @@ void CSGAnimZPrecession::xmlRead(const XmlElement& e, CSGNodeFactory&) {
     StartAngleDeg = e.attrFloat("StartAngleDeg");
 }
 
-void xmlMatrixRead(const XmlElement& e, const std::string& label, Matrix4& matrix) {
-    const std::string& found = e.attribute("Label");
+void xmlMatrixRead(const XmlElement& e, const std::string& label, Matrix4& matrix,
+                   CSGNodeFactory& factory) {
+    const std::string_view found = e.attribute("Label");
     if (found != label) {
-        printf("Error in xmlMatrixRead, expected label '%s', but found '%s'\n", label.c_str(),
-               found.c_str());
+        factory.messages.push_back({XmlDiagnostic::Notice, e.line,
+                                    "Error in xmlMatrixRead, expected label '" + label +
+                                        "', but found '" + std::string(found) + "'"});
         return;
     }
     char key[4] = {'a', '0', '0', 0};

@@ -53,5 +53,8 @@ public:
 };
 
 // The Matrix element: a label and the sixteen entries a00..a33.
-void xmlMatrixRead(const XmlElement& element, const std::string& label, Matrix4& matrix);
+// Reads the matrix of `element` when its label is `label`; another label
+// leaves the matrix as it is, with a notice in factory.messages.
+void xmlMatrixRead(const XmlElement& element, const std::string& label, Matrix4& matrix,
+                   CSGNodeFactory& factory);
 void xmlMatrixWrite(FILE* out, const std::string& label, const Matrix4& matrix);

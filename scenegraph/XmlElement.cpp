@@ -6,58 +6,40 @@
 #include <cstdlib>
 
 namespace {
-const std::string kEmpty;
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-// The attribute named `key`, or nullptr. Elements of level files have a
-// dozen attributes at most: comparing lengths first rejects almost every
-// other name at once. Long lists are searched by halves.
-const std::string* findKey(const std::vector<std::pair<std::string, std::string>>& attrs,
-                           std::string_view key) {
-    if (attrs.size() <= 16) {
-        const size_t n = key.size();
-        for (const auto& a : attrs) {
-            if (a.first.size() != n) continue;
-            size_t i = 0;  // names are short: compare in place, from the end
-            while (i < n && a.first[n - 1 - i] == key[n - 1 - i]) ++i;
-            if (i == n) return &a.second;
-        }
-        return nullptr;
-    }
-    auto it = std::lower_bound(attrs.begin(), attrs.end(), key,
-                               [](const auto& p, std::string_view k) { return p.first < k; });
-    return (it != attrs.end() && it->first == key) ? &it->second : nullptr;
-}
 }  // namespace
 
-const std::string& XmlElement::attribute(std::string_view key) const {
-    const std::string* value = findKey(attributes, key);
-    return value ? *value : kEmpty;
+const XmlAttribute* XmlElement::find(std::string_view key) const {
+    // Names are short and mostly of different lengths: comparing lengths
+    // first rejects almost every other name at once.
+    const size_t n = key.size();
+    for (const XmlAttribute& a : attributes) {
+        if (a.name.size() != n) continue;
+        size_t i = 0;  // compare in place, from the end
+        while (i < n && a.name[n - 1 - i] == key[n - 1 - i]) ++i;
+        if (i == n) return &a;
+    }
+    return nullptr;
 }
 
-bool XmlElement::hasAttribute(std::string_view key) const {
-    return findKey(attributes, key) != nullptr;
+std::string_view XmlElement::attribute(std::string_view key) const {
+    const XmlAttribute* a = find(key);
+    return a ? a->value : std::string_view();
 }
 
-void XmlElement::setAttribute(std::string key, std::string value) {
-    // Files list attributes mostly in an order that is not sorted, but short
-    // lists make the insertion cheap.
-    auto it = std::lower_bound(attributes.begin(), attributes.end(), key,
-                               [](const auto& p, const std::string& k) { return p.first < k; });
-    if (it != attributes.end() && it->first == key)
-        it->second = std::move(value);
-    else
-        attributes.emplace(it, std::move(key), std::move(value));
-}
+bool XmlElement::hasAttribute(std::string_view key) const { return find(key) != nullptr; }
 
 float XmlElement::attrFloat(std::string_view key) const {
-    return static_cast<float>(readDouble(attribute(key).c_str()));
+    const XmlAttribute* a = find(key);
+    return a ? static_cast<float>(readDouble(a->value.data())) : 0.0f;
 }
 
-int XmlElement::attrInt(std::string_view key) const { return readInt(attribute(key).c_str()); }
+int XmlElement::attrInt(std::string_view key) const {
+    const XmlAttribute* a = find(key);
+    return a ? readInt(a->value.data()) : 0;
+}
 
 double readDouble(const char* s) {
     while (isBlank(*s)) ++s;
@@ -94,4 +76,14 @@ double readDouble(const char* s) {
     return std::strtod(s, nullptr);
 }
 
-int readInt(const char* s) { return std::atoi(s); }
+int readInt(const char* s) {
+    // Up to nine digits cannot overflow: those are read here, the rest by atoi.
+    const char* p = s;
+    while (isBlank(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int v = 0, digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) v = v * 10 + (*p - '0');
+    if (digits < 10) return negative ? -v : v;
+    return std::atoi(s);
+}

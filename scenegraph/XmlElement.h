@@ -1,27 +1,68 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-// One parsed element of a level file. Attributes are kept sorted by name with
-// each name once; a later duplicate replaces the earlier value.
+// What a parse, or reading a parsed tree into nodes, said on the way. A
+// `Message` is an error or a warning for the user ("parse error at line 3");
+// an `Echo` holds characters the scanner found no place for and passed
+// through (a stray character inside a tag, a dash before a line break in a
+// comment); a `Notice` is a remark of the reader the programs print on
+// standard output (a matrix with another label than expected). Programs
+// print messages on standard error, echoes and notices on standard output
+// (printDiagnostics).
+struct XmlDiagnostic {
+    enum Kind { Message, Echo, Notice };
+    Kind kind;
+    int line;          // the line the scanner was on; 0 when none applies
+    std::string text;  // a message's whole text ("parse error at line 3"), or the characters
+};
+
+// A read-only run of `T` held by someone else (the document that parsed it).
+template <class T>
+class XmlRange {
+public:
+    XmlRange() = default;
+    XmlRange(const T* first, size_t count) : first_(first), count_(count) {}
+    const T* begin() const { return first_; }
+    const T* end() const { return first_ + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const T& operator[](size_t i) const { return first_[i]; }
+
+private:
+    const T* first_ = nullptr;
+    size_t count_ = 0;
+};
+
+// One attribute as written. `value` is followed by a NUL byte, so its data()
+// reads as a C string (the text up to the first NUL byte of the value).
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+// One parsed element of a level file, a view into the document that owns
+// its bytes (XmlDocument): it lives as long as that document. Attributes
+// keep the order of the start tag, each name once: a later duplicate replaces
+// the earlier one.
 struct XmlElement {
-    std::string name;
-    std::string text;
-    std::vector<std::pair<std::string, std::string>> attributes;
-    std::vector<XmlElement> children;
+    std::string_view name;
+    std::string_view text;  // the character data of the element, pieces joined
+    XmlRange<XmlAttribute> attributes;
+    XmlRange<XmlElement> children;
+    int line = 0;  // the line of the start tag's name
 
     // The value of attribute `key`, or the empty text when there is none.
-    const std::string& attribute(std::string_view key) const;
+    std::string_view attribute(std::string_view key) const;
     bool hasAttribute(std::string_view key) const;
-    // Stores `value` under `key`, replacing an earlier value of the same name.
-    void setAttribute(std::string key, std::string value);
 
     // atof / atoi of an attribute: a missing one reads as 0.
     float attrFloat(std::string_view key) const;
     int attrInt(std::string_view key) const;
+
+    const XmlAttribute* find(std::string_view key) const;
 };
 
 // The C library's atof and atoi rules (leading blanks skipped, longest numeric

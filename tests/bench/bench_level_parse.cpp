@@ -110,10 +110,8 @@ void fail(const char* what) {
 // Before timing anything: all three read the whole level, and agree on the
 // number of nodes in the playing field.
 void checkAllThreeRead(const GeneratedLevel& level) {
-    std::unique_ptr<XmlElement> root = xmlParseText(level.text);
-    if (!root) fail("our parser rejects the generated level");
     LevelReader reader;
-    reader.rootGroup.xmlRead(*root, reader);
+    if (!reader.loadText(level.text)) fail("our parser rejects the generated level");
     if (!reader.levelGroup || reader.levelGroup->children.size() != level.fieldNodes)
         fail("our reader lost nodes of the generated level");
 
@@ -152,10 +150,9 @@ void setCounters(benchmark::State& state) {
 void BM_ParseLevel_Coilquest(benchmark::State& state) {
     const std::string& text = level().text;
     for (auto _ : state) {
-        std::unique_ptr<XmlElement> root = xmlParseText(text);
         LevelReader reader;
-        reader.rootGroup.xmlRead(*root, reader);
-        root.reset();
+        const LevelLoadResult loaded = reader.loadText(text);
+        benchmark::DoNotOptimize(loaded.ok);
         benchmark::DoNotOptimize(reader.levelGroup);
     }
     setCounters(state);
@@ -185,8 +182,8 @@ void BM_ParseLevel_Tinyxml2(benchmark::State& state) {
 void BM_Breakdown_CoilquestElementTree(benchmark::State& state) {
     const std::string& text = level().text;
     for (auto _ : state) {
-        std::unique_ptr<XmlElement> root = xmlParseText(text);
-        benchmark::DoNotOptimize(root.get());
+        XmlParseResult parsed = xmlParseText(text);
+        benchmark::DoNotOptimize(parsed.document.get());
     }
     setCounters(state);
 }

@@ -43,7 +43,8 @@ std::string scratchPath(const std::string& name) {
 
 // One parse through either entry, with what it printed.
 struct Parse {
-    std::unique_ptr<XmlElement> root;
+    std::unique_ptr<XmlDocument> document;
+    const XmlElement* root = nullptr;
     std::string out, err;
 };
 
@@ -59,9 +60,12 @@ Parse parse(const std::string& bytes, Entry entry) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     Parse p;
+    XmlParseResult result = entry == Entry::Text ? xmlParseText(bytes) : xmlParseFile(path.c_str());
     CaptureStdout();
     CaptureStderr();
-    p.root = entry == Entry::Text ? xmlParseText(bytes) : xmlParseFile(path.c_str());
+    printDiagnostics(result.diagnostics);
+    p.document = std::move(result.document);
+    if (p.document) p.root = &p.document->root();
     fflush(stdout);
     fflush(stderr);
     p.err = GetCapturedStderr();
@@ -123,10 +127,11 @@ TEST(HostileInput, HundredThousandNestedElementsOverflowTheParserStack) {
         Parse p = parse(text, entry);
         EXPECT_EQ(p.root, nullptr);
         const int line = messageLine(p.err, "parser stack overflow");
-        // The stack of 10000 entries is full long before the innermost
-        // element: the message names a line of the opening half.
-        EXPECT_GT(line, 1) << p.err;
-        EXPECT_LT(line, depth / 2) << p.err;
+        // Each open element holds five entries ('<', its name, its
+        // attributes, '>', its content) above the parser's first one: the
+        // 2000th element's empty content is the 10001st entry, pushed before
+        // the line break after its start tag is read.
+        EXPECT_EQ(line, 2000) << p.err;
     }
 }
 
@@ -241,9 +246,8 @@ TEST(HostileInput, SeedLevelsParseAndRoundTrip) {
 }
 
 // An element with a great many attributes must not take time out of
-// proportion to its size, whatever the order of the names, and must give the
-// map that storing the attributes one by one would give: sorted by name, a later
-// duplicate replacing the earlier value.
+// proportion to its size, whatever the order of the names, and must keep each
+// name once: the last of its occurrences, in the order of the tag.
 TEST(HostileInput, ManyAttributesInOneElementParseInLinearTime) {
     std::mt19937 random(7);
     const struct {
@@ -258,22 +262,25 @@ TEST(HostileInput, ManyAttributesInOneElementParseInLinearTime) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         std::string text = "<TexturesNode";
-        std::map<std::string, std::string> expected;  // sorted by name, last value wins
+        std::vector<std::string> names;
+        std::map<std::string, int> last;  // each name's last position
         for (int i = 0; i < c.count; ++i) {
-            const std::string name = std::to_string(c.nameOf(i));
-            const std::string value = "v" + std::to_string(i);
-            text += "\n" + name + "=\"" + value + "\"";
-            expected[name] = value;
+            names.push_back(std::to_string(c.nameOf(i)));
+            text += "\n" + names.back() + "=\"v" + std::to_string(i) + "\"";
+            last[names.back()] = i;
         }
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (int i = 0; i < c.count; ++i)
+            if (last[names[i]] == i) expected.emplace_back(names[i], "v" + std::to_string(i));
         text += "/>";
         const auto start = std::chrono::steady_clock::now();
         Parse p = parse(text, Entry::Text);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_NE(p.root, nullptr) << p.err;
-        const std::vector<std::pair<std::string, std::string>> sorted(expected.begin(),
-                                                                      expected.end());
-        EXPECT_TRUE(p.root->attributes == sorted);
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (const XmlAttribute& a : p.root->attributes) kept.emplace_back(a.name, a.value);
+        EXPECT_TRUE(kept == expected);
         // Linear work is well under a second here, even under sanitizers;
         // inserting each name into a sorted list takes tens of seconds.
         EXPECT_LT(seconds, 5.0);
@@ -299,12 +306,12 @@ TEST(HostileInput, HugeNumTexturesReadsAtMost999Entries) {
         Parse p = parse(text, Entry::Text);
         ASSERT_NE(p.root, nullptr) << p.err;
         LevelReader reader;
-        CaptureStderr();
         const auto start = std::chrono::steady_clock::now();
         reader.rootGroup.xmlRead(*p.root, reader);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::string err = GetCapturedStderr();
+        std::string err;
+        for (const XmlDiagnostic& d : reader.messages) err += d.text + "\n";
         ASSERT_NE(reader.texturesNode, nullptr);
         const std::vector<std::string>& textures = reader.texturesNode->textures;
         EXPECT_EQ(textures.size(), c.entries);

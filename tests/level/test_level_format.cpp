@@ -21,26 +21,25 @@
 namespace {
 
 // Parses `text` and reads it into `reader`; false when the parse fails.
-bool readLevel(LevelReader& reader, const std::string& text) {
-    std::unique_ptr<XmlElement> root = xmlParseText(text);
-    if (!root) return false;
-    reader.rootGroup.xmlRead(*root, reader);
-    return true;
-}
+bool readLevel(LevelReader& reader, const std::string& text) { return reader.loadText(text).ok; }
 
+// What a parse gives and what the programs print of it.
 struct ParseOutcome {
     bool ok;
     std::string err, out;
-    std::unique_ptr<XmlElement> root;
+    XmlParseResult result;
+    const XmlElement* root;
 };
 
 ParseOutcome parse(const std::string& text) {
+    ParseOutcome o;
+    o.result = xmlParseText(text);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    ParseOutcome o;
-    o.root = xmlParseText(text);
+    printDiagnostics(o.result.diagnostics);
     o.out = testing::internal::GetCapturedStdout();
     o.err = testing::internal::GetCapturedStderr();
+    o.root = o.result.root();
     o.ok = o.root != nullptr;
     return o;
 }
@@ -267,12 +266,17 @@ TEST(LevelReaderTest, GroupFlagAndFindNode) {
 
 TEST(LevelReaderTest, MatrixLabelAndTransformValues) {
     LevelReader reader;
+    const LevelLoadResult loaded = reader.loadText(
+        "<CSGGroup><CSGTransformation><Matrix Label=\"M\" a03=\"1\" a13=\"2\" "
+        "a23=\"3\" a02=\"0.5 \" a33=\"1\"/></CSGTransformation>\n"
+        "<CSGTransformation><Matrix Label=\"N\" a00=\"5\"/></CSGTransformation>"
+        "<CSGAnimZPrecession AngularSpeedDPS=\"10\"/></CSGGroup>");
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.diagnostics.size(), 1u);
+    EXPECT_EQ(loaded.diagnostics[0].kind, XmlDiagnostic::Notice);
+    EXPECT_EQ(loaded.diagnostics[0].line, 2);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(readLevel(reader,
-                          "<CSGGroup><CSGTransformation><Matrix Label=\"M\" a03=\"1\" a13=\"2\" "
-                          "a23=\"3\" a02=\"0.5 \" a33=\"1\"/></CSGTransformation>"
-                          "<CSGTransformation><Matrix Label=\"N\" a00=\"5\"/></CSGTransformation>"
-                          "<CSGAnimZPrecession AngularSpeedDPS=\"10\"/></CSGGroup>"));
+    printDiagnostics(loaded.diagnostics);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error in xmlMatrixRead, expected label 'M', but found 'N'\n");
     auto* m = static_cast<CSGTransformation*>(reader.rootGroup.getChild(0));
@@ -299,9 +303,9 @@ TEST(LevelNodes, RotationSetterRemovesWholeTurnsAndCubeMapKeepsName) {
     LevelReader reader;
     ASSERT_TRUE(readLevel(reader, "<a><CICubeMapNode TextureBaseName=\"sky.png\"/></a>"));
     ASSERT_NE(reader.cubeMap, nullptr);
-    XmlElement empty;
-    empty.setAttribute("TextureBaseName", "");
-    reader.cubeMap->xmlRead(empty, reader);
+    const XmlParseResult empty = xmlParseText("<CICubeMapNode TextureBaseName=\"\"/>");
+    ASSERT_TRUE(empty);
+    reader.cubeMap->xmlRead(*empty.root(), reader);
     EXPECT_EQ(reader.cubeMap->TextureBaseName, "sky.png");
 }
 
@@ -322,6 +326,10 @@ TEST(XmlParser, AcceptsAndRejects) {
         {"empty version", "<?xml version=\"\"?><!DOCTYPE a SYSTEM \"a.dtd\"><a/>", false,
          "parse error at line 1\n", ""},
         {"mismatched end tag", "<a>\n<b></c>\n</a>", false, "", ""},
+        // Nothing after a mismatched end tag is read: no echo, no token error.
+        {"mismatched end tag, then a stray dash", "<a></b>\n<!-- -", false, "", ""},
+        {"mismatched end tag, then a long token", "<a></b>" + std::string(20000, 'x'), false,
+         "", ""},
         {"blanks and line breaks in tags", "<a  x = \"1\"\n\ty=\"2\" >\n</a >", true, "", ""},
         {"dot inside a tag", "<a b.c=\"1\"/>", true, "", "."},
         {"stray character in tag", "<a -x=\"1\"/>", true, "", "-"},
@@ -382,7 +390,11 @@ TEST(XmlParser, LineCountingAfterValuesAndFailures) {
 }
 
 TEST(XmlParser, FileEntry) {
-    EXPECT_EQ(xmlParseFile("/nonexistent/level.xml"), nullptr);
+    const XmlParseResult missing = xmlParseFile("/nonexistent/level.xml");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.openError, "No such file or directory");
+    EXPECT_TRUE(missing.diagnostics.empty());
     char path[] = "/tmp/cq_level_XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);

@@ -87,9 +87,8 @@ public:
 // Parses `text` and reads it into the reader's root group, as the programs
 // load a level.
 inline ::testing::AssertionResult readLevel(LevelReader& reader, const std::string& text) {
-    std::unique_ptr<XmlElement> root = xmlParseText(text);
-    if (!root) return ::testing::AssertionFailure() << "level text does not parse:\n" << text;
-    reader.rootGroup.xmlRead(*root, reader);
+    if (!reader.loadText(text))
+        return ::testing::AssertionFailure() << "level text does not parse:\n" << text;
     return ::testing::AssertionSuccess();
 }
 

@@ -161,14 +161,15 @@ bool sameFileContent(const std::string& path, const std::string& content) {
 
 // Whether the decrypted text reads as a level; the reason when it does not.
 bool parsesAsLevel(const std::string& text, std::string& why) {
-    std::string out, err;
-    bool parsed = false;
-    captureStandardStreams([&] { parsed = xmlParseText(text) != nullptr; }, out, err);
-    if (!parsed) {
-        why = trim(err.substr(0, err.find('\n')));
-        if (why.empty()) why = "an end tag names another element than its start tag";
-    }
-    return parsed;
+    const XmlParseResult parsed = xmlParseText(text);
+    if (parsed) return true;
+    why = "an end tag names another element than its start tag";
+    for (const XmlDiagnostic& d : parsed.diagnostics)
+        if (d.kind == XmlDiagnostic::Message) {
+            why = d.text;
+            break;
+        }
+    return false;
 }
 }  // namespace
 
