@@ -2,7 +2,9 @@
 // level reader accept.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <string>
 
 #include "CICubeMapNode.h"
@@ -408,4 +410,53 @@ TEST(XmlParser, FileEntry) {
     EXPECT_TRUE(reader.load(path));
     EXPECT_EQ(reader.rootGroup.children.size(), 2000u);
     remove(path);
+}
+
+// Every parse owns its state: two files parsed on two threads at once, many
+// times, each give their own tree and their own diagnostics.
+TEST(XmlParser, TwoParsesRunAtOnce) {
+    struct Input {
+        std::string path, text;
+        size_t children;
+        std::string firstChild;
+        std::vector<std::string> said;  // diagnostics as "kind line text"
+    };
+    std::string walls = "<CSGGroup>\n";
+    for (int i = 0; i < 3000; ++i) walls += "<Wall CenterX=\"" + std::to_string(i) + "\"/>\n";
+    walls += "<a .b=\"1\"/>\n</CSGGroup>\n";
+    std::string broken = "<LevelGroupNode>\n";
+    for (int i = 0; i < 2000; ++i) broken += "<Item PosX=\"2\"/>\n<!-- x -\n-->\n";
+    broken += "</LevelGroupNode>\n<";
+    Input inputs[2] = {
+        {testing::TempDir() + "cq_threads_walls.xml", walls, 3001, "Wall", {"1 3002 ."}},
+        {testing::TempDir() + "cq_threads_broken.xml", broken, 0, "", {}},
+    };
+    for (int i = 0; i < 2000; ++i) inputs[1].said.push_back("1 " + std::to_string(3 * i + 3) + " -");
+    inputs[1].said.push_back("0 6003 parse error at line 6003");
+    for (Input& in : inputs) {
+        FILE* f = fopen(in.path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(in.text.data(), 1, in.text.size(), f);
+        fclose(f);
+    }
+    std::atomic<int> wrong{0};
+    auto work = [&](const Input& in) {
+        for (int round = 0; round < 30; ++round) {
+            const XmlParseResult r =
+                round % 2 ? xmlParseFile(in.path.c_str()) : xmlParseText(in.text);
+            std::vector<std::string> said;
+            for (const XmlDiagnostic& d : r.diagnostics)
+                said.push_back(std::to_string(int(d.kind)) + " " + std::to_string(d.line) + " " +
+                               d.text);
+            const bool treeRight =
+                in.children == 0 ? !r : r && r.root()->children.size() == in.children &&
+                                            r.root()->children[0].name == in.firstChild;
+            if (!treeRight || said != in.said) ++wrong;
+        }
+    };
+    std::thread a(work, std::cref(inputs[0])), b(work, std::cref(inputs[1]));
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (Input& in : inputs) remove(in.path.c_str());
 }
