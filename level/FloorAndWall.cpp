@@ -51,8 +51,9 @@ void LevelFloor::xmlWrite(FILE* out) const {
 }
 
 void LevelFloor::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    Width = e.attrInt("Width");
-    Heigth = e.attrInt("Heigth");
+    XmlAttributeReader a(e);
+    Width = a.integer("Width");
+    Heigth = a.integer("Heigth");
     readTextureAttributes(e);
 }
 
@@ -100,11 +101,12 @@ void Wall::xmlWrite(FILE* out) const {
 }
 
 void Wall::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    x = e.attrFloat("CenterX");
+    XmlAttributeReader a(e);
+    x = a.real("CenterX");
     y = 0;
-    z = e.attrFloat("CenterZ");
-    width = e.attrFloat("Width");
-    depth = e.attrFloat("Depth");
-    orientationAngle = e.attrFloat("OrientationAngle");
+    z = a.real("CenterZ");
+    width = a.real("Width");
+    depth = a.real("Depth");
+    orientationAngle = a.real("OrientationAngle");
     readTextureAttributes(e);
 }

@@ -124,11 +124,12 @@ void Item::xmlWrite(FILE* out) const {
 }
 
 void Item::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    itemType = e.attrInt("ItemTypeID");
-    x = e.attrFloat("PosX");
-    y = e.attrFloat("PosY");
-    z = e.attrFloat("PosZ");
-    respawnTime = e.attrFloat("RespawnTime");
-    timeToLive = e.attrFloat("TTLBeforePicked");
-    amount = e.attrFloat("Amount");
+    XmlAttributeReader a(e);
+    itemType = a.integer("ItemTypeID");
+    x = a.real("PosX");
+    y = a.real("PosY");
+    z = a.real("PosZ");
+    respawnTime = a.real("RespawnTime");
+    timeToLive = a.real("TTLBeforePicked");
+    amount = a.real("Amount");
 }

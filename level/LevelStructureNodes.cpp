@@ -18,14 +18,15 @@ void GameSettingsNode::xmlWrite(FILE* out) const {
 }
 
 void GameSettingsNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    normalItemsNumber = e.attrInt("NormalItemsNumber");
-    snakeInitialPosX = e.attrFloat("SnakeInitialPosX");
-    snakeInitialPosY = e.attrFloat("SnakeInitialPosY");
-    snakeInitialPosZ = e.attrFloat("SnakeInitialPosZ");
-    snakeInitialOrientationAngle = e.attrFloat("SnakeInitialOrientationAngle");
-    snakeTurningAngle = e.attrFloat("SnakeTurningAngle");
-    snakeInitialLength = e.attrFloat("SnakeInitialLength");
-    snakeInitialVelocity = e.attrFloat("SnakeInitialVelocity");
+    XmlAttributeReader a(e);
+    normalItemsNumber = a.integer("NormalItemsNumber");
+    snakeInitialPosX = a.real("SnakeInitialPosX");
+    snakeInitialPosY = a.real("SnakeInitialPosY");
+    snakeInitialPosZ = a.real("SnakeInitialPosZ");
+    snakeInitialOrientationAngle = a.real("SnakeInitialOrientationAngle");
+    snakeTurningAngle = a.real("SnakeTurningAngle");
+    snakeInitialLength = a.real("SnakeInitialLength");
+    snakeInitialVelocity = a.real("SnakeInitialVelocity");
 }
 
 void TexturesNode::xmlWrite(FILE* out) const {

@@ -70,10 +70,11 @@ void TextureMapping::writeTextureAttributes(FILE* out) const {
 }
 
 void TextureMapping::readTextureAttributes(const XmlElement& e) {
-    textureID_ = e.attrInt("TextureID");
-    translationS_ = e.attrFloat("TexTX");
-    translationT_ = e.attrFloat("TexTY");
-    scaleS_ = e.attrFloat("TexScaleX");
-    scaleT_ = e.attrFloat("TexScaleY");
-    rotation_ = e.attrFloat("TexRotationAngleDeg");  // stored as read, without reduction
+    XmlAttributeReader a(e);
+    textureID_ = a.integer("TextureID");
+    translationS_ = a.real("TexTX");
+    translationT_ = a.real("TexTY");
+    scaleS_ = a.real("TexScaleX");
+    scaleT_ = a.real("TexScaleY");
+    rotation_ = a.real("TexRotationAngleDeg");  // stored as read, without reduction
 }

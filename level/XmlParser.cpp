@@ -1,6 +1,7 @@
 #include "XmlParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,7 @@ void* XmlDocument::allocate(size_t size, size_t alignment) {
     size_t pad = (alignment - reinterpret_cast<uintptr_t>(free_) % alignment) % alignment;
     if (!free_ || pad + size > freeSize_) {
         const size_t blockSize = std::max<size_t>(size + alignment, size_t(64) << 10);
-        blocks_.push_back(std::make_unique<char[]>(blockSize));
+        blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize]));  // left uninitialised
         free_ = blocks_.back().get();
         freeSize_ = blockSize;
         pad = (alignment - reinterpret_cast<uintptr_t>(free_) % alignment) % alignment;
@@ -57,6 +58,8 @@ class XmlTreeBuilder {
 public:
     XmlTreeBuilder(XmlDocument& document, std::vector<XmlDiagnostic>& diagnostics)
         : document_(document), diagnostics_(diagnostics) {
+        children_.reserve(1024);
+        attributes_.reserve(64);
         std::string& bytes = document.bytes_;
         scanner_.start(bytes.data(), bytes.size(), diagnostics);
     }
@@ -161,8 +164,26 @@ bool XmlTreeBuilder::elementTail() {
     if (!shift() || !shift() || !advance()) return fail();
     attributes_.clear();
     while (tok_ == TOK_NAME) {
-        XmlAttribute a{std::string_view(scanner_.tokenText(), scanner_.tokenLength()),
-                       std::string_view(kEmptyValue, 0)};
+        XmlAttribute a;
+        a.name = std::string_view(scanner_.tokenText(), scanner_.tokenLength());
+        a.value = std::string_view(kEmptyValue, 0);
+        // NAME = " TEXT " taken at once: five entries pushed, then reduced.
+        const char* value;
+        size_t length;
+        if (depth_ + 5 <= kMaxStack && scanner_.quickValue(value, length)) {
+            if (length) {
+                a.value = std::string_view(value, length);
+                const_cast<char*>(value)[length] = '\0';  // the closing quote
+                double number;
+                if (readWriterNumber(value, number)) {
+                    a.number = static_cast<float>(number);
+                    a.numberKnown = true;
+                }
+            }
+            if (!advance()) return fail();
+            attributes_.push_back(a);
+            continue;
+        }
         if (!shift() || !advance()) return fail();
         int entries = 1;
         if (tok_ == TOK_EQUALS) {
@@ -201,15 +222,28 @@ void XmlTreeBuilder::storeAttributes(XmlElement& element) {
     const size_t n = attributes_.size();
     if (n == 0) return;
     size_t kept = n;
-    if (n <= 16) {
-        for (size_t i = 0; i + 1 < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (attributes_[i].name == attributes_[j].name) {
-                    attributes_[i].name = std::string_view();  // replaced by a later one
-                    attributes_[i].value = std::string_view(nullptr, 0);
-                    --kept;
-                    break;
-                }
+    if (n <= 64) {
+        // A name is compared only with the earlier names of the same hash.
+        uint64_t seen[4] = {0, 0, 0, 0};
+        unsigned char hashes[64];
+        for (size_t i = 0; i < n; ++i) {
+            const std::string_view name = attributes_[i].name;
+            const size_t len = name.size();
+            const unsigned h = (unsigned(len) * 31 + unsigned(name[0]) * 7 +
+                                unsigned(name[len - 1]) * 131 + unsigned(name[len / 2]) * 17) &
+                               255;
+            hashes[i] = static_cast<unsigned char>(h);
+            if ((seen[h >> 6] >> (h & 63)) & 1) {
+                for (size_t j = 0; j < i; ++j)
+                    if (hashes[j] == h && attributes_[j].value.data() &&
+                        attributes_[j].name == name) {
+                        attributes_[j].value = std::string_view(nullptr, 0);  // replaced
+                        --kept;
+                        break;
+                    }
+            }
+            seen[h >> 6] |= uint64_t(1) << (h & 63);
+        }
     } else {
         // Many attributes: sort their positions by name (stable, so equal
         // names stay in order) and drop all but the last of each name.

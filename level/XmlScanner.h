@@ -52,7 +52,13 @@ public:
     // Makes the end of the bytes fail with `message` instead of ending the input.
     void failAtEnd(const char* message) { endError_ = message; }
 
-    inline XmlToken next();
+    inline XmlToken next() __attribute__((always_inline));
+
+    // After a NAME token inside a tag: when the bytes ahead are `= "value"`
+    // (blanks and line breaks between the three allowed, the value an
+    // ordinary token), takes them at once and gives the value; otherwise
+    // takes nothing. The same tokens one by one are EQUALS QUOTE TEXT QUOTE.
+    inline bool quickValue(const char*& value, size_t& length) __attribute__((always_inline));
 
     int line() const { return line_; }
     // The text of the last NAME, TEXT or CDATA_TEXT token.
@@ -89,6 +95,34 @@ private:
     const char* endError_ = nullptr;
     std::vector<XmlDiagnostic>* diagnostics_ = nullptr;
 };
+
+bool XmlScanner::quickValue(const char*& value, size_t& length) {
+    const char* q = p_;
+    int lines = 0;
+    const auto space = [&] {
+        for (; q != end_; ++q) {
+            if (*q == '\n')
+                ++lines;
+            else if (!isBlank(*q))
+                break;
+        }
+    };
+    space();
+    if (q == end_ || *q != '=') return false;
+    ++q;
+    space();
+    if (q == end_ || *q != '"') return false;
+    ++q;
+    const char* close = static_cast<const char*>(memchr(q, '"', size_t(end_ - q)));
+    if (!close) return false;
+    const size_t n = size_t(close - q);
+    if (n >= kTokenLimit || (n == 1 && *q == '\n')) return false;
+    value = q;
+    length = n;
+    line_ += lines;
+    p_ = close + 1;
+    return true;
+}
 
 // Tokens inside a tag and quoted values are by far the most frequent: they
 // are scanned here, everything else out of line.

@@ -41,6 +41,10 @@ private:
 struct XmlAttribute {
     std::string_view name;
     std::string_view value;
+    // The value as atof reads it, worked out by the parser while the bytes
+    // were at hand, for values in the writer's own form ("-12.500000").
+    float number = 0;
+    bool numberKnown = false;
 };
 
 // One parsed element of a level file, a view into the document that owns
@@ -65,7 +69,26 @@ struct XmlElement {
     const XmlAttribute* find(std::string_view key) const;
 };
 
+// Reads the attributes of one element by name, fastest in the order they
+// are written: each lookup starts after the attribute the last one found.
+class XmlAttributeReader {
+public:
+    explicit XmlAttributeReader(const XmlElement& element) : list_(element.attributes) {}
+    std::string_view text(std::string_view key);
+    float real(std::string_view key);  // atof of the value; 0 when missing
+    int integer(std::string_view key);  // atoi of the value; 0 when missing
+
+private:
+    const XmlAttribute* find(std::string_view key);
+    XmlRange<XmlAttribute> list_;
+    size_t next_ = 0;
+};
+
 // The C library's atof and atoi rules (leading blanks skipped, longest numeric
 // prefix taken, 0 when there is none), fast for plain decimal numbers.
 double readDouble(const char* s);
+// The writer's numbers, [-]digits.dddddd (up to nine digits before the point,
+// six after, then no digit and no exponent), read as readDouble reads them;
+// false for any other text.
+bool readWriterNumber(const char* s, double& value);
 int readInt(const char* s);

@@ -203,3 +203,15 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+namespace {
+void BM_Breakdown_CoilquestNodes(benchmark::State& state) {
+    const XmlParseResult parsed = xmlParseText(level().text);
+    for (auto _ : state) {
+        LevelReader reader;
+        reader.rootGroup.xmlRead(*parsed.root(), reader);
+        benchmark::DoNotOptimize(reader.levelGroup);
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_Breakdown_CoilquestNodes)->Unit(benchmark::kMillisecond);
+}

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "Matrix4.h"
 #include "XmlElement.h"
 
@@ -45,4 +52,38 @@ TEST(NumberReading, FollowsCLibraryRules) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(readDouble(c.text), c.value) << c.text;
     EXPECT_EQ(readInt(" 42x"), 42);
     EXPECT_EQ(readInt("x"), 0);
+}
+
+// The quick paths give exactly what the C library gives: numbers as the
+// writer prints them (random floats and edge cases), and integers around the
+// length where the quick path hands over to atoi.
+TEST(NumberReading, QuickPathsAgreeWithTheCLibrary) {
+    std::mt19937 random(11);
+    std::vector<std::string> texts = {"-0.000000",        "0.000000",      "999999999.000000",
+                                      "1000000000.000000", "1.0000000",     "1.000000e5",
+                                      "1.000000E5",        "-1.000000x",    "1.00000",
+                                      "12.345678 ",        "-.500000",      "5.000000\"",
+                                      "0.1234567",         "  3.141593",    "123456789.123456"};
+    char buffer[64];
+    for (int i = 0; i < 200000; ++i) {
+        const float magnitude = std::pow(10.0f, float(int(random() % 9)) - 2);
+        const float v = std::uniform_real_distribution<float>(-1, 1)(random) * magnitude;
+        snprintf(buffer, sizeof buffer, "%f", v);
+        texts.push_back(buffer);
+    }
+    int differences = 0;
+    for (const std::string& t : texts) {
+        const double quick = readDouble(t.c_str());
+        const double library = strtod(t.c_str(), nullptr);
+        if (std::memcmp(&quick, &library, sizeof quick) != 0 && ++differences < 10) {
+            ADD_FAILURE() << t << ": " << quick << " != " << library;
+        }
+        double writer;
+        if (readWriterNumber(t.c_str(), writer))
+            EXPECT_EQ(std::memcmp(&writer, &library, sizeof writer), 0) << t;
+    }
+    EXPECT_EQ(differences, 0);
+    for (const char* t : {"999999999", "-999999999", "1000000000", "2147483647", "-2147483648",
+                          "99999999999", " +12", "-0", "007"})
+        EXPECT_EQ(readInt(t), atoi(t)) << t;
 }
