@@ -79,8 +79,9 @@ TEST(NumberReading, QuickPathsAgreeWithTheCLibrary) {
             ADD_FAILURE() << t << ": " << quick << " != " << library;
         }
         double writer;
-        if (readWriterNumber(t.c_str(), writer))
+        if (readWriterNumber(t.c_str(), writer)) {
             EXPECT_EQ(std::memcmp(&writer, &library, sizeof writer), 0) << t;
+        }
     }
     EXPECT_EQ(differences, 0);
     for (const char* t : {"999999999", "-999999999", "1000000000", "2147483647", "-2147483648",
