@@ -63,10 +63,13 @@ LevelLoadResult LevelReader::loadText(std::string_view text) { return read(xmlPa
 
 namespace {
 constexpr int kSelectBufferSize = 16384;
-GLuint selectBuffer[kSelectBufferSize];
 }  // namespace
 
 std::vector<int> LevelReader::pick(int x, int y, float time) {
+    // Each pick has its own buffer: GL writes into it until the render mode
+    // goes back to GL_RENDER below.
+    std::vector<GLuint> buffer(kSelectBufferSize);
+    GLuint* const selectBuffer = buffer.data();
     glSelectBuffer(kSelectBufferSize, selectBuffer);
     glRenderMode(GL_SELECT);
     glInitNames();
