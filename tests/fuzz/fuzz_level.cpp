@@ -16,14 +16,9 @@ std::string scratchFile;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The scanner echoes stray characters to standard output and the parser
-    // prints one message per rejected input on standard error: both are noise
-    // here. Sanitizer and libFuzzer reports write to file descriptor 2 directly
-    // and still appear.
+    // The parser and the reader print nothing: what they say comes back as
+    // values, which checkLevelBytes compares between the two entries.
     report = stderr;
-    if (!freopen("/dev/null", "w", stdout)) abort();
-    stderr = fopen("/dev/null", "w");
-    if (!stderr) abort();
     const char* dir = getenv("TMPDIR");
     scratchFile = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_level_" +
                   std::to_string(getpid()) + ".xml";
