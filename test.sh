@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Builds Coilquest and runs every test: unit, offscreen GL, end-to-end under a
-# virtual display, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the level reader.
-# Exits non-zero when anything fails.
+# Builds Coilquest and runs its tests.
+#
+#   ./test.sh             every test: unit, offscreen GL, end-to-end under a
+#                         virtual display, the long autopilot runs, the whole
+#                         suite again under AddressSanitizer and
+#                         UndefinedBehaviorSanitizer, and a bounded fuzzing run
+#                         of the level reader (what CI runs)
+#   ./test.sh quick       build and every test but the long autopilot runs,
+#                         the sanitizer pass and the fuzzing
+#   ./test.sh NAME...     build and the tests whose names match NAME (a CTest
+#                         regular expression), e.g. ./test.sh XmlParser
+#
+# Shorter tests always run first. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-ROOT=$(pwd)
+
+mode=full
+names=()
+case "${1:-}" in
+  "") ;;
+  quick) mode=quick ;;
+  -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) mode=named; names=("$@") ;;
+esac
 
 bash scripts/deps.sh
 
@@ -32,8 +49,22 @@ echo "== Build (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"
 
+if [ "$mode" = named ]; then
+  pattern=$(IFS='|'; echo "${names[*]}")
+  echo "== Tests matching '$pattern'"
+  ctest --test-dir build --output-on-failure -j"$JOBS" -R "$pattern" --no-tests=error
+  exit 0
+fi
+
 echo "== Tests"
-ctest --test-dir build --output-on-failure -j"$JOBS"
+ctest --test-dir build --output-on-failure -j"$JOBS" -LE long
+if [ "$mode" = quick ]; then
+  echo "== Quick tests passed (./test.sh runs the long ones, sanitizers and fuzzing too)"
+  exit 0
+fi
+
+echo "== Long tests (the autopilot plays the bundled levels)"
+ctest --test-dir build --output-on-failure -j"$JOBS" -L long
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOILQUEST_SANITIZE=ON \
