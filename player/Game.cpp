@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "GameSettingsNode.h"
 #include "LevelFloor.h"
@@ -250,7 +252,10 @@ int16_t Game::insertHighScore() {
     std::advance(at, i);
     highScores.insert(at, HighScoreEntry(playerName, score));
     if (highScores.size() > static_cast<size_t>(kHighScoreRows)) highScores.pop_front();
-    writeHighScores(kHighScoreFile, highScores);
+    std::string why;
+    if (!writeHighScores(kHighScoreFile, highScores, &why))
+        std::fprintf(stderr, "The high scores cannot be stored in %s: %s\n", kHighScoreFile,
+                     why.c_str());
     return static_cast<int16_t>(n - i);
 }
 

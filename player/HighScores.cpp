@@ -1,5 +1,6 @@
 #include "HighScores.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -22,16 +23,37 @@ std::list<HighScoreEntry> readHighScores(const char* path) {
     return list;
 }
 
-bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list) {
-    const std::string fresh = std::string(path) + ".new";
-    FILE* f = std::fopen(fresh.c_str(), "wb");
-    if (!f) return false;
+namespace {
+bool writeRecords(const char* path, const std::list<HighScoreEntry>& list, std::string& why) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
     bool ok = true;
     for (const HighScoreEntry& entry : list) ok = ok && std::fwrite(&entry, sizeof entry, 1, f) == 1;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(fresh.c_str(), path) == 0;
-    if (!ok) std::remove(fresh.c_str());
+    if (!ok) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
     return ok;
+}
+}  // namespace
+
+bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list, std::string* why) {
+    std::string reason;
+    const std::string fresh = std::string(path) + ".new";
+    if (writeRecords(fresh.c_str(), list, reason)) {
+        if (std::rename(fresh.c_str(), path) == 0) return true;
+        reason = std::strerror(errno);
+    }
+    std::remove(fresh.c_str());
+    // No new file beside the old one (a folder that is not writable, ...):
+    // the table is written over the file itself.
+    if (writeRecords(path, list, reason)) return true;
+    if (why) *why = reason;
+    return false;
 }
 
 int highScoreLowerCount(const std::list<HighScoreEntry>& list, int32_t score) {

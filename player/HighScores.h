@@ -23,9 +23,11 @@ constexpr const char* kHighScoreFile = "high_scores.dat";
 // unreadable file gives an empty list, a trailing partial record is ignored.
 std::list<HighScoreEntry> readHighScores(const char* path);
 // Writes the list to `path` by writing a new file beside it and renaming it
-// over the old one, so a reader never sees half a table. Returns false (and
-// leaves the old file as it was) when that fails.
-bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list);
+// over the old one, so a reader never sees half a table. When no new file can
+// be made there, the file itself is written over. Returns false, with the
+// reason in `why`, when the table cannot be stored at all.
+bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list,
+                     std::string* why = nullptr);
 
 // Where `score` goes in an ascending list: the number of entries from the
 // front whose score is lower than it.

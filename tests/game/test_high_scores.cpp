@@ -89,8 +89,28 @@ TEST_F(GameTest, HighScoreFileThatCannotBeReplacedKeepsTableInMemory) {
     makeGame();
     mkdir(kHighScoreFile, 0755);  // a directory where the file should be
     game->score = 10;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(game->insertHighScore(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The high scores cannot be stored in high_scores.dat: Is a directory\n");
     EXPECT_EQ(scoresOf(game->highScores), std::vector<int>{10});
     EXPECT_FALSE(ScratchTree::exists(std::string(kHighScoreFile) + ".new"));
     rmdir(kHighScoreFile);
+}
+
+// When no new file can be made beside the table (here a directory stands in
+// its way, as a folder without write access would), the table is written
+// over the file itself rather than lost.
+TEST_F(GameTest, HighScoresAreWrittenInPlaceWhenNoNewFileCanBeMade) {
+    makeGame();
+    const std::string fresh = std::string(kHighScoreFile) + ".new";
+    ASSERT_TRUE(writeHighScores(kHighScoreFile, {HighScoreEntry("OLD", 3)}));
+    mkdir(fresh.c_str(), 0755);
+    game->highScores = readHighScores(kHighScoreFile);
+    game->score = 10;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game->insertHighScore(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(scoresOf(readHighScores(kHighScoreFile)), (std::vector<int>{3, 10}));
+    rmdir(fresh.c_str());
 }
