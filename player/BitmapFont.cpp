@@ -69,6 +69,10 @@ void pushTextAttributes() {
 
 void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
     pushTextAttributes();
+    // The glyphs are tinted by the current colour, whatever environment the
+    // last drawing left.
+    glPushAttrib(GL_TEXTURE_BIT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     va_list args;
     va_start(args, format);
     const std::string text = formatTextV(format, args);
@@ -98,6 +102,7 @@ void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
     glPopAttrib();
 }
 

@@ -61,11 +61,13 @@ void Menu::toggleMenu() {
         sound_.play(Cue::MenuClose);
         platform_.showCursor(false);
         shown = false;
+        pendingCommands.clear();
     }
     platform_.warpPointer(platform_.windowWidth() / 2, platform_.windowHeight() / 2);
 }
 
 void Menu::buildMainMenu() {
+    pendingCommands.clear();  // a queued command belongs to the page it was made on
     title = "MAIN MENU";
     items = game_.running ? kMainMenuRunning : kMainMenuIdle;
     selected = 0;
@@ -74,6 +76,7 @@ void Menu::buildMainMenu() {
 }
 
 void Menu::setMenu(const std::string& newTitle, const std::vector<std::string>& newItems) {
+    pendingCommands.clear();
     title = newTitle;
     items = newItems;
     selected = 0;
@@ -319,7 +322,9 @@ int Menu::itemAt(int x, int y) const {
     return -1;
 }
 
+// While the name box is shown the items are hidden: the mouse reaches none.
 void Menu::menuMouseMotion(int x, int y) {
+    if (nameEntry) return;
     const int i = itemAt(x, y);
     if (i >= 0 && i != selected) {
         selected = int16_t(i);
@@ -328,7 +333,11 @@ void Menu::menuMouseMotion(int x, int y) {
 }
 
 void Menu::menuMouseButton(int button, int state, int x, int y) {
-    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown) return;
+    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry) return;
     const int i = itemAt(x, y);
-    if (i >= 0) menuCommand(items[size_t(i)]);
+    if (i < 0) return;
+    // The row under the pointer, whether or not a motion selected it first
+    // (a double-click, a tap, a page opened under a still pointer).
+    selected = int16_t(i);
+    menuCommand(items[size_t(i)]);
 }

@@ -364,4 +364,45 @@ TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
     EXPECT_EQ(menu->title, "MAIN MENU");
 }
 
+// Items 21 pixels apart from y = 341 (800 x 600 window, lineHeight 16), text
+// from x = 341: New Game at y = 345, the third item at y = 387, Quit at 430.
+TEST_F(MenuTest, AClickActsOnTheRowUnderThePointerWithoutMotion) {
+    start();
+    menu->toggleMenu();
+    menu->menuCommand("Skill Level");
+    ASSERT_EQ(menu->selected, 0);
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 387);  // "Hard"
+    EXPECT_EQ(game->skill, 2);
+    EXPECT_EQ(menu->title, "Options");
+}
+
+TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
+    CampaignEntry entry{};
+    std::strcpy(entry.fileName, "../Levels/missing.dat");
+    entry.goal = 5;
+    tree.write("Levels/game.dat", std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
+    start();
+    menu->toggleMenu();
+    // A double-click on "New Game" without a name: the second click lands
+    // on the name box, not on the hidden items.
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 345);
+    ASSERT_TRUE(menu->nameEntry);
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 345);
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 362);  // box border
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 430);  // hidden "Quit"
+    sound.clear();
+    menu->menuMouseMotion(350, 387);
+    EXPECT_EQ(menu->pendingCommands, Items{"New Game"});
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(sound.count(Cue::Selection), 0);
+
+    // The page goes (the main menu is built anew): its command goes with it.
+    menu->buildMainMenu();
+    EXPECT_TRUE(menu->pendingCommands.empty());
+    menu->drawMenu();
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_EQ(menu->title, "MAIN MENU");
+}
+
 }  // namespace

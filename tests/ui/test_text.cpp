@@ -133,6 +133,30 @@ TEST_F(PrintTest, GlyphsAdvanceSixteenPixelsAndLongTextIsCut) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Text takes its colour whatever texture environment the last drawing left:
+// a white glyph picture under GL_REPLACE would otherwise print white.
+TEST_F(PrintTest, TextIsDrawnInItsColourWhateverTheTextureEnvironment) {
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    font.texture = white;
+    for (GLint mode : {GL_REPLACE, GL_DECAL, GL_MODULATE}) {
+        SCOPED_TRACE(mode);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+        glColor3f(1, 0, 0);
+        glPrint(font, 8, 8, "A");
+        EXPECT_TRUE(coloured(12, 12));
+        GLint after = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &after);
+        EXPECT_EQ(after, mode);  // the caller's environment is left as it was
+    }
+    glDeleteTextures(1, &white);
+}
+
 std::vector<std::pair<int, std::vector<float>>> rasterCalls;
 void recordRasterCharacter(int code) {
     std::vector<float> position(4);
