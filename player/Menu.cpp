@@ -251,6 +251,11 @@ void Menu::drawMenu() {
     glPopAttrib();
 }
 
+bool Menu::frameDue() const {
+    if (!blinkStarted_ || (ready && !pendingCommands.empty())) return true;
+    return platform_.elapsedMilliseconds() - blinkTime_ > 200;
+}
+
 void Menu::drawNameEntryBox(const NameEntryBox& entry, bool cursorVisible) {
     const int n = entry.maximumLength;
     const std::string top = glyphs(GLYPH_BOX_TOP_LEFT) + glyphs(GLYPH_BOX_TOP, n) + glyphs(GLYPH_BOX_TOP_RIGHT);

@@ -71,6 +71,9 @@ public:
     void setMenu(const std::string& newTitle, const std::vector<std::string>& newItems);
     void menuCommand(const std::string& text);
     void drawMenu();
+    // Whether the next menu frame would show something new (the selection's
+    // blink is due, or a queued command waits); input asks for frames itself.
+    bool frameDue() const;
 
     void menuKeyPressed(unsigned char key);
     void menuSpecialKeyPressed(int key);

@@ -6,6 +6,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <GL/glx.h>
 #include <IL/il.h>
 #include <IL/ilu.h>
 #define ILUT_USE_OPENGL
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BitmapFont.h"
@@ -54,6 +56,7 @@ struct Options {
     bool windowed = false;
     bool bench = false;
     bool summary = false;
+    long maxFps = -1;  // -1: not given (60, or uncapped for --bench and --fixed-dt)
 };
 
 const char* const kUsage =
@@ -73,6 +76,9 @@ const char* const kUsage =
     "  --bench           print frame rate and per-frame step and render times at exit:\n"
     "                    bench: frames=N fps=F step_ms_median=A step_ms_p99=B\n"
     "                           render_ms_median=C render_ms_p99=D load_ms=E\n"
+    "  --max-fps N       draw at most N frames a second (60 by default; 0: as many as\n"
+    "                    the machine can; --bench and --fixed-dt runs are uncapped\n"
+    "                    unless --max-fps is given)\n"
     "  --summary         report on standard output when a campaign level is completed\n"
     "                    and, at exit, how the game stands:\n"
     "                    summary: frames=N levels_completed=K crashes=C lives=L score=S\n"
@@ -120,6 +126,15 @@ int parseOptions(int& argc, char** argv, Options& options) {
             const char* v = value(arg == "--name" ? "a name" : "a file");
             if (!v) return 2;
             (arg == "--level" ? options.level : arg == "--name" ? options.name : options.screenshot) = v;
+        } else if (arg == "--max-fps") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            if (!parseNumber(v, 0, number) || number > 100000L) {
+                std::fprintf(stderr, "coilquest_player: --max-fps needs a whole number from 0, not '%s'\n",
+                             v);
+                return 2;
+            }
+            options.maxFps = number;
         } else if (arg == "--fixed-dt" || arg == "--frames") {
             const char* v = value("a number");
             if (!v) return 2;
@@ -185,6 +200,51 @@ struct BenchTimes {
 };
 
 // ---------------------------------------------------------------------------
+// Frame pacing: frames start at most `maxFps` times a second; the time left
+// is slept away instead of drawn again. Game time still comes from the
+// measured frame time.
+
+struct FramePacer {
+    using Clock = std::chrono::steady_clock;
+    long maxFps = 60;  // 0: uncapped
+    Clock::time_point nextFrame;
+    bool started = false;
+
+    void wait() {
+        if (maxFps <= 0) return;
+        const auto period = std::chrono::nanoseconds(1000000000L / maxFps);
+        const Clock::time_point now = Clock::now();
+        if (started && now < nextFrame) {
+            std::this_thread::sleep_until(nextFrame);
+            nextFrame += period;
+        } else {
+            // First frame, or late: the rate starts again from now.
+            nextFrame = now + period;
+            started = true;
+        }
+    }
+};
+
+// Synchronises buffer swaps with the display where the driver offers it.
+void setSwapInterval(int interval) {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (!extensions) return;
+    const auto entry = [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    };
+    if (std::strstr(extensions, "GLX_EXT_swap_control")) {
+        using Swap = void (*)(Display*, GLXDrawable, int);
+        if (auto swap = reinterpret_cast<Swap>(entry("glXSwapIntervalEXT")))
+            swap(display, glXGetCurrentDrawable(), interval);
+    } else if (std::strstr(extensions, "GLX_MESA_swap_control")) {
+        using Swap = int (*)(unsigned);
+        if (auto swap = reinterpret_cast<Swap>(entry("glXSwapIntervalMESA"))) swap(unsigned(interval));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The process-wide state of the player, one instance for the whole run.
 
 struct Shell {
@@ -201,6 +261,7 @@ struct Shell {
     std::unique_ptr<Menu> menu;
     std::unique_ptr<Game> game;
     BenchTimes bench;
+    FramePacer pacer;
     bool screenshotSaved = false;
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
@@ -323,7 +384,19 @@ void reshape(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void idle() { glutPostRedisplay(); }
+void idle() {
+    Shell& s = *shell;
+    s.pacer.wait();
+    // The menu changes only when its selection blinks or the player acts
+    // (input callbacks ask for a frame themselves): no frame is drawn for nothing.
+    if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
+        // The frozen game's clock goes on as if the frame had been drawn, so
+        // the first game frame after the menu does not take up the pause.
+        s.previousFrameTime = s.platform->elapsedMilliseconds();
+        return;
+    }
+    glutPostRedisplay();
+}
 
 void visibility(int state) { glutIdleFunc(state == GLUT_VISIBLE ? idle : nullptr); }
 
@@ -374,6 +447,7 @@ void display() {
 
 void keyboard(unsigned char key, int, int) {
     Shell& s = *shell;
+    glutPostRedisplay();
     if (key == kKeyEscape) s.menu->toggleMenu();
     if (s.menu->shown)
         s.menu->menuKeyPressed(key);
@@ -384,6 +458,7 @@ void keyboard(unsigned char key, int, int) {
 
 void special(int key, int, int) {
     Shell& s = *shell;
+    glutPostRedisplay();
     if (key == GLUT_KEY_F10) quitProgram(0);
     if (key == GLUT_KEY_F4) s.platform->toggleFullScreen();
     if (key == GLUT_KEY_F1) s.wireframe = !s.wireframe;
@@ -397,6 +472,7 @@ void special(int key, int, int) {
 void mouse(int button, int state, int x, int y) {
     Shell& s = *shell;
     if (!s.menu->shown) return;
+    glutPostRedisplay();
     s.menu->menuMouseButton(button, state, x, y);
     quitIfRequested();
 }
@@ -404,6 +480,7 @@ void mouse(int button, int state, int x, int y) {
 void motion(int x, int y) {
     Shell& s = *shell;
     if (!s.menu->shown) return;
+    glutPostRedisplay();
     s.menu->menuMouseMotion(x, y);
     quitIfRequested();
 }
@@ -479,6 +556,9 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilquest");
     if (s.platform->fullScreen()) glutFullScreen();
+    const bool uncappedRun = s.options.bench || s.options.fixedDtMs > 0;
+    s.pacer.maxFps = s.options.maxFps >= 0 ? s.options.maxFps : uncappedRun ? 0 : 60;
+    setSwapInterval(s.pacer.maxFps > 0 ? 1 : 0);
 
     glutReshapeFunc(reshape);
     glutIdleFunc(idle);
