@@ -36,6 +36,54 @@ namespace {
 // The parse stacks may grow to this many entries.
 constexpr int kMaxStack = 10000;
 const char kEmptyValue[] = "";
+
+uint64_t load8(const char* p) {
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+// Eight ASCII bytes, all digits.
+bool allDigits(uint64_t v) {
+    return (((v + 0x4646464646464646ull) | (v - 0x3030303030303030ull)) & 0x8080808080808080ull) ==
+           0;
+}
+// The number written by eight ASCII digits, the first in the lowest byte.
+uint32_t eightDigits(uint64_t v) {
+    v -= 0x3030303030303030ull;
+    v = (v * 10) + (v >> 8);
+    return uint32_t(((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+                     ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+                    32);
+}
+
+// A value of `length` bytes in the writer's form, [-]digits.dddddd with one
+// to eight digits before the point, read as (float)atof reads it. The eight
+// bytes before the point must be readable. False for any other text, which
+// is then read when asked for.
+bool quickWriterFloat(const char* value, size_t length, float& out) {
+    if (length < 8 || length > 16) return false;
+    const char* point = value + length - 7;
+    const bool negative = *value == '-';
+    const size_t digits = size_t(point - value) - negative;
+    if (*point != '.' || digits == 0 || digits > 8) return false;
+    // Bytes before the first digit count as '0'.
+    const uint64_t low = digits == 8 ? 0 : (uint64_t(1) << ((8 - digits) * 8)) - 1;
+    const uint64_t whole = (load8(point - 8) & ~low) | (0x3030303030303030ull & low);
+    // The digit before the point and the point itself count as '0' too.
+    const uint64_t fraction = (load8(point - 1) & ~uint64_t(0xFFFF)) | 0x3030;
+    if (!allDigits(whole) || !allDigits(fraction)) return false;
+    const uint64_t m = uint64_t(eightDigits(whole)) * 1000000 + eightDigits(fraction);
+    // m * 10^-6 is within three units in the last place of the double atof
+    // gives; both round to the same float unless a float rounding boundary
+    // lies that close, where the division decides.
+    double d = double(m) * 1e-6;
+    uint64_t bits;
+    memcpy(&bits, &d, 8);
+    const uint64_t tail = bits & 0x1FFFFFFF;
+    if (tail - (0x10000000 - 8) <= 16) d = double(m) / 1e6;
+    out = static_cast<float>(negative ? -d : d);
+    return true;
+}
 }  // namespace
 
 // A deterministic parser for the level grammar
@@ -61,6 +109,7 @@ public:
         children_.reserve(1024);
         attributes_.reserve(64);
         std::string& bytes = document.bytes_;
+        bufferBegin_ = bytes.data();
         scanner_.start(bytes.data(), bytes.size(), diagnostics);
     }
     // Parses `bytes`; `readFailed` makes their end a read error.
@@ -115,6 +164,7 @@ private:
     XmlDocument& document_;
     std::vector<XmlDiagnostic>& diagnostics_;
     XmlScanner scanner_;
+    const char* bufferBegin_ = nullptr;
     XmlToken tok_ = TOK_END;
     int depth_ = 1;
     bool inText_ = false;
@@ -124,6 +174,7 @@ private:
     std::vector<XmlElement> children_;
     std::vector<XmlAttribute> attributes_;
     std::vector<unsigned> order_;
+    std::vector<char> dropped_;
 };
 
 bool XmlTreeBuilder::parse() {
@@ -164,24 +215,23 @@ bool XmlTreeBuilder::elementTail() {
     if (!shift() || !shift() || !advance()) return fail();
     attributes_.clear();
     while (tok_ == TOK_NAME) {
-        XmlAttribute a;
-        a.name = std::string_view(scanner_.tokenText(), scanner_.tokenLength());
-        a.value = std::string_view(kEmptyValue, 0);
+        const std::string_view name(scanner_.tokenText(), scanner_.tokenLength());
+        std::string_view value(kEmptyValue, 0);
         // NAME = " TEXT " taken at once: five entries pushed, then reduced.
-        const char* value;
+        const char* quick;
         size_t length;
-        if (depth_ + 5 <= kMaxStack && scanner_.quickValue(value, length)) {
+        if (depth_ + 5 <= kMaxStack && scanner_.quickValue(quick, length)) {
+            float number = 0;
+            bool numberKnown = false;
             if (length) {
-                a.value = std::string_view(value, length);
-                const_cast<char*>(value)[length] = '\0';  // the closing quote
-                double number;
-                if (readWriterNumber(value, number)) {
-                    a.number = static_cast<float>(number);
-                    a.numberKnown = true;
-                }
+                value = std::string_view(quick, length);
+                const_cast<char*>(quick)[length] = '\0';  // the closing quote
+                if (size_t(quick - bufferBegin_) + length >= 15)
+                    numberKnown = quickWriterFloat(quick, length, number);
             }
             if (!advance()) return fail();
-            attributes_.push_back(a);
+            attributes_.emplace_back(name, value);
+            if (numberKnown) attributes_.back().setNumber(number);
             continue;
         }
         if (!shift() || !advance()) return fail();
@@ -190,18 +240,18 @@ bool XmlTreeBuilder::elementTail() {
             if (!shift() || !advance() || !expect(TOK_QUOTE)) return fail();
             entries = 3;
             if (tok_ == TOK_TEXT) {
-                a.value = std::string_view(scanner_.tokenText(), scanner_.tokenLength());
+                value = std::string_view(scanner_.tokenText(), scanner_.tokenLength());
                 if (!shift() || !advance()) return fail();
                 ++entries;
             }
             if (tok_ != TOK_QUOTE) return fail();
             // The closing quote is behind the scanner: it ends the value as a C string.
-            if (!a.value.empty()) const_cast<char*>(a.value.data())[a.value.size()] = '\0';
+            if (!value.empty()) const_cast<char*>(value.data())[value.size()] = '\0';
             if (!shift() || !advance()) return fail();
             ++entries;
         }
         depth_ -= entries;  // attribute reduced, then appended to attributes
-        attributes_.push_back(a);
+        attributes_.emplace_back(name, value);
     }
     storeAttributes(open.element);
     if (tok_ == TOK_SLASH) {
@@ -225,9 +275,10 @@ void XmlTreeBuilder::storeAttributes(XmlElement& element) {
     if (n <= 64) {
         // A name is compared only with the earlier names of the same hash.
         uint64_t seen[4] = {0, 0, 0, 0};
+        uint64_t dropped = 0;
         unsigned char hashes[64];
         for (size_t i = 0; i < n; ++i) {
-            const std::string_view name = attributes_[i].name;
+            const std::string_view name = attributes_[i].name();
             const size_t len = name.size();
             const unsigned h = (unsigned(len) * 31 + unsigned(name[0]) * 7 +
                                 unsigned(name[len - 1]) * 131 + unsigned(name[len / 2]) * 17) &
@@ -235,14 +286,19 @@ void XmlTreeBuilder::storeAttributes(XmlElement& element) {
             hashes[i] = static_cast<unsigned char>(h);
             if ((seen[h >> 6] >> (h & 63)) & 1) {
                 for (size_t j = 0; j < i; ++j)
-                    if (hashes[j] == h && attributes_[j].value.data() &&
-                        attributes_[j].name == name) {
-                        attributes_[j].value = std::string_view(nullptr, 0);  // replaced
+                    if (hashes[j] == h && !((dropped >> j) & 1) &&
+                        attributes_[j].name() == name) {
+                        dropped |= uint64_t(1) << j;  // replaced
                         --kept;
                         break;
                     }
             }
             seen[h >> 6] |= uint64_t(1) << (h & 63);
+        }
+        if (kept != n) {
+            size_t to = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (!((dropped >> i) & 1)) attributes_[to++] = attributes_[i];
         }
     } else {
         // Many attributes: sort their positions by name (stable, so equal
@@ -250,20 +306,17 @@ void XmlTreeBuilder::storeAttributes(XmlElement& element) {
         order_.resize(n);
         for (unsigned i = 0; i < n; ++i) order_[i] = i;
         std::stable_sort(order_.begin(), order_.end(), [&](unsigned a, unsigned b) {
-            return attributes_[a].name < attributes_[b].name;
+            return attributes_[a].name() < attributes_[b].name();
         });
+        dropped_.assign(n, false);
         for (size_t i = 0; i + 1 < n; ++i)
-            if (attributes_[order_[i]].name == attributes_[order_[i + 1]].name) {
-                attributes_[order_[i]].value = std::string_view(nullptr, 0);
+            if (attributes_[order_[i]].name() == attributes_[order_[i + 1]].name()) {
+                dropped_[order_[i]] = true;
                 --kept;
             }
-    }
-    if (kept != n) {
-        // Dropped entries are the ones whose value lost its text pointer.
         size_t to = 0;
         for (size_t i = 0; i < n; ++i)
-            if (attributes_[i].value.data() != nullptr) attributes_[to++] = attributes_[i];
-        attributes_.resize(to);
+            if (!dropped_[i]) attributes_[to++] = attributes_[i];
     }
     element.attributes = XmlRange<XmlAttribute>(copyOut(attributes_.data(), kept), kept);
 }

@@ -99,20 +99,24 @@ private:
 bool XmlScanner::quickValue(const char*& value, size_t& length) {
     const char* q = p_;
     int lines = 0;
-    const auto space = [&] {
-        for (; q != end_; ++q) {
-            if (*q == '\n')
-                ++lines;
-            else if (!isBlank(*q))
-                break;
-        }
-    };
-    space();
-    if (q == end_ || *q != '=') return false;
-    ++q;
-    space();
-    if (q == end_ || *q != '"') return false;
-    ++q;
+    if (end_ - q > 2 && q[0] == '=' && q[1] == '"') {
+        q += 2;  // as the writer writes it
+    } else {
+        const auto space = [&] {
+            for (; q != end_; ++q) {
+                if (*q == '\n')
+                    ++lines;
+                else if (!isBlank(*q))
+                    break;
+            }
+        };
+        space();
+        if (q == end_ || *q != '=') return false;
+        ++q;
+        space();
+        if (q == end_ || *q != '"') return false;
+        ++q;
+    }
     const char* close = static_cast<const char*>(memchr(q, '"', size_t(end_ - q)));
     if (!close) return false;
     const size_t n = size_t(close - q);

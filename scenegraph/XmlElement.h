@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,16 +38,61 @@ private:
     size_t count_ = 0;
 };
 
-// One attribute as written. `value` is followed by a NUL byte, so its data()
-// reads as a C string (the text up to the first NUL byte of the value).
-struct XmlAttribute {
-    std::string_view name;
-    std::string_view value;
-    // The value as atof reads it, worked out by the parser while the bytes
-    // were at hand, for values in the writer's own form ("-12.500000").
-    float number = 0;
-    bool numberKnown = false;
+// One attribute as written. Its value is followed by a NUL byte, so
+// value().data() reads as a C string (the text up to the first NUL byte of
+// the value). Names and values are shorter than the scanner's token limit.
+class XmlAttribute {
+public:
+    XmlAttribute() = default;
+    XmlAttribute(std::string_view name, std::string_view value)
+        : name_(name.data()), value_(value.data()),
+          nameLength_(static_cast<uint16_t>(name.size())),
+          valueLength_(static_cast<uint16_t>(value.size())) {}
+
+    std::string_view name() const { return {name_, nameLength_}; }
+    std::string_view value() const { return {value_, size_t(valueLength_ & kLengthMask)}; }
+    // The value as (float)atof reads it, when the parser worked it out while
+    // the bytes were at hand (values in the writer's own form, "-12.500000").
+    bool numberKnown() const { return (valueLength_ & kNumberKnown) != 0; }
+    float number() const { return number_; }
+    void setNumber(float number) {
+        number_ = number;
+        valueLength_ |= kNumberKnown;
+    }
+
+private:
+    static constexpr uint16_t kNumberKnown = 0x8000;
+    static constexpr uint16_t kLengthMask = 0x7FFF;
+    const char* name_ = nullptr;
+    const char* value_ = nullptr;
+    float number_ = 0;
+    uint16_t nameLength_ = 0;
+    uint16_t valueLength_ = 0;
 };
+
+// Attribute names are short and mostly of different lengths: comparing
+// lengths first rejects almost every other name at once; the rest compare a
+// word at a time (the first and the last bytes of the name, overlapping).
+inline bool xmlSameName(std::string_view name, std::string_view key) {
+    const size_t n = key.size();
+    if (name.size() != n) return false;
+    const char* a = name.data();
+    const char* b = key.data();
+    if (n >= 8) {
+        uint64_t a0, b0, a1, b1;
+        memcpy(&a0, a, 8), memcpy(&b0, b, 8), memcpy(&a1, a + n - 8, 8), memcpy(&b1, b + n - 8, 8);
+        if (a0 != b0 || a1 != b1) return false;
+        return n <= 16 || memcmp(a + 8, b + 8, n - 16) == 0;
+    }
+    if (n >= 4) {
+        uint32_t a0, b0, a1, b1;
+        memcpy(&a0, a, 4), memcpy(&b0, b, 4), memcpy(&a1, a + n - 4, 4), memcpy(&b1, b + n - 4, 4);
+        return a0 == b0 && a1 == b1;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // One parsed element of a level file, a view into the document that owns
 // its bytes (XmlDocument): it lives as long as that document. Attributes
@@ -69,26 +116,37 @@ struct XmlElement {
     const XmlAttribute* find(std::string_view key) const;
 };
 
+// The C library's atof and atoi rules (leading blanks skipped, longest numeric
+// prefix taken, 0 when there is none), fast for plain decimal numbers.
+double readDouble(const char* s);
+int readInt(const char* s);
+
 // Reads the attributes of one element by name, fastest in the order they
 // are written: each lookup starts after the attribute the last one found.
 class XmlAttributeReader {
 public:
     explicit XmlAttributeReader(const XmlElement& element) : list_(element.attributes) {}
-    std::string_view text(std::string_view key);
-    float real(std::string_view key);  // atof of the value; 0 when missing
+    std::string_view text(std::string_view key) {
+        const XmlAttribute* a = find(key);
+        return a ? a->value() : std::string_view();
+    }
+    // atof of the value; 0 when missing
+    float real(std::string_view key) {
+        const XmlAttribute* a = find(key);
+        if (!a) return 0.0f;
+        return a->numberKnown() ? a->number() : static_cast<float>(readDouble(a->value().data()));
+    }
     int integer(std::string_view key);  // atoi of the value; 0 when missing
 
 private:
-    const XmlAttribute* find(std::string_view key);
+    const XmlAttribute* find(std::string_view key) {
+        // Read in the written order, the next attribute is the one asked for.
+        if (next_ < list_.size() && xmlSameName(list_[next_].name(), key))
+            return &list_[next_++];
+        return findFrom(key);
+    }
+    const XmlAttribute* findFrom(std::string_view key);
     XmlRange<XmlAttribute> list_;
     size_t next_ = 0;
 };
 
-// The C library's atof and atoi rules (leading blanks skipped, longest numeric
-// prefix taken, 0 when there is none), fast for plain decimal numbers.
-double readDouble(const char* s);
-// The writer's numbers, [-]digits.dddddd (up to nine digits before the point,
-// six after, then no digit and no exponent), read as readDouble reads them;
-// false for any other text.
-bool readWriterNumber(const char* s, double& value);
-int readInt(const char* s);

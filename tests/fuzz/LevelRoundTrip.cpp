@@ -18,8 +18,8 @@ std::string excerpt(std::string_view s) {
 bool sameAttributes(const XmlElement& a, const XmlElement& b) {
     if (a.attributes.size() != b.attributes.size()) return false;
     for (size_t i = 0; i < a.attributes.size(); ++i)
-        if (a.attributes[i].name != b.attributes[i].name ||
-            a.attributes[i].value != b.attributes[i].value)
+        if (a.attributes[i].name() != b.attributes[i].name() ||
+            a.attributes[i].value() != b.attributes[i].value())
             return false;
     return true;
 }

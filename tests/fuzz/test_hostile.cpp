@@ -279,7 +279,7 @@ TEST(HostileInput, ManyAttributesInOneElementParseInLinearTime) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_NE(p.root, nullptr) << p.err;
         std::vector<std::pair<std::string, std::string>> kept;
-        for (const XmlAttribute& a : p.root->attributes) kept.emplace_back(a.name, a.value);
+        for (const XmlAttribute& a : p.root->attributes) kept.emplace_back(a.name(), a.value());
         EXPECT_TRUE(kept == expected);
         // Linear work is well under a second here, even under sanitizers;
         // inserting each name into a sorted list takes tens of seconds.

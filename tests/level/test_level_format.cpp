@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <cstdio>
 #include <thread>
 #include <string>
@@ -378,6 +381,51 @@ TEST(XmlParser, BuildsElements) {
     EXPECT_EQ(r.text, "  text  more<raw>");  // leading blanks belong to the text run
     ASSERT_EQ(r.children.size(), 2u);
     EXPECT_EQ(r.children[1].attribute("k"), "v");
+}
+
+// Attribute values read as numbers give what (float)atof gives, whichever
+// way the parser takes them: values in the writer's form ("%f") are worked
+// out while parsing, including those next to a float rounding boundary.
+TEST(XmlParser, NumbersAsTheCLibraryReadsThem) {
+    std::vector<std::string> values = {"0.000000",   "-0.000000", "1.000000",  "-1.500000",
+                                       "12345678.999999", "99999999.999999", "123456789.000000",
+                                       "1.000000e5", "1.0000000", "1.00000",   " 2.500000",
+                                       "-.500000",   "+1.000000", "1x000000",  "0.1234567",
+                                       "3",          "",          "-",         "1.00000a"};
+    char text[64];
+    std::mt19937 random(7);
+    for (int i = 0; i < 50000; ++i) {
+        const double scale = std::pow(10.0, int(random() % 10) - 3);
+        snprintf(text, sizeof text, "%f",
+                 std::uniform_real_distribution<double>(-1, 1)(random) * scale);
+        values.push_back(text);
+    }
+    // Values whose double lies close to a point halfway between two floats
+    // (from a million up, where the 6-digit decimals are finer than floats).
+    for (uint64_t m = 1000000000000; values.size() < 50400; m += 7919) {
+        const double d = double(m) / 1e6;
+        uint64_t bits;
+        memcpy(&bits, &d, sizeof bits);
+        const uint64_t tail = bits & 0x1FFFFFFF;
+        if (tail + 64 - 0x10000000 <= 128) {
+            snprintf(text, sizeof text, "%.6f", d);
+            values.push_back(text);
+        }
+    }
+    std::string document = "<r>\n";
+    for (const std::string& v : values) document += "<n v=\"" + v + "\"/>\n";
+    document += "</r>\n";
+    ParseOutcome o = parse(document);
+    ASSERT_TRUE(o.ok) << o.err;
+    ASSERT_EQ(o.root->children.size(), values.size());
+    int wrong = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float expected = static_cast<float>(atof(values[i].c_str()));
+        const float read = o.root->children[i].attrFloat("v");
+        if (memcmp(&read, &expected, sizeof read) != 0 && ++wrong < 10)
+            ADD_FAILURE() << values[i] << ": " << read << " != " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(XmlParser, LineCountingAfterValuesAndFailures) {

@@ -78,10 +78,6 @@ TEST(NumberReading, QuickPathsAgreeWithTheCLibrary) {
         if (std::memcmp(&quick, &library, sizeof quick) != 0 && ++differences < 10) {
             ADD_FAILURE() << t << ": " << quick << " != " << library;
         }
-        double writer;
-        if (readWriterNumber(t.c_str(), writer)) {
-            EXPECT_EQ(std::memcmp(&writer, &library, sizeof writer), 0) << t;
-        }
     }
     EXPECT_EQ(differences, 0);
     for (const char* t : {"999999999", "-999999999", "1000000000", "2147483647", "-2147483648",
