@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,18 @@ private:
         return TOK_ERROR;
     }
     XmlToken nextSlow();
+    // The first '"' from q on, or null. Values are short: the first sixteen
+    // bytes are searched a word at a time.
+    const char* findQuote(const char* q) const {
+        for (int word = 0; word < 2 && end_ - q >= 8; ++word, q += 8) {
+            uint64_t v;
+            memcpy(&v, q, 8);
+            v ^= 0x2222222222222222ull;  // '"' bytes become zero
+            const uint64_t zero = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+            if (zero) return q + (__builtin_ctzll(zero) >> 3);
+        }
+        return static_cast<const char*>(memchr(q, '"', size_t(end_ - q)));
+    }
     void echo(size_t length);
 
     const char* p_ = nullptr;
@@ -117,7 +130,7 @@ bool XmlScanner::quickValue(const char*& value, size_t& length) {
         if (q == end_ || *q != '"') return false;
         ++q;
     }
-    const char* close = static_cast<const char*>(memchr(q, '"', size_t(end_ - q)));
+    const char* close = findQuote(q);
     if (!close) return false;
     const size_t n = size_t(close - q);
     if (n >= kTokenLimit || (n == 1 && *q == '\n')) return false;
