@@ -20,7 +20,7 @@ public:
     Matrix4 orientation;
 
     ~CICubeMapNode() override;
-    // Loads the six faces (DevIL must be initialised by the program).
+    // Loads the six faces; a face that cannot be read shows a dark grey.
     void prepareGL() override;
     void render(float time) override;
     void xmlWrite(FILE* out) const override;
