@@ -72,7 +72,12 @@ void CICubeMapNode::render(float) {
                                   {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1}};
     static const int faces[6][4] = {{3, 2, 6, 7}, {4, 5, 1, 0}, {4, 0, 3, 7},
                                     {1, 5, 6, 2}, {7, 6, 5, 4}, {0, 1, 2, 3}};
-    static const float tex[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    // Pictures reach GL bottom row first (t = 0), so t = 1 goes to the upper
+    // corners of each side face: a face that is upright in an image viewer
+    // is upright in the sky. The top face's lower edge meets the _posz face
+    // and the bottom face's upper edge does, so both are upright when the
+    // view turns up or down from _posz.
+    static const float tex[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
     for (int i = 0; i < 6; ++i) {
         glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
         glBegin(GL_QUADS);

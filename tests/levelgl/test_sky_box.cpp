@@ -118,6 +118,36 @@ TEST_F(SkyBoxTest, FacesLieOnTheirSidesOfTheView) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(SkyBoxTest, SideFacesUprightInAnImageViewerAreUprightInTheSky) {
+    // Every side face is blue above and green below as an image viewer shows
+    // the file; the top and bottom faces are grey.
+    const Rgba8 blue{40, 80, 220, 255}, green{30, 160, 40, 255}, grey{128, 128, 128, 255};
+    CICubeMapNode sky;
+    sky.TextureBaseName = dir_ / "upright.tga";
+    for (int i = 0; i < 6; ++i) {
+        const bool side = i != NEGY && i != POSY;
+        ASSERT_TRUE(writeTga(sky.faceFileName(i), 8, 8, [&](int, int yFromTop) {
+            return !side ? grey : yFromTop < 4 ? blue : green;
+        }));
+    }
+    const Colour upper{40 / 255.0f, 80 / 255.0f, 220 / 255.0f};
+    const Colour lower{30 / 255.0f, 160 / 255.0f, 40 / 255.0f};
+    // The camera looks at the horizon, the middle row of the frame; each
+    // side face spans rows 27 to 101 there.
+    const struct {
+        const char* face;
+        float turn;  // degrees about y
+    } cases[] = {{"_posz", 0}, {"_posx", 90}, {"_negz", 180}, {"_negx", -90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        drawWith(sky, [&] { glRotatef(c.turn, 0, 1, 0); });
+        for (int x : {40, 64, 88}) {
+            EXPECT_TRUE(pixelIs(gl().pixel(x, 90), upper)) << x << ": " << describe(gl().pixel(x, 90));
+            EXPECT_TRUE(pixelIs(gl().pixel(x, 38), lower)) << x << ": " << describe(gl().pixel(x, 38));
+        }
+    }
+}
+
 TEST_F(SkyBoxTest, CameraTranslationAndUniformScaleLeaveThePictureUnchanged) {
     CICubeMapNode sky;
     sky.TextureBaseName = base(0);
