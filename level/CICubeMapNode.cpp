@@ -1,9 +1,8 @@
 #include "CICubeMapNode.h"
 
-#include <IL/il.h>
-
 #include <cmath>
 
+#include "ImageLibrary.h"
 #include "XmlElement.h"
 
 const char* const CICubeMapNode::kFaceSuffixes[6] = {"_negx", "_posx", "_negy",
@@ -25,27 +24,16 @@ void CICubeMapNode::prepareGL() {
     glDisable(GL_TEXTURE_1D);
     glEnable(GL_TEXTURE_2D);
     if (faceTextures[0] == 0) glGenTextures(6, faceTextures);
+    // A face that cannot be read shows a dark grey.
+    Image grey;
+    grey.width = grey.height = 1;
+    grey.channels = 3;
+    grey.pixels = {48, 48, 56};
     for (int i = 0; i < 6; ++i) {
-        glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        ILuint image = 0;
-        ilGenImages(1, &image);
-        ilBindImage(image);
-        const std::string file = faceFileName(i);
-        if (ilLoadImage(file.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
-            // Converted to 8-bit RGB so that images with alpha or a palette
-            // do not reach GL as garbage.
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, 3, ilGetInteger(IL_IMAGE_WIDTH),
-                         ilGetInteger(IL_IMAGE_HEIGHT), 0, GL_RGB, GL_UNSIGNED_BYTE, ilGetData());
-        } else {
-            // A face that cannot be read shows a dark grey.
-            const unsigned char grey[3] = {48, 48, 56};
-            glTexImage2D(GL_TEXTURE_2D, 0, 3, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, grey);
-        }
-        ilDeleteImages(1, &image);
+        // Converted to 8-bit RGB so that images with alpha or a palette do
+        // not reach GL as garbage.
+        const Image face = loadImage(faceFileName(i), ImageChannels::RGB);
+        setTextureImage(faceTextures[i], face.empty() ? grey : face, TextureSampling::SkyFace);
     }
     glPopAttrib();
     needsLoad = false;
@@ -84,7 +72,12 @@ void CICubeMapNode::render(float) {
                                   {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1}};
     static const int faces[6][4] = {{3, 2, 6, 7}, {4, 5, 1, 0}, {4, 0, 3, 7},
                                     {1, 5, 6, 2}, {7, 6, 5, 4}, {0, 1, 2, 3}};
-    static const float tex[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    // Pictures reach GL bottom row first (t = 0), so t = 1 goes to the upper
+    // corners of each side face: a face that is upright in an image viewer
+    // is upright in the sky. The top face's lower edge meets the _posz face
+    // and the bottom face's upper edge does, so both are upright when the
+    // view turns up or down from _posz.
+    static const float tex[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
     for (int i = 0; i < 6; ++i) {
         glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
         glBegin(GL_QUADS);

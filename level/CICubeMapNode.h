@@ -9,7 +9,11 @@
 
 // A sky box: six textured faces around the eye that turn with the camera
 // but never move with it. The six face files are derived from
-// TextureBaseName: stem + "_negx" ... "_posz" + extension.
+// TextureBaseName: stem + "_negx" ... "_posz" + extension. Every face shows
+// the right way up as an image viewer shows its file: _posz ahead of the
+// unturned camera (towards -z), _posx to its right, _negz behind, _negx to
+// its left; _posy above with its lower edge towards _posz, _negy below with
+// its upper edge towards _posz.
 class CICubeMapNode : public CSGNode {
 public:
     static const char* const kFaceSuffixes[6];
@@ -20,7 +24,7 @@ public:
     Matrix4 orientation;
 
     ~CICubeMapNode() override;
-    // Loads the six faces (DevIL must be initialised by the program).
+    // Loads the six faces; a face that cannot be read shows a dark grey.
     void prepareGL() override;
     void render(float time) override;
     void xmlWrite(FILE* out) const override;

@@ -36,9 +36,6 @@ Game::~Game() {
     unloadLevel();
     // Run-long resources; only touch GL when they were ever made.
     if (itemLists[0] && glIsList(itemLists[0])) glDeleteLists(itemLists[0], 2);
-    if (itemTexture && itemTexture != fallbackTexture() && glIsTexture(itemTexture))
-        glDeleteTextures(1, &itemTexture);
-    if (textureTable[0] && glIsTexture(textureTable[0])) glDeleteTextures(1, &textureTable[0]);
 }
 
 Snake* Game::snakeBody() const { return snake ? &snake->snake : nullptr; }

@@ -13,6 +13,7 @@
 #include "Campaign.h"
 #include "HighScores.h"
 #include "SkillTable.h"
+#include "TextureTable.h"
 
 class Autopilot;
 class CSGGroup;
@@ -45,10 +46,6 @@ struct GameHooks {
 // while the game waits for the player.
 class Game {
 public:
-    static constexpr int kTextureTableSize = 1000;  // entry 0 is the fallback texture
-    static constexpr const char* kFallbackTextureFile = "../data/Textures/Special/no_texture.tga";
-    static constexpr const char* kItemTextureFile = "../data/Spheremaps/item.jpg";
-
     // Reads the high-score file and the campaign list.
     Game(Platform& platform, SoundCues& sound);
     ~Game();
@@ -56,9 +53,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     // --- Level resources (filled by the level loading) ---
-    GLuint textureTable[kTextureTableSize] = {};
-    unsigned levelTextureCount = 0;
-    GLuint itemTexture = 0;
+    TextureTable textures;  // the level's textures, the fallback and the items' sphere map
+    GLuint itemTexture = 0;  // textures.itemSphereMap(), given to every item
     GLuint itemLists[2] = {0, 0};  // an item's sphereList and cubeList, shared by all items
 
     std::list<HighScoreEntry> highScores;  // ascending by score
@@ -130,12 +126,10 @@ public:
     // (no level is loaded then).
     bool loadLevelFile(const char* path);
     void unloadLevel();
-    void loadLevelTexture(const char* name, GLuint& slot);
     void bindLevelTextures(CSGGroup& group);
     void resetSnake();
     void placeItems();
     void placeItems(CSGGroup& group);
-    GLuint fallbackTexture() const { return textureTable[0]; }
 
     // --- High scores ---
     void loadHighScores();
@@ -167,9 +161,6 @@ public:
 private:
     // Loads a plain level file without reporting a failure.
     bool readLevel(const char* path);
-    void ensureFallbackTexture();
-    // The GL texture of a floor's or wall's texture slot.
-    GLuint levelTexture(int textureID);
     void crash();
     void gameOver();
     void applyItemEffect(Item& item);

@@ -1,10 +1,6 @@
 // Campaign list, campaign and training level loading, textures and the
 // level's snake and normal items.
 #include <GL/gl.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-#define ILUT_USE_OPENGL
-#include <IL/ilut.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +10,6 @@
 #include "Game.h"
 #include "GameRandom.h"
 #include "GameSettingsNode.h"
-#include "ImageLibrary.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -25,16 +20,6 @@
 #include "Wall.h"
 
 namespace {
-void startImageLibrary() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    initImageLibrary();
-    iluInit();
-    ilutInit();
-    ilutRenderer(ILUT_OPENGL);
-}
-
 bool isSpecialItem(int type) { return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED; }
 
 void printLevelUnreadable(const char* path) {
@@ -104,17 +89,11 @@ bool Game::readLevel(const char* path) {
         reader.gameSettings = static_cast<GameSettingsNode*>(reader.rootGroup.children.back().get());
     }
 
-    levelTextureCount = 0;
-    if (TexturesNode* textures = reader.texturesNode) {
-        const size_t count =
-            std::min(textures->textures.size(), static_cast<size_t>(kTextureTableSize - 1));
-        for (size_t i = 0; i < count; ++i) {
-            loadLevelTexture(textures->textures[i].c_str(), textureTable[i + 1]);
-            levelTextureCount = static_cast<unsigned>(i + 1);
-        }
-        std::vector<std::string>().swap(textures->textures);
+    if (TexturesNode* list = reader.texturesNode) {
+        textures.loadLevel(list->textures);
+        std::vector<std::string>().swap(list->textures);
     }
-    if (!glIsTexture(itemTexture)) loadLevelTexture(kItemTextureFile, itemTexture);
+    itemTexture = textures.itemSphereMap();
     bindLevelTextures(reader.rootGroup);
 
     resetSnake();
@@ -139,48 +118,7 @@ void Game::unloadLevel() {
     levelReader->clear();
     levelReader.reset();
     snake = nullptr;
-    for (unsigned i = 1; i <= levelTextureCount && i < kTextureTableSize; ++i) {
-        GLuint& name = textureTable[i];
-        // Slots that fell back share the fallback (or item) texture: keep those.
-        if (name && name != fallbackTexture() && name != itemTexture && glIsTexture(name))
-            glDeleteTextures(1, &name);
-        name = 0;
-    }
-    levelTextureCount = 0;
-}
-
-void Game::ensureFallbackTexture() {
-    if (textureTable[0] && glIsTexture(textureTable[0])) return;
-    startImageLibrary();
-    textureTable[0] = ilutGLLoadImage(const_cast<char*>(kFallbackTextureFile));
-    if (textureTable[0]) {
-        glBindTexture(GL_TEXTURE_2D, textureTable[0]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        ilutGLBuildMipmaps();
-    }
-}
-
-void Game::loadLevelTexture(const char* name, GLuint& slot) {
-    startImageLibrary();
-    slot = ilutGLLoadImage(const_cast<char*>(name));
-    if (slot) {
-        glBindTexture(GL_TEXTURE_2D, slot);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        ilutGLBuildMipmaps();
-        return;
-    }
-    ensureFallbackTexture();
-    slot = fallbackTexture();
-}
-
-GLuint Game::levelTexture(int textureID) {
-    if (textureID >= 1 && textureID <= static_cast<int>(levelTextureCount))
-        return textureTable[textureID];
-    // Slot 0 and slots the level does not list show the fallback texture.
-    ensureFallbackTexture();
-    return fallbackTexture();
+    textures.clearLevel();
 }
 
 void Game::shareItemLists(Item& item) {
@@ -203,7 +141,7 @@ void Game::bindLevelTextures(CSGGroup& group) {
         } else if (type == NODE_FLOOR || type == NODE_WALL) {
             auto* mapping = dynamic_cast<TextureMapping*>(child.get());
             if (mapping && mapping->getNeedsRebind()) {
-                mapping->setTextureName(levelTexture(mapping->getTextureID()));
+                mapping->setTextureName(textures.texture(mapping->getTextureID()));
                 child->prepareGL();
             }
         } else if (type == ITEM_NORMAL || isSpecialItem(type)) {

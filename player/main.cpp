@@ -7,10 +7,6 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-#define ILUT_USE_OPENGL
-#include <IL/ilut.h>
 
 #include <algorithm>
 #include <chrono>
@@ -275,54 +271,21 @@ Shell* shell = nullptr;  // created in main, never destroyed before the process 
 // ---------------------------------------------------------------------------
 // Images
 
-GLuint loadMipmappedTexture(const char* path, GLint minification) {
-    GLuint texture = ilutGLLoadImage(const_cast<ILstring>(path));
-    if (texture == 0) return 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    ilutGLBuildMipmaps();
-    return texture;
-}
-
-// A 24-bit Windows bitmap as an RGB texture with mipmaps; 0 when it cannot be read.
-GLuint loadSplash(const char* path) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    GLuint texture = 0;
-    if (ilLoad(IL_BMP, const_cast<ILstring>(path)) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT),
-                          GL_RGB, GL_UNSIGNED_BYTE, ilGetData());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    ilDeleteImages(1, &image);
-    return texture;
-}
-
 // Saves the picture of the window's front or back buffer as a PNG file.
 bool saveScreenshot(const std::string& path, GLenum buffer) {
     const int w = shell->platform->windowWidth();
     const int h = shell->platform->windowHeight();
     if (w <= 0 || h <= 0) return false;
-    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 3);
+    Image frame;
+    frame.width = w;
+    frame.height = h;
+    frame.channels = 3;
+    frame.pixels.resize(size_t(w) * size_t(h) * 3);
     glReadBuffer(buffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    // GL rows run bottom-up, as the image library's lower-left origin does.
-    bool ok = ilTexImage(ILuint(w), ILuint(h), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data());
-    if (ok) {
-        ilEnable(IL_FILE_OVERWRITE);
-        ok = ilSave(IL_PNG, const_cast<ILstring>(path.c_str()));
-    }
-    ilDeleteImages(1, &image);
+    // GL returns the bottom row first, the row order of Image.
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.data());
+    const bool ok = saveImage(path, frame, ImageFileFormat::Png);
     if (!ok) std::fprintf(stderr, "coilquest_player: could not save the screenshot '%s'\n", path.c_str());
     return ok;
 }
@@ -492,18 +455,13 @@ void drawRasterCharacter(int code) { glutBitmapCharacter(GLUT_BITMAP_9_BY_15, co
 
 void initApplication() {
     Shell& s = *shell;
-    initImageLibrary();
-    iluInit();
-    ilutInit();
-    ilutRenderer(ILUT_OPENGL);
-
     s.font.screen = s.platform.get();
     s.font.rasterCharacter = drawRasterCharacter;
-    buildGlyphLists(loadMipmappedTexture(kFontFile, GL_LINEAR), s.font, 16);
+    buildGlyphLists(loadTexture(kFontFile, TextureSampling::Linear), s.font, 16);
 
-    s.snakeSkin = loadMipmappedTexture(kSnakeSkinFile, GL_LINEAR_MIPMAP_LINEAR);
-    s.snakeHead = loadMipmappedTexture(kSnakeHeadFile, GL_LINEAR_MIPMAP_LINEAR);
-    s.splash = loadSplash(kSplashFile);
+    s.snakeSkin = loadTexture(kSnakeSkinFile, TextureSampling::Mipmapped);
+    s.snakeHead = loadTexture(kSnakeHeadFile, TextureSampling::Mipmapped);
+    s.splash = loadTexture(kSplashFile, TextureSampling::Mipmapped);
 
     s.sound->play(Cue::Startup);
 

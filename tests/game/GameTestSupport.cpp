@@ -140,8 +140,8 @@ void GameTest::SetUp() {
     context = std::make_unique<OffscreenContext>(64, 64);
     ASSERT_TRUE(context->ok());
     tree = std::make_unique<ScratchTree>();
-    ScratchTree::write(Game::kFallbackTextureFile, tgaImage(255, 0, 255));
-    ScratchTree::write(Game::kItemTextureFile, tgaImage(0, 255, 255));
+    ScratchTree::write(TextureTable::kFallbackFile, tgaImage(255, 0, 255));
+    ScratchTree::write(TextureTable::kItemSphereMapFile, tgaImage(0, 255, 255));
 }
 
 void GameTest::TearDown() {

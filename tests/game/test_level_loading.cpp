@@ -126,13 +126,13 @@ TEST_F(GameTest, LevelTexturesAndFallback) {
     fixture.floorTexture = 1;
     fixture.wall(5, 5, 1, 1, 0, 2).wall(-5, 5, 1, 1, 0, 0).wall(5, -5, 1, 1, 0, 7).wall(-5, -5, 1, 1, 0, -1);
     startTraining(fixture);
-    const GLuint fallback = game->fallbackTexture();
+    const GLuint fallback = game->textures.fallback();
     ASSERT_TRUE(glIsTexture(fallback));
-    ASSERT_EQ(game->levelTextureCount, 2u);
-    EXPECT_TRUE(glIsTexture(game->textureTable[1]));
-    EXPECT_NE(game->textureTable[1], fallback);
-    EXPECT_EQ(game->textureTable[2], fallback);  // the image is missing
-    EXPECT_EQ(game->levelReader->floor->getTextureName(), game->textureTable[1]);
+    ASSERT_EQ(game->textures.levelSize(), 2u);
+    EXPECT_TRUE(glIsTexture(game->textures.texture(1)));
+    EXPECT_NE(game->textures.texture(1), fallback);
+    EXPECT_EQ(game->textures.texture(2), fallback);  // the image is missing
+    EXPECT_EQ(game->levelReader->floor->getTextureName(), game->textures.texture(1));
     std::vector<GLuint> wallTextures;
     for (const auto& child : game->levelReader->levelGroup->children)
         if (auto* wall = dynamic_cast<Wall*>(child.get())) {
@@ -145,7 +145,7 @@ TEST_F(GameTest, LevelTexturesAndFallback) {
     EXPECT_TRUE(glIsTexture(game->itemTexture));
 
     // Another level frees this one's textures but keeps the shared item resources.
-    const GLuint red = game->textureTable[1];
+    const GLuint red = game->textures.texture(1);
     const GLuint itemTexture = game->itemTexture;
     const GLuint lists[2] = {game->itemLists[0], game->itemLists[1]};
     ScratchTree::write("../Levels/plain.xml", LevelFixture().text());
@@ -160,10 +160,10 @@ TEST_F(GameTest, LevelTexturesAndFallback) {
 }
 
 TEST_F(GameTest, MissingItemImageUsesFallback) {
-    std::remove(Game::kItemTextureFile);
+    std::remove(TextureTable::kItemSphereMapFile);
     startTraining(LevelFixture());
-    EXPECT_EQ(game->itemTexture, game->fallbackTexture());
-    EXPECT_EQ(normalItems().front()->sphereMapTexture, game->fallbackTexture());
+    EXPECT_EQ(game->itemTexture, game->textures.fallback());
+    EXPECT_EQ(normalItems().front()->sphereMapTexture, game->textures.fallback());
 }
 
 TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {

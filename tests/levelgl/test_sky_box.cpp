@@ -2,7 +2,6 @@
 // with the camera but neither moves nor grows with it.
 
 #include <GL/glu.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +9,8 @@
 #include <string>
 
 #include "CICubeMapNode.h"
-#include "ImageLibrary.h"
 #include "LevelGLHelpers.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -42,23 +41,6 @@ TEST(SkyBoxFaceNames, SuffixGoesBeforeTheLastDot) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(node.faceFileName(i), expected[i]) << "face " << i;
 }
 
-// Writes an uncompressed 24-bit TGA of one colour.
-void writeTga(const std::string& path, int w, int h, const unsigned char (&rgb)[3]) {
-    unsigned char header[18] = {};
-    header[2] = 2;  // true colour, uncompressed
-    header[12] = w & 255, header[13] = w >> 8;
-    header[14] = h & 255, header[15] = h >> 8;
-    header[16] = 24;  // bits per pixel; descriptor 0: first row at the bottom
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(header, 1, sizeof header, f);
-    for (int i = 0; i < w * h; ++i) {
-        const unsigned char bgr[3] = {rgb[2], rgb[1], rgb[0]};
-        fwrite(bgr, 1, 3, f);
-    }
-    fclose(f);
-}
-
 enum Face { NEGX, POSX, NEGY, POSY, NEGZ, POSZ };
 
 // Face colours of two image sets, indexed like the suffixes.
@@ -75,15 +57,16 @@ class SkyBoxTest : public OffscreenGLTest {
 protected:
     void SetUp() override {
         OffscreenGLTest::SetUp();
-        initImageLibrary();
-        std::string pattern = testing::TempDir() + "coilquest_sky_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(dir_.ok());
         const char* sets[2] = {"/sky.tga", "/dusk.tga"};
         for (int s = 0; s < 2; ++s) {
             CICubeMapNode namer;
-            namer.TextureBaseName = dir_ + sets[s];
-            for (int i = 0; i < 6; ++i) writeTga(namer.faceFileName(i), 4, 4, kFaces[s][i]);
+            namer.TextureBaseName = dir_.path() + sets[s];
+            for (int i = 0; i < 6; ++i) {
+                const unsigned char* c = kFaces[s][i];
+                ASSERT_TRUE(writeTga(namer.faceFileName(i), 4, 4,
+                                     [c](int, int) { return Rgba8{c[0], c[1], c[2], 255}; }));
+            }
         }
         glMatrixMode(GL_PROJECTION);
         // Wide enough to see the side faces at the edges; the far plane lies
@@ -91,12 +74,7 @@ protected:
         gluPerspective(120, 1, 0.1, 1.5);
         glMatrixMode(GL_MODELVIEW);
     }
-    void TearDown() override {
-        OffscreenGLTest::TearDown();
-        std::string command = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string base(int set) const { return dir_ + (set == 0 ? "/sky.tga" : "/dusk.tga"); }
+    std::string base(int set) const { return dir_ / (set == 0 ? "sky.tga" : "dusk.tga"); }
 
     std::vector<unsigned> drawWith(CICubeMapNode& sky, const std::function<void()>& camera) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -106,7 +84,7 @@ protected:
         return framePixels(gl());
     }
 
-    std::string dir_;
+    ScratchFolder dir_{"coilquest_sky"};
 };
 
 TEST_F(SkyBoxTest, FacesLieOnTheirSidesOfTheView) {
@@ -138,6 +116,36 @@ TEST_F(SkyBoxTest, FacesLieOnTheirSidesOfTheView) {
     EXPECT_TRUE(depthWrites);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SkyBoxTest, SideFacesUprightInAnImageViewerAreUprightInTheSky) {
+    // Every side face is blue above and green below as an image viewer shows
+    // the file; the top and bottom faces are grey.
+    const Rgba8 blue{40, 80, 220, 255}, green{30, 160, 40, 255}, grey{128, 128, 128, 255};
+    CICubeMapNode sky;
+    sky.TextureBaseName = dir_ / "upright.tga";
+    for (int i = 0; i < 6; ++i) {
+        const bool side = i != NEGY && i != POSY;
+        ASSERT_TRUE(writeTga(sky.faceFileName(i), 8, 8, [&](int, int yFromTop) {
+            return !side ? grey : yFromTop < 4 ? blue : green;
+        }));
+    }
+    const Colour upper{40 / 255.0f, 80 / 255.0f, 220 / 255.0f};
+    const Colour lower{30 / 255.0f, 160 / 255.0f, 40 / 255.0f};
+    // The camera looks at the horizon, the middle row of the frame; each
+    // side face spans rows 27 to 101 there.
+    const struct {
+        const char* face;
+        float turn;  // degrees about y
+    } cases[] = {{"_posz", 0}, {"_posx", 90}, {"_negz", 180}, {"_negx", -90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        drawWith(sky, [&] { glRotatef(c.turn, 0, 1, 0); });
+        for (int x : {40, 64, 88}) {
+            EXPECT_TRUE(pixelIs(gl().pixel(x, 90), upper)) << x << ": " << describe(gl().pixel(x, 90));
+            EXPECT_TRUE(pixelIs(gl().pixel(x, 38), lower)) << x << ": " << describe(gl().pixel(x, 38));
+        }
+    }
 }
 
 TEST_F(SkyBoxTest, CameraTranslationAndUniformScaleLeaveThePictureUnchanged) {
@@ -194,7 +202,7 @@ TEST_F(SkyBoxTest, NewBaseNameReloadsIntoTheSameTextures) {
 
 TEST_F(SkyBoxTest, MissingFilesStillCountAsLoaded) {
     CICubeMapNode sky;
-    sky.TextureBaseName = dir_ + "/absent.png";
+    sky.TextureBaseName = dir_ / "absent.png";
     drawWith(sky, [] {});
     EXPECT_FALSE(sky.needsLoad);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

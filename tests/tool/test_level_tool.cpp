@@ -1,7 +1,6 @@
 // Runs the real coilquest_level program on small levels and checks its exit
 // codes, its output lines and the files it writes.
 
-#include <IL/il.h>
 #include <cryptopp/default.h>
 #include <cryptopp/files.h>
 #include <cryptopp/filters.h>
@@ -21,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "ImageLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -107,46 +108,38 @@ struct Rgb {
     int r, g, b;
 };
 
-// Images for the fixtures, written with DevIL in any format it saves.
+// Images for the fixtures, in any format the image library writes; `colour`
+// takes x and y, y counted from the top of the picture.
 void writeImage(const fs::path& path, int w, int h, const std::function<Rgb(int, int)>& colour) {
     fs::create_directories(path.parent_path());
-    std::vector<unsigned char> data;
-    for (int y = 0; y < h; ++y)
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.channels = 3;
+    for (int row = 0; row < h; ++row)
         for (int x = 0; x < w; ++x) {
-            const Rgb c = colour(x, y);
-            data.insert(data.end(), {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b});
+            const Rgb c = colour(x, h - 1 - row);
+            image.pixels.insert(image.pixels.end(),
+                                {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b});
         }
-    ILuint image;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(w, h, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, data.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    ASSERT_TRUE(ilSaveImage(path.c_str())) << path;
-    ilDeleteImages(1, &image);
+    ASSERT_TRUE(saveImage(path.string(), image)) << path;
 }
 
-// A picture read back, top row first.
+// A picture read back; at(x, y) with y counted from the top.
 struct Picture {
+    Image image;
     int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
     Rgb at(int x, int y) const {
-        const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+        const unsigned char* p = image.at(x, height - 1 - y);
         return {p[0], p[1], p[2]};
     }
 };
 
 Picture readPicture(const fs::path& path) {
     Picture p;
-    ILuint image;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    if (ilLoadImage(path.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
-        p.width = ilGetInteger(IL_IMAGE_WIDTH);
-        p.height = ilGetInteger(IL_IMAGE_HEIGHT);
-        const unsigned char* d = ilGetData();
-        p.rgb.assign(d, d + size_t(p.width) * p.height * 3);
-    }
-    ilDeleteImages(1, &image);
+    p.image = loadImage(path.string(), ImageChannels::RGB);
+    p.width = p.image.width;
+    p.height = p.image.height;
     return p;
 }
 
@@ -183,12 +176,6 @@ const std::string kBaseLevel = R"(<CSGGroup SaveLightState = "1" >
 // with the images the programs open, Levels/.
 class ToolTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ilInit();
-        ilEnable(IL_ORIGIN_SET);
-        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-    }
-
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "cq_tool_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -553,7 +540,7 @@ TEST_F(ToolTest, RenderTimeMovesAnimatedNodes) {
             {"render", path.string(), "-o", out.string(), "--size", "200x150", "--time", time},
             bin());
         EXPECT_EQ(r.code, 0) << r.err;
-        return readPicture(out).rgb;
+        return readPicture(out).image.pixels;
     };
     const auto at0 = render("0", "a.png");
     const auto at0again = render("0", "b.png");

@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,7 +11,6 @@
 #include "BitmapFont.h"
 #include "Game.h"
 #include "HighScores.h"
-#include "ImageLibrary.h"
 #include "LevelFloor.h"
 #include "LevelReader.h"
 #include "Menu.h"
@@ -320,10 +314,6 @@ protected:
     void SetUp() override {
         gl = std::make_unique<OffscreenContext>(64, 64);
         ASSERT_TRUE(gl->ok());
-        initImageLibrary();
-        iluInit();
-        ilutInit();
-        ilutRenderer(ILUT_OPENGL);
     }
     void TearDown() override {
         MenuTest::TearDown();

@@ -4,8 +4,8 @@
 The six face pictures are read and every output pixel casts a ray into the box
 drawn by the node: the box corners and the texture coordinates of each face as
 the node draws them, the box scaled by (-1, -1, 1), and t = 0 being the bottom
-row of the picture file (the image library is started with the lower-left
-origin, see level/ImageLibrary.cpp).  Output: a 360 x 180 degree panorama on top and
+row of the picture file (the image library hands pictures to OpenGL bottom row
+first, see level/ImageLibrary.h).  Output: a 360 x 180 degree panorama on top and
 four 90-degree views below (towards two face edges, straight up and down), so
 any seam or wrongly turned face shows at once.
 
@@ -26,7 +26,6 @@ CORNER = [(-1, 1, -1), (-1, -1, -1), (1, -1, -1), (1, 1, -1),
 FACE = [(3, 2, 6, 7), (4, 5, 1, 0), (4, 0, 3, 7), (1, 5, 6, 2), (7, 6, 5, 4), (0, 1, 2, 3)]
 # the side of the unscaled box each face lies on: (axis, sign)
 SIDE = [(0, 1), (0, -1), (1, 1), (1, -1), (2, 1), (2, -1)]
-BOTTOM_ROW_IS_T0 = True
 
 
 def load_face(path):
@@ -65,13 +64,14 @@ def look(faces, w):
     f = SIDE.index((axis, sign))
     k = 1.0 / abs(p[axis])
     q = [p[i] * k for i in range(3)]
-    c1, c2, c3 = (CORNER[FACE[f][i]] for i in (1, 2, 3))
-    e_s = [c1[i] - c2[i] for i in range(3)]   # texture s grows from corner 2 to corner 1
-    e_t = [c3[i] - c2[i] for i in range(3)]   # texture t grows from corner 2 to corner 3
-    d = [q[i] - c2[i] for i in range(3)]
+    # texture coordinates of the corners: (1, 0), (1, 1), (0, 1), (0, 0)
+    c0, c2, c3 = (CORNER[FACE[f][i]] for i in (0, 2, 3))
+    e_s = [c0[i] - c3[i] for i in range(3)]   # texture s grows from corner 3 to corner 0
+    e_t = [c2[i] - c3[i] for i in range(3)]   # texture t grows from corner 3 to corner 2
+    d = [q[i] - c3[i] for i in range(3)]
     s = sum(d[i] * e_s[i] for i in range(3)) / 4.0
     t = sum(d[i] * e_t[i] for i in range(3)) / 4.0
-    return sample(faces[f], s, 1.0 - t if BOTTOM_ROW_IS_T0 else t)
+    return sample(faces[f], s, 1.0 - t)
 
 
 def normalize(v):

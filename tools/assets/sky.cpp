@@ -5,13 +5,11 @@
 //
 // How a face pixel maps to a direction follows the way the level's sky-box
 // node draws its box: face i is a quad through four corners of the cube
-// [-1, 1]^3 with texture coordinates (1,1), (1,0), (0,0), (0,1), and the box
+// [-1, 1]^3 with texture coordinates (1,0), (1,1), (0,1), (0,0), and the box
 // is then scaled by (-1, -1, 1), which turns the corner positions into world
-// directions (y up).  The programs start the image library with the lower-left
-// origin (level/ImageLibrary.cpp), so the bottom row of a face picture reaches
-// OpenGL first and is t = 0; the pictures therefore look upside down in an
-// image viewer but upright in the game.  If that loader setting ever changes,
-// flip kBottomRowIsT0 and run make_assets.sh again.
+// directions (y up).  The image library hands pictures to OpenGL bottom row
+// first (level/ImageLibrary.h), so the bottom row of a face picture is t = 0
+// and the pictures look upright in an image viewer as in the game.
 #include <unordered_map>
 
 #include "painter.h"
@@ -19,8 +17,6 @@
 namespace paint {
 
 namespace {
-
-constexpr bool kBottomRowIsT0 = true;
 
 const V3 kCorner[8] = {{-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
                        {-1, 1, 1},  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1}};
@@ -32,11 +28,11 @@ const int kFace[6][4] = {{3, 2, 6, 7}, {4, 5, 1, 0}, {4, 0, 3, 7},
 }  // namespace
 
 V3 cubeFaceDirection(int face, double s, double t) {
-    const V3& c0 = kCorner[kFace[face][0]];  // texture (1, 1)
-    const V3& c1 = kCorner[kFace[face][1]];  // texture (1, 0)
-    const V3& c2 = kCorner[kFace[face][2]];  // texture (0, 0)
-    const V3& c3 = kCorner[kFace[face][3]];  // texture (0, 1)
-    V3 p = c0 * (s * t) + c1 * (s * (1 - t)) + c2 * ((1 - s) * (1 - t)) + c3 * ((1 - s) * t);
+    const V3& c0 = kCorner[kFace[face][0]];  // texture (1, 0)
+    const V3& c1 = kCorner[kFace[face][1]];  // texture (1, 1)
+    const V3& c2 = kCorner[kFace[face][2]];  // texture (0, 1)
+    const V3& c3 = kCorner[kFace[face][3]];  // texture (0, 0)
+    V3 p = c0 * (s * (1 - t)) + c1 * (s * t) + c2 * ((1 - s) * t) + c3 * ((1 - s) * (1 - t));
     return normalize(V3(-p.x, -p.y, p.z));
 }
 
@@ -348,7 +344,7 @@ Image skyFace(const std::string& sky, int face, int size) {
                 for (int a = 0; a < 2; ++a) {
                     double s = (i + 0.25 + 0.5 * a) / size;
                     double down = (j + 0.25 + 0.5 * b) / size;   // from the picture's top
-                    double t = kBottomRowIsT0 ? 1.0 - down : down;
+                    double t = 1.0 - down;
                     sum += fn(cubeFaceDirection(face, s, t));
                 }
             img.at(i, j) = toneMap(sum * 0.25);

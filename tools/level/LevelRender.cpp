@@ -3,12 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/osmesa.h>
-#include <IL/il.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 #include "CICubeMapNode.h"
@@ -21,13 +19,11 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelSurvey.h"
+#include "TextureTable.h"
 #include "TexturesNode.h"
 #include "Wall.h"
 
 namespace {
-const char* const kFallbackTexture = "../data/Textures/Special/no_texture.tga";
-const char* const kItemTexture = "../data/Spheremaps/item.jpg";
-
 class OffscreenContext {
 public:
     OffscreenContext(int width, int height) : pixels_(size_t(width) * height * 4) {
@@ -49,69 +45,6 @@ private:
     bool ok_ = false;
 };
 
-// The level's images as the game holds them: slot 0 is the fallback image,
-// slots 1.. the TexturesNode's files; a file that cannot be loaded gets the
-// fallback. Textures are mipmapped with linear filtering.
-class TextureTable {
-public:
-    ~TextureTable() {
-        for (GLuint t : owned_)
-            if (glIsTexture(t)) glDeleteTextures(1, &t);
-    }
-    void loadLevelTextures(const std::vector<std::string>& names) {
-        slots_.assign(names.size() + 1, 0);
-        for (size_t i = 0; i < names.size(); ++i) slots_[i + 1] = loadOrFallback(names[i]);
-    }
-    GLuint slot(int id) {
-        if (id <= 0 || size_t(id) >= slots_.size()) return fallback();
-        return slots_[id];
-    }
-    GLuint loadOrFallback(const std::string& path) {
-        const GLuint t = load(path);
-        return t ? t : fallback();
-    }
-
-private:
-    GLuint fallback() {
-        if (!fallbackTried_) {
-            fallbackTried_ = true;
-            fallback_ = load(kFallbackTexture);
-        }
-        return fallback_;
-    }
-    GLuint load(const std::string& path) {
-        auto known = loaded_.find(path);
-        if (known != loaded_.end()) return known->second;
-        GLuint texture = 0;
-        ILuint image = 0;
-        ilGenImages(1, &image);
-        ilBindImage(image);
-        if (!path.empty() && ilLoadImage(path.c_str()) &&
-            ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, ilGetInteger(IL_IMAGE_WIDTH),
-                              ilGetInteger(IL_IMAGE_HEIGHT), GL_RGBA, GL_UNSIGNED_BYTE,
-                              ilGetData());
-            owned_.push_back(texture);
-        } else if (!path.empty()) {
-            fprintf(stderr, "note: image %s cannot be loaded\n", path.c_str());
-        }
-        ilDeleteImages(1, &image);
-        loaded_[path] = texture;
-        return texture;
-    }
-
-    std::vector<GLuint> slots_;
-    std::map<std::string, GLuint> loaded_;
-    std::vector<GLuint> owned_;
-    GLuint fallback_ = 0;
-    bool fallbackTried_ = false;
-};
-
 // Gives floors, walls and items their textures and display lists, as the
 // game does after loading; special items are shown in play.
 void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture, Item*& listOwner) {
@@ -120,10 +53,10 @@ void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture,
         if (auto* g = dynamic_cast<CSGGroup*>(node)) {
             bindLevelTextures(*g, table, itemTexture, listOwner);
         } else if (auto* f = dynamic_cast<LevelFloor*>(node)) {
-            f->setTextureName(table.slot(f->getTextureID()));
+            f->setTextureName(table.texture(f->getTextureID()));
             f->prepareGL();
         } else if (auto* w = dynamic_cast<Wall*>(node)) {
-            w->setTextureName(table.slot(w->getTextureID()));
+            w->setTextureName(table.texture(w->getTextureID()));
             w->prepareGL();
         } else if (auto* item = dynamic_cast<Item*>(node)) {
             item->visible = true;
@@ -292,23 +225,17 @@ void drawPlanView(LevelReader& reader, int width, int height) {
     if (reader.gameSettings) drawStartMarker(*reader.gameSettings);
 }
 
-bool saveImage(const std::string& path, int width, int height) {
-    std::vector<unsigned char> rgb(size_t(width) * height * 3);
+bool saveFrame(const std::string& path, int width, int height) {
+    Image frame;
+    frame.width = width;
+    frame.height = height;
+    frame.channels = 3;
+    frame.pixels.resize(size_t(width) * size_t(height) * 3);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    // Rows come from GL bottom first, which is the library's lower-left origin.
-    bool ok = ilTexImage(width, height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    if (ok) {
-        ilRegisterOrigin(IL_ORIGIN_LOWER_LEFT);
-        ilEnable(IL_FILE_OVERWRITE);
-        ok = ilSaveImage(path.c_str());
-    }
-    ilDeleteImages(1, &image);
-    return ok;
+    // GL returns the bottom row first, the row order of Image.
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.data());
+    return saveImage(path, frame);
 }
 int drawAndSave(LevelReader& reader, const RenderOptions& options) {
     TextureTable table;
@@ -316,12 +243,13 @@ int drawAndSave(LevelReader& reader, const RenderOptions& options) {
     if (options.plan) {
         drawPlanView(reader, options.width, options.height);
     } else {
-        if (reader.texturesNode) table.loadLevelTextures(reader.texturesNode->textures);
-        const GLuint itemTexture = table.loadOrFallback(kItemTexture);
-        bindLevelTextures(reader.rootGroup, table, itemTexture, listOwner);
+        if (reader.texturesNode) table.loadLevel(reader.texturesNode->textures);
+        for (const std::string& file : table.unreadableFiles())
+            fprintf(stderr, "note: image %s cannot be loaded\n", file.c_str());
+        bindLevelTextures(reader.rootGroup, table, table.itemSphereMap(), listOwner);
         drawGameView(reader, options.width, options.height, options.time);
     }
-    const bool saved = saveImage(options.outputPath, options.width, options.height);
+    const bool saved = saveFrame(options.outputPath, options.width, options.height);
     deleteItemLists(listOwner);
     if (!saved) {
         fprintf(stderr,
@@ -354,8 +282,6 @@ int renderLevel(const RenderOptions& options) {
                 options.width, options.height);
         return 1;
     }
-    initImageLibrary();
-
     const int result = drawAndSave(reader, options);
     // The sky box's textures go while the context is still current.
     reader.clear();
