@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ForEachNode.h"
 #include "Game.h"
 #include "GameRandom.h"
 #include "GameSettingsNode.h"
@@ -196,19 +197,17 @@ void Game::shareItemLists(Item& item) {
 }
 
 void Game::bindLevelTextures(CSGGroup& group) {
-    for (const std::unique_ptr<CSGNode>& child : group.children) {
-        const int type = child->getType();
-        if (type == NODE_GROUP) {
-            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) bindLevelTextures(*sub);
-        } else if (type == NODE_FLOOR || type == NODE_WALL) {
-            auto* mapping = dynamic_cast<TextureMapping*>(child.get());
+    forEachNode(group, [this](CSGNode& node) {
+        const int type = node.getType();
+        if (type == NODE_FLOOR || type == NODE_WALL) {
+            auto* mapping = dynamic_cast<TextureMapping*>(&node);
             if (mapping && mapping->getNeedsRebind()) {
                 mapping->setTextureName(levelTexture(mapping->getTextureID()));
-                child->prepareGL();
+                node.prepareGL();
             }
         } else if (type == ITEM_NORMAL || isSpecialItem(type)) {
-            auto* item = dynamic_cast<Item*>(child.get());
-            if (!item) continue;
+            auto* item = dynamic_cast<Item*>(&node);
+            if (!item) return;
             if (isSpecialItem(type)) {
                 item->visible = false;
                 const float r = gameRandom() / 32767.0f;
@@ -219,7 +218,7 @@ void Game::bindLevelTextures(CSGGroup& group) {
                 shareItemLists(*item);
             }
         }
-    }
+    });
 }
 
 void Game::resetSnake() {
@@ -243,12 +242,8 @@ void Game::placeItems() {
 }
 
 void Game::placeItems(CSGGroup& group) {
-    for (const std::unique_ptr<CSGNode>& child : group.children) {
-        const int type = child->getType();
-        if (type == NODE_GROUP) {
-            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) placeItems(*sub);
-        } else if (type == ITEM_NORMAL) {
-            if (auto* item = dynamic_cast<Item*>(child.get())) placeNormalItem(*item);
-        }
-    }
+    forEachNode(group, [this](CSGNode& node) {
+        if (node.getType() != ITEM_NORMAL) return;
+        if (auto* item = dynamic_cast<Item*>(&node)) placeNormalItem(*item);
+    });
 }
