@@ -42,16 +42,27 @@ void printLevelUnreadable(const char* path) {
     std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path);
     std::fflush(stdout);
 }
+
+// Writes `text` into the plain file `path`; false when it cannot.
+bool writePlainFile(const char* path, const std::string& text) {
+    FILE* out = std::fopen(path, "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
+}
 }  // namespace
 
-void Game::loadCampaignList() { campaignList = readCampaignList(kCampaignListFile); }
+// A missing or unreadable list gives no campaign.
+void Game::loadCampaignList() { campaignList = readCampaignList(kCampaignListFile).entries; }
 
 bool Game::loadCampaignLevel(int index) {
     if (index < 0 || index >= static_cast<int>(campaignList.size())) return false;
     const CampaignEntry entry = campaignList[index];
     goal = entry.goal;
-    const std::string file = entry.path();
-    if (!decryptLevelFile(file.c_str(), kDecryptedLevelFile, campaignPassphrase())) {
+    const std::string& file = entry.fileName;
+    std::string plain, error;
+    if (!decryptLevelFile(file, campaignPassphrase(), plain, error) ||
+        !writePlainFile(kDecryptedLevelFile, plain)) {
         std::printf("ERROR: Level file %s seems to be corrupted!\n", file.c_str());
         std::fflush(stdout);
         std::remove(kDecryptedLevelFile);

@@ -1,7 +1,6 @@
 // The level check of the level library: what it finds, and which node each
 // finding points at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
+#include "TempFolder.h"
 #include "TexturesNode.h"
 
 namespace fs = std::filesystem;
@@ -55,18 +55,13 @@ const CSGNode* nth(const LevelReader& reader, int n) {
 }
 
 // The folder the programs run in: the level's one texture exists there.
-class LevelCheckTest : public ::testing::Test {
+class LevelCheckTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cq_check_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        TempFolderTest::SetUp();
+        folder_ = dir_;
         fs::create_directories(folder_ / "textures");
         std::ofstream(folder_ / "textures/floor.tga") << "image";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
     fs::path folder_;
 };

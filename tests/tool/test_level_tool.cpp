@@ -2,9 +2,6 @@
 // codes, its output lines and the files it writes.
 
 #include <IL/il.h>
-#include <cryptopp/default.h>
-#include <cryptopp/files.h>
-#include <cryptopp/filters.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "CampaignCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -634,16 +633,10 @@ TEST_F(ToolTest, RenderRejectsBadArguments) {
 
 // ---------------------------------------------------------------- campaign
 
-// The game's decryption: DefaultDecryptorWithMAC with the passphrase.
+// The game's decryption, from the level library's campaign codec.
 std::optional<std::string> decrypt(const fs::path& file, const std::string& passphrase) {
-    std::string plain;
-    try {
-        CryptoPP::FileSource source(file.c_str(), true,
-                                    new CryptoPP::DefaultDecryptorWithMAC(
-                                        passphrase.c_str(), new CryptoPP::StringSink(plain)));
-    } catch (const CryptoPP::Exception&) {
-        return std::nullopt;
-    }
+    std::string plain, error;
+    if (!decryptLevelFile(file.string(), passphrase, plain, error)) return std::nullopt;
     return plain;
 }
 
