@@ -57,6 +57,24 @@ LevelLoadResult LevelReader::read(XmlParseResult parsed) {
     return result;
 }
 
+std::string LevelLoadResult::messageText() const {
+    std::string text;
+    for (const XmlDiagnostic& d : diagnostics)
+        if (d.kind == XmlDiagnostic::Message) text += d.text + "\n";
+    return text;
+}
+
+std::string LevelLoadResult::echoedText() const {
+    std::string text;
+    for (const XmlDiagnostic& d : diagnostics) {
+        if (d.kind == XmlDiagnostic::Echo)
+            text += d.text;
+        else if (d.kind != XmlDiagnostic::Message)
+            text += d.text + "\n";
+    }
+    return text;
+}
+
 LevelLoadResult LevelReader::load(const char* path) { return read(xmlParseFile(path)); }
 
 LevelLoadResult LevelReader::loadText(std::string_view text) { return read(xmlParseText(text)); }

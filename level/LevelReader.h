@@ -22,6 +22,12 @@ struct LevelLoadResult {
     std::vector<XmlDiagnostic> diagnostics;
 
     explicit operator bool() const { return ok; }
+    // The parser's and the reader's messages, a line each (the programs print
+    // them on standard error).
+    std::string messageText() const;
+    // What the programs echo on standard output: the characters the scanner
+    // skipped inside tags or comments, and the reader's notices, a line each.
+    std::string echoedText() const;
 };
 
 // The node factory for level files. It remembers the level's one-of-a-kind

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <queue>
+#include <utility>
 
 #include "CSGGroup.h"
+#include "ForEachNode.h"
 #include "Heading.h"
 #include "Item.h"
 #include "Snake.h"
@@ -60,17 +62,15 @@ float wrapped(float v, float size) {
 }  // namespace
 
 void Autopilot::collect(CSGGroup& group) {
-    for (const auto& child : group.children) {
-        const int type = child->getType();
-        if (type == NODE_GROUP) {
-            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) collect(*sub);
-        } else if (type == NODE_WALL) {
-            if (auto* w = dynamic_cast<const Wall*>(child.get()))
+    forEachNode(std::as_const(group), [this](const CSGNode& node) {
+        const int type = node.getType();
+        if (type == NODE_WALL) {
+            if (auto* w = dynamic_cast<const Wall*>(&node))
                 walls_.push_back(wallRectangle(w->x, w->z, w->width, w->depth, w->orientationAngle));
         } else if (type == ITEM_NORMAL) {
-            if (auto* item = dynamic_cast<const Item*>(child.get())) items_.push_back(Target{item->x, item->z});
+            if (auto* item = dynamic_cast<const Item*>(&node)) items_.push_back(Target{item->x, item->z});
         }
-    }
+    });
 }
 
 float Autopilot::clearDistance(const Snake& s, Turn turn, float reach) const {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "Camera.h"
-#include "Campaign.h"
+#include "CampaignCodec.h"
 #include "HighScores.h"
 #include "SkillTable.h"
 #include "TextureTable.h"
+
+// A campaign level is decrypted into this plain file, read, and removed.
+constexpr const char* kDecryptedLevelFile = "../Levels/temp.dat";
 
 class Autopilot;
 class CSGGroup;

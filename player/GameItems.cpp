@@ -1,7 +1,9 @@
 // The level pass of every game frame (walls, the snake's own body, items),
 // item placement and the effects of special items.
 #include <cstdlib>
+#include <utility>
 
+#include "ForEachNode.h"
 #include "Game.h"
 #include "GameRandom.h"
 #include "Item.h"
@@ -26,27 +28,27 @@ CollisionRectangle rectangleOf(const Wall& wall) {
 bool Game::updateLevelNodes(CSGGroup& group) {
     Snake* s = snakeBody();
     if (!s) return false;
-    for (const std::unique_ptr<CSGNode>& child : group.children) {
-        const int type = child->getType();
+    const NodeWalk walk = forEachNode(group, [&](CSGNode& node) {
+        const int type = node.getType();
         if (type == NODE_WALL) {
-            const auto* wall = dynamic_cast<const Wall*>(child.get());
+            const auto* wall = dynamic_cast<const Wall*>(&node);
             if (wall && s->headHits(rectangleOf(*wall))) {
                 sound_.play(Cue::Crash);
-                return true;
+                return NodeWalk::Stop;
             }
         } else if (type == NODE_SNAKE) {
-            const auto* node = dynamic_cast<const SnakeNode*>(child.get());
-            if (node && node->snake.checkSelfCollision()) {
+            const auto* snakeNode = dynamic_cast<const SnakeNode*>(&node);
+            if (snakeNode && snakeNode->snake.checkSelfCollision()) {
                 sound_.play(Cue::Crash);
-                return true;
+                return NodeWalk::Stop;
             }
         } else if (isItemType(type)) {
             // Codes with the item bit beyond the six known types are ignored.
-            if (!isKnownItem(type)) continue;
-            auto* item = dynamic_cast<Item*>(child.get());
-            if (!item) continue;
+            if (!isKnownItem(type)) return NodeWalk::Continue;
+            auto* item = dynamic_cast<Item*>(&node);
+            if (!item) return NodeWalk::Continue;
             if (type == ITEM_NORMAL) {
-                if (!s->headHits(item->x, item->z, item->size)) continue;
+                if (!s->headHits(item->x, item->z, item->size)) return NodeWalk::Continue;
                 sound_.play(Cue::NormalItem);
                 const SkillRow& row = SkillTable::row(skill);
                 if (noGrowthSeconds == 0) s->length += row.growth;
@@ -56,7 +58,8 @@ bool Game::updateLevelNodes(CSGGroup& group) {
                     if (itemsEaten == goal) levelCompleted();
                 }
                 placeNormalItem(*item);
-                return false;
+                // One normal item a pass: the rest of this group waits for the next frame.
+                return NodeWalk::LeaveGroup;
             }
             const float t = clockSeconds();
             if (!item->visible) {
@@ -79,12 +82,11 @@ bool Game::updateLevelNodes(CSGGroup& group) {
                 item->visible = false;
                 item->hideTime = t;
             }
-        } else if (type == NODE_GROUP) {
-            auto* sub = dynamic_cast<CSGGroup*>(child.get());
-            if (sub && updateLevelNodes(*sub)) return true;
         }
-    }
-    return false;
+        return NodeWalk::Continue;
+    });
+    // Only a crash stops the whole walk.
+    return walk == NodeWalk::Stop;
 }
 
 void Game::applyItemEffect(Item& item) {
@@ -125,32 +127,29 @@ bool Game::placeNormalItem(Item& item) {
 }
 
 bool Game::isPlacementBlocked(CSGGroup& group, const Item& item) const {
-    for (const std::unique_ptr<CSGNode>& child : group.children) {
-        const CSGNode* node = child.get();
-        if (node == &item) continue;
-        const int type = node->getType();
+    const auto blocks = [&](const CSGNode& node) {
+        if (&node == &item) return NodeWalk::Continue;
+        const int type = node.getType();
         if (type == NODE_WALL) {
-            const auto* wall = dynamic_cast<const Wall*>(node);
+            const auto* wall = dynamic_cast<const Wall*>(&node);
             if (wall && circleTouchesRectangle(item.x, item.z, item.size, rectangleOf(*wall)))
-                return true;
+                return NodeWalk::Stop;
         } else if (isItemType(type)) {
-            if (!isKnownItem(type)) continue;
-            const auto* other = dynamic_cast<const Item*>(node);
-            if (!other) continue;
+            if (!isKnownItem(type)) return NodeWalk::Continue;
+            const auto* other = dynamic_cast<const Item*>(&node);
+            if (!other) return NodeWalk::Continue;
             const float dx = other->x - item.x, dz = other->z - item.z;
             const float reach = other->size + item.size;
-            if (dx * dx + dz * dz < reach * reach) return true;
+            if (dx * dx + dz * dz < reach * reach) return NodeWalk::Stop;
         } else if (type == NODE_SNAKE) {
-            const auto* snakeNode = dynamic_cast<const SnakeNode*>(node);
-            if (!snakeNode) continue;
+            const auto* snakeNode = dynamic_cast<const SnakeNode*>(&node);
+            if (!snakeNode) return NodeWalk::Continue;
             const Snake& s = snakeNode->snake;
             if (s.headHits(item.x, item.z, item.size) ||
                 s.bodyOverlapsCircle(item.x, item.z, item.size))
-                return true;
-        } else if (type == NODE_GROUP) {
-            auto* sub = dynamic_cast<CSGGroup*>(child.get());
-            if (sub && isPlacementBlocked(*sub, item)) return true;
+                return NodeWalk::Stop;
         }
-    }
-    return false;
+        return NodeWalk::Continue;
+    };
+    return forEachNode(std::as_const(group), blocks) == NodeWalk::Stop;
 }

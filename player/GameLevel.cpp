@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ForEachNode.h"
 #include "Game.h"
 #include "GameRandom.h"
 #include "GameSettingsNode.h"
@@ -26,16 +27,27 @@ void printLevelUnreadable(const char* path) {
     std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path);
     std::fflush(stdout);
 }
+
+// Writes `text` into the plain file `path`; false when it cannot.
+bool writePlainFile(const char* path, const std::string& text) {
+    FILE* out = std::fopen(path, "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
+}
 }  // namespace
 
-void Game::loadCampaignList() { campaignList = readCampaignList(kCampaignListFile); }
+// A missing or unreadable list gives no campaign.
+void Game::loadCampaignList() { campaignList = readCampaignList(kCampaignListFile).entries; }
 
 bool Game::loadCampaignLevel(int index) {
     if (index < 0 || index >= static_cast<int>(campaignList.size())) return false;
     const CampaignEntry entry = campaignList[index];
     goal = entry.goal;
-    const std::string file = entry.path();
-    if (!decryptLevelFile(file.c_str(), kDecryptedLevelFile, campaignPassphrase())) {
+    const std::string& file = entry.fileName;
+    std::string plain, error;
+    if (!decryptLevelFile(file, campaignPassphrase(), plain, error) ||
+        !writePlainFile(kDecryptedLevelFile, plain)) {
         std::printf("ERROR: Level file %s seems to be corrupted!\n", file.c_str());
         std::fflush(stdout);
         std::remove(kDecryptedLevelFile);
@@ -134,19 +146,17 @@ void Game::shareItemLists(Item& item) {
 }
 
 void Game::bindLevelTextures(CSGGroup& group) {
-    for (const std::unique_ptr<CSGNode>& child : group.children) {
-        const int type = child->getType();
-        if (type == NODE_GROUP) {
-            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) bindLevelTextures(*sub);
-        } else if (type == NODE_FLOOR || type == NODE_WALL) {
-            auto* mapping = dynamic_cast<TextureMapping*>(child.get());
+    forEachNode(group, [this](CSGNode& node) {
+        const int type = node.getType();
+        if (type == NODE_FLOOR || type == NODE_WALL) {
+            auto* mapping = dynamic_cast<TextureMapping*>(&node);
             if (mapping && mapping->getNeedsRebind()) {
                 mapping->setTextureName(textures.texture(mapping->getTextureID()));
-                child->prepareGL();
+                node.prepareGL();
             }
         } else if (type == ITEM_NORMAL || isSpecialItem(type)) {
-            auto* item = dynamic_cast<Item*>(child.get());
-            if (!item) continue;
+            auto* item = dynamic_cast<Item*>(&node);
+            if (!item) return;
             if (isSpecialItem(type)) {
                 item->visible = false;
                 const float r = gameRandom() / 32767.0f;
@@ -157,7 +167,7 @@ void Game::bindLevelTextures(CSGGroup& group) {
                 shareItemLists(*item);
             }
         }
-    }
+    });
 }
 
 void Game::resetSnake() {
@@ -181,12 +191,8 @@ void Game::placeItems() {
 }
 
 void Game::placeItems(CSGGroup& group) {
-    for (const std::unique_ptr<CSGNode>& child : group.children) {
-        const int type = child->getType();
-        if (type == NODE_GROUP) {
-            if (auto* sub = dynamic_cast<CSGGroup*>(child.get())) placeItems(*sub);
-        } else if (type == ITEM_NORMAL) {
-            if (auto* item = dynamic_cast<Item*>(child.get())) placeNormalItem(*item);
-        }
-    }
+    forEachNode(group, [this](CSGNode& node) {
+        if (node.getType() != ITEM_NORMAL) return;
+        if (auto* item = dynamic_cast<Item*>(&node)) placeNormalItem(*item);
+    });
 }

@@ -63,9 +63,9 @@ bool CSGGroup::findNode(const CSGNode* node, unsigned& position, CSGGroup*& pare
             parent = this;
             return true;
         }
-        if (child->getType() == NODE_GROUP &&
-            static_cast<CSGGroup*>(child)->findNode(node, position, parent))
-            return true;
+        // By class, not by type code: an item may carry any code in its file.
+        auto* sub = dynamic_cast<CSGGroup*>(child);
+        if (sub && sub->findNode(node, position, parent)) return true;
     }
     return false;
 }

@@ -6,36 +6,34 @@
 // written into the record) under the passphrase in COILQUEST_PASSPHRASE and
 // writes the 44-byte records of the campaign list GAME.DAT.
 
-#include <cryptopp/default.h>
-#include <cryptopp/files.h>
-
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CampaignCodec.h"
 
 int main(int argc, char** argv) {
-    const char* passphrase = std::getenv("COILQUEST_PASSPHRASE");
-    if (argc < 5 || (argc - 2) % 3 != 0 || !passphrase) {
+    if (argc < 5 || (argc - 2) % 3 != 0 || !std::getenv("COILQUEST_PASSPHRASE")) {
         std::fprintf(stderr, "usage: COILQUEST_PASSPHRASE=... make_campaign GAME.DAT ENTRY PLAIN.XML GOAL...\n");
         return 2;
     }
-    FILE* list = std::fopen(argv[1], "wb");
-    if (!list) return 1;
+    const std::string passphrase = campaignPassphrase();
+    std::vector<CampaignEntry> entries;
     for (int i = 2; i + 2 < argc; i += 3) {
-        try {
-            CryptoPP::FileSource source(
-                argv[i + 1], true,
-                new CryptoPP::DefaultEncryptorWithMAC(passphrase, new CryptoPP::FileSink(argv[i], true)));
-        } catch (const CryptoPP::Exception& e) {
-            std::fprintf(stderr, "make_campaign: %s\n", e.what());
+        std::string error;
+        if (!encryptLevelFile(argv[i + 1], argv[i], passphrase, error)) {
+            std::fprintf(stderr, "make_campaign: %s\n", error.c_str());
             return 1;
         }
-        char record[44] = {};
-        std::strncpy(record, argv[i], 39);
-        const int32_t goal = std::atoi(argv[i + 2]);
-        std::memcpy(record + 40, &goal, 4);  // little-endian on the machines we build for
-        std::fwrite(record, 1, sizeof record, list);
+        CampaignEntry entry;
+        entry.fileName = argv[i];
+        entry.goal = std::atoi(argv[i + 2]);
+        entries.push_back(entry);
     }
-    return std::fclose(list) == 0 ? 0 : 1;
+    const std::string list = encodeCampaignList(entries);
+    FILE* out = std::fopen(argv[1], "wb");
+    if (!out) return 1;
+    const bool written = std::fwrite(list.data(), 1, list.size(), out) == list.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
 }

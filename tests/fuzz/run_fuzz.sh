@@ -57,12 +57,15 @@ fi
 if [ "$stale" -eq 1 ]; then
   echo "Building $binary with $cxx"
   # GL, GLU and DevIL are referenced by the node sources but never called
-  # while reading and writing; OSMesa provides the gl* symbols.
+  # while reading and writing; OSMesa provides the gl* symbols. Crypto++ is
+  # the campaign codec's, which the fuzz target does not use: it is built
+  # with a placeholder passphrase.
   "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$top/scenegraph" -I"$top/level" \
+    -DCOILQUEST_DEFAULT_PASSPHRASE='"unused"' \
     "${sources[@]}" \
-    -o "$binary.tmp" -lOSMesa -lGLU -lIL
+    -o "$binary.tmp" -lOSMesa -lGLU -lIL $(pkg-config --libs libcrypto++)
   mv "$binary.tmp" "$binary"
 fi
 [ "$build_only" -eq 1 ] && exit 0

@@ -1,7 +1,5 @@
 #include "GameTestSupport.h"
 
-#include <cryptopp/default.h>
-#include <cryptopp/filters.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,25 +115,6 @@ std::string wavSound() {
     return s;
 }
 
-std::string encrypt(const std::string& plain, const std::string& passphrase) {
-    std::string out;
-    CryptoPP::StringSource source(
-        plain, true,
-        new CryptoPP::DefaultEncryptorWithMAC(passphrase.c_str(), new CryptoPP::StringSink(out)));
-    return out;
-}
-
-std::string campaignList(const std::vector<std::pair<std::string, int>>& records) {
-    std::string s;
-    for (const auto& [name, goal] : records) {
-        CampaignEntry e{};
-        std::memcpy(e.fileName, name.data(), std::min(name.size(), sizeof e.fileName));
-        e.goal = goal;
-        s.append(reinterpret_cast<const char*>(&e), sizeof e);
-    }
-    return s;
-}
-
 void GameTest::SetUp() {
     context = std::make_unique<OffscreenContext>(64, 64);
     ASSERT_TRUE(context->ok());
@@ -168,13 +147,13 @@ void GameTest::startTraining(const LevelFixture& fixture) {
 }
 
 void GameTest::writeCampaign(const std::vector<std::pair<LevelFixture, int>>& levels) {
-    std::vector<std::pair<std::string, int>> records;
+    std::vector<CampaignEntry> records;
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string name = "../Levels/stage" + std::to_string(i + 1) + ".dat";
-        ScratchTree::write(name, encrypt(levels[i].first.text(), campaignPassphrase()));
+        ScratchTree::write(name, encryptLevel(levels[i].first.text(), campaignPassphrase()));
         records.push_back({name, levels[i].second});
     }
-    ScratchTree::write(kCampaignListFile, campaignList(records));
+    ScratchTree::write(kCampaignListFile, encodeCampaignList(records));
     makeGame();
 }
 

@@ -67,10 +67,6 @@ std::string tgaImage(unsigned char r, unsigned char g, unsigned char b);
 // A short silent 8-bit mono WAV.
 std::string wavSound();
 
-// The bytes of DefaultEncryptorWithMAC(passphrase) over `plain`.
-std::string encrypt(const std::string& plain, const std::string& passphrase);
-// Campaign list records (file name, goal).
-std::string campaignList(const std::vector<std::pair<std::string, int>>& records);
 
 // A game in a scratch tree with a GL context, fake platform and recorded
 // cues. Files the game reads at construction are written before makeGame().

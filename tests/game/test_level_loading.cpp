@@ -24,16 +24,18 @@ using testing::internal::GetCapturedStdout;
 TEST(CampaignListTest, ReadsWholeRecordsAndBoundsNames) {
     ScratchTree tree;
     const std::string full(40, 'n');  // no terminator inside the field
-    std::string bytes = campaignList({{"../Levels/one.dat", 12}, {full, -3}});
+    std::string bytes = encodeCampaignList({{"../Levels/one.dat", 12}, {full, -3}});
     bytes += "partial";
     ScratchTree::write(kCampaignListFile, bytes);
-    const std::vector<CampaignEntry> list = readCampaignList(kCampaignListFile);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].path(), "../Levels/one.dat");
-    EXPECT_EQ(list[0].goal, 12);
-    EXPECT_EQ(list[1].path(), full);
-    EXPECT_EQ(list[1].goal, -3);
-    EXPECT_TRUE(readCampaignList("../Levels/none.dat").empty());
+    const CampaignList list = readCampaignList(kCampaignListFile);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].fileName, "../Levels/one.dat");
+    EXPECT_EQ(list.entries[0].goal, 12);
+    EXPECT_EQ(list.entries[1].fileName, full);
+    EXPECT_FALSE(list.entries[1].terminated);
+    EXPECT_EQ(list.entries[1].goal, -3);
+    EXPECT_EQ(list.trailingBytes, 7u);
+    EXPECT_TRUE(readCampaignList("../Levels/none.dat").entries.empty());
 }
 
 TEST(CampaignPassphraseTest, EnvironmentOverridesBuiltInValue) {
@@ -47,10 +49,10 @@ TEST(CampaignPassphraseTest, EnvironmentOverridesBuiltInValue) {
 
 TEST_F(GameTest, CampaignLevelDecryption) {
     const std::string plain = LevelFixture().text();
-    const std::string good = encrypt(plain, campaignPassphrase());
+    const std::string good = encryptLevel(plain, campaignPassphrase());
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x20;
-    const std::string wrong = encrypt(plain, "wrongpas");
+    const std::string wrong = encryptLevel(plain, "wrongpas");
     const struct {
         const char* name;
         const std::string* bytes;  // nullptr: no file
@@ -66,7 +68,7 @@ TEST_F(GameTest, CampaignLevelDecryption) {
         const std::string file = "../Levels/stage.dat";
         std::remove(file.c_str());
         if (c.bytes) ScratchTree::write(file, *c.bytes);
-        ScratchTree::write(kCampaignListFile, campaignList({{file, 4}}));
+        ScratchTree::write(kCampaignListFile, encodeCampaignList({{file, 4}}));
         makeGame();
         quits = 0;
         CaptureStdout();
@@ -86,16 +88,6 @@ TEST_F(GameTest, CampaignLevelDecryption) {
     }
 }
 
-TEST(DecryptLevelFileTest, WritesThePlainFileOrNothing) {
-    ScratchTree tree;
-    ScratchTree::write("in.dat", encrypt("<CSGGroup>\n</CSGGroup>\n", "abcdefgh"));
-    EXPECT_TRUE(decryptLevelFile("in.dat", "out.xml", "abcdefgh"));
-    EXPECT_EQ(ScratchTree::read("out.xml"), "<CSGGroup>\n</CSGGroup>\n");
-    std::remove("out.xml");
-    EXPECT_FALSE(decryptLevelFile("in.dat", "out.xml", "hgfedcba"));
-    EXPECT_FALSE(ScratchTree::exists("out.xml"));
-}
-
 TEST_F(GameTest, UnreadableLevelsEndTheProgramWithCodeOne) {
     makeGame();
     CaptureStdout();
@@ -109,8 +101,8 @@ TEST_F(GameTest, UnreadableLevelsEndTheProgramWithCodeOne) {
 
     // A campaign level that decrypts but does not parse: no temporary file is left.
     platform.quitCode = -1;
-    ScratchTree::write("../Levels/bad.dat", encrypt("<CSGGroup> <Wall", campaignPassphrase()));
-    ScratchTree::write(kCampaignListFile, campaignList({{"../Levels/bad.dat", 4}}));
+    ScratchTree::write("../Levels/bad.dat", encryptLevel("<CSGGroup> <Wall", campaignPassphrase()));
+    ScratchTree::write(kCampaignListFile, encodeCampaignList({{"../Levels/bad.dat", 4}}));
     makeGame();
     CaptureStdout();
     EXPECT_FALSE(game->startGame(true));

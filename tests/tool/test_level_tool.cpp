@@ -1,9 +1,6 @@
 // Runs the real coilquest_level program on small levels and checks its exit
 // codes, its output lines and the files it writes.
 
-#include <cryptopp/default.h>
-#include <cryptopp/files.h>
-#include <cryptopp/filters.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignCodec.h"
 #include "ImageLibrary.h"
 
 namespace fs = std::filesystem;
@@ -621,16 +619,10 @@ TEST_F(ToolTest, RenderRejectsBadArguments) {
 
 // ---------------------------------------------------------------- campaign
 
-// The game's decryption: DefaultDecryptorWithMAC with the passphrase.
+// The game's decryption, from the level library's campaign codec.
 std::optional<std::string> decrypt(const fs::path& file, const std::string& passphrase) {
-    std::string plain;
-    try {
-        CryptoPP::FileSource source(file.c_str(), true,
-                                    new CryptoPP::DefaultDecryptorWithMAC(
-                                        passphrase.c_str(), new CryptoPP::StringSink(plain)));
-    } catch (const CryptoPP::Exception&) {
-        return std::nullopt;
-    }
+    std::string plain, error;
+    if (!decryptLevelFile(file.string(), passphrase, plain, error)) return std::nullopt;
     return plain;
 }
 

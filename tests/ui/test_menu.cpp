@@ -232,10 +232,7 @@ TEST_F(MenuTest, NewGameWithoutACampaignIsRefusedOnScreen) {
 }
 
 TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
-    CampaignEntry entry{};
-    std::strcpy(entry.fileName, "../Levels/missing.dat");
-    entry.goal = 5;
-    tree.write("Levels/game.dat", std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
+    tree.write("Levels/game.dat", encodeCampaignList({{"../Levels/missing.dat", 5}}));
     start();
     ASSERT_TRUE(game->hasCampaign());
     menu->toggleMenu();
@@ -367,10 +364,7 @@ TEST_F(MenuTest, AClickActsOnTheRowUnderThePointerWithoutMotion) {
 }
 
 TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
-    CampaignEntry entry{};
-    std::strcpy(entry.fileName, "../Levels/missing.dat");
-    entry.goal = 5;
-    tree.write("Levels/game.dat", std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
+    tree.write("Levels/game.dat", encodeCampaignList({{"../Levels/missing.dat", 5}}));
     start();
     menu->toggleMenu();
     // A double-click on "New Game" without a name: the second click lands

@@ -1,9 +1,5 @@
 #include "Campaign.h"
 
-#include <cryptopp/default.h>
-#include <cryptopp/files.h>
-#include <cryptopp/filters.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,20 +12,16 @@
 #include <set>
 #include <sstream>
 
+#include "CampaignCodec.h"
 #include "LevelCheck.h"
 #include "LevelFile.h"
 #include "XmlElement.h"
 #include "XmlParser.h"
 
-#ifndef COILQUEST_DEFAULT_PASSPHRASE
-#error "COILQUEST_DEFAULT_PASSPHRASE must be defined by the build"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
 const char* const kDefaultManifest = "../Levels/campaign/campaign.txt";
-const char* const kDefaultCampaignList = "../Levels/game.dat";
 
 bool readFile(const std::string& path, std::string& content) {
     std::ifstream in(path, std::ios::binary);
@@ -173,115 +165,8 @@ bool parsesAsLevel(const std::string& text, std::string& why) {
 }
 }  // namespace
 
-std::string campaignPassphrase() {
-    const char* fromEnvironment = getenv("COILQUEST_PASSPHRASE");
-    if (fromEnvironment) return fromEnvironment;
-    return COILQUEST_DEFAULT_PASSPHRASE;
-}
-
-bool encryptLevelFile(const std::string& plainPath, const std::string& encryptedPath,
-                      const std::string& passphrase, std::string& error) {
-    const std::string temporary = encryptedPath + ".tmp";
-    try {
-        CryptoPP::FileSource source(
-            plainPath.c_str(), true,
-            new CryptoPP::DefaultEncryptorWithMAC(passphrase.c_str(),
-                                                  new CryptoPP::FileSink(temporary.c_str())));
-    } catch (const CryptoPP::Exception& e) {
-        error = e.what();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, encryptedPath, ec);
-    if (ec) {
-        error = "cannot rename " + temporary + " to " + encryptedPath + ": " + ec.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool decryptLevelFile(const std::string& encryptedPath, const std::string& passphrase,
-                      std::string& plain, std::string& error) {
-    plain.clear();
-    std::error_code ec;
-    if (!fs::is_regular_file(encryptedPath, ec)) {
-        error = "the file does not exist";
-        return false;
-    }
-    try {
-        auto* decryptor = new CryptoPP::DefaultDecryptorWithMAC(passphrase.c_str(),
-                                                                new CryptoPP::StringSink(plain));
-        CryptoPP::FileSource source(encryptedPath.c_str(), false, decryptor);
-        source.PumpAll();
-        // A file shorter than the container's header passes without an exception.
-        if (!decryptor->CheckLastMAC()) {
-            error = "the file is too short to be an encrypted level";
-            return false;
-        }
-    } catch (const CryptoPP::KeyBadErr&) {
-        error = "wrong passphrase (or not an encrypted level)";
-        return false;
-    } catch (const CryptoPP::MACBadErr&) {
-        error = "the file is damaged (MAC check failed)";
-        return false;
-    } catch (const CryptoPP::Exception& e) {
-        error = e.what();
-        return false;
-    }
-    return true;
-}
-
-std::string encodeCampaignList(const std::vector<CampaignEntry>& entries) {
-    std::string bytes;
-    for (const CampaignEntry& e : entries) {
-        char record[CampaignEntry::kRecordBytes] = {};
-        memcpy(record, e.fileName.data(),
-               std::min(e.fileName.size(), CampaignEntry::kNameBytes - 1));
-        const uint32_t goal = uint32_t(e.goal);
-        for (int i = 0; i < 4; ++i)
-            record[CampaignEntry::kNameBytes + i] = char((goal >> (8 * i)) & 0xff);
-        bytes.append(record, sizeof record);
-    }
-    return bytes;
-}
-
-bool readCampaignList(const std::string& path, std::vector<CampaignEntry>& entries,
-                      size_t& trailingBytes, std::string& error) {
-    entries.clear();
-    trailingBytes = 0;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = "is a directory";
-        return false;
-    }
-    std::string bytes;
-    if (!readFile(path, bytes)) {
-        error = std::string("cannot be opened: ") + strerror(errno);
-        return false;
-    }
-    const size_t n = bytes.size() / CampaignEntry::kRecordBytes;
-    trailingBytes = bytes.size() % CampaignEntry::kRecordBytes;
-    for (size_t r = 0; r < n; ++r) {
-        const char* record = bytes.data() + r * CampaignEntry::kRecordBytes;
-        CampaignEntry e;
-        const void* nul = memchr(record, '\0', CampaignEntry::kNameBytes);
-        e.terminated = nul != nullptr;
-        e.fileName.assign(record,
-                          nul ? static_cast<const char*>(nul) - record : CampaignEntry::kNameBytes);
-        uint32_t goal = 0;
-        for (int i = 0; i < 4; ++i)
-            goal |= uint32_t(static_cast<unsigned char>(record[CampaignEntry::kNameBytes + i]))
-                    << (8 * i);
-        e.goal = int32_t(goal);
-        entries.push_back(e);
-    }
-    return true;
-}
-
 int campaignBuild(const std::vector<std::string>& args) {
-    std::string manifest, output = kDefaultCampaignList;
+    std::string manifest, output = kCampaignListFile;
     bool optional = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -375,19 +260,18 @@ int campaignList(const std::vector<std::string>& args) {
         }
         path = a;
     }
-    if (path.empty()) path = kDefaultCampaignList;
+    if (path.empty()) path = kCampaignListFile;
 
-    std::vector<CampaignEntry> entries;
-    size_t trailing = 0;
-    std::string error;
-    if (!readCampaignList(path, entries, trailing, error)) {
-        fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    const CampaignList list = readCampaignList(path);
+    if (!list) {
+        fprintf(stderr, "%s: %s\n", path.c_str(), list.error.c_str());
         return 1;
     }
+    const std::vector<CampaignEntry>& entries = list.entries;
     printf("%s: %zu levels\n", path.c_str(), entries.size());
-    if (trailing)
+    if (list.trailingBytes)
         printf("%s: warning: %zu bytes after the last whole record are ignored\n", path.c_str(),
-               trailing);
+               list.trailingBytes);
 
     const std::string passphrase = campaignPassphrase();
     bool allGood = true;

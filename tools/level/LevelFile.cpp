@@ -6,25 +6,24 @@ LoadedLevel loadLevel(const std::string& path) {
     LoadedLevel result;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        result.openError = "is a directory";
+        result.load.opened = false;
+        result.load.openError = "is a directory";
         return result;
     }
     auto reader = std::make_unique<LevelReader>();
-    LevelLoadResult loaded = reader->load(path.c_str());
-    result.opened = loaded.opened;
-    if (!loaded.opened) {
-        result.openError = loaded.openError;
-        return result;
-    }
-    for (const XmlDiagnostic& d : loaded.diagnostics) {
-        if (d.kind == XmlDiagnostic::Message)
-            result.parserMessages += d.text + "\n";
-        else if (d.kind == XmlDiagnostic::Echo)
-            result.skippedCharacters += d.text;
-        else
-            result.skippedCharacters += d.text + "\n";
-    }
-    result.diagnostics = std::move(loaded.diagnostics);
-    if (loaded) result.reader = std::move(reader);
+    result.load = reader->load(path.c_str());
+    if (!result.load.opened) return result;
+    result.parserMessages = result.load.messageText();
+    result.skippedCharacters = result.load.echoedText();
+    if (result.load) result.reader = std::move(reader);
     return result;
+}
+
+std::vector<Finding> checkLevel(const LoadedLevel& level) {
+    std::vector<Finding> findings = checkLoad(level.load);
+    if (level.reader) {
+        const std::vector<Finding> more = checkLevel(*level.reader);
+        findings.insert(findings.end(), more.begin(), more.end());
+    }
+    return findings;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CICubeMapNode.h"
+#include "ForEachNode.h"
 #include "GameFrame.h"
 #include "GameSettingsNode.h"
 #include "ImageLibrary.h"
@@ -48,11 +49,9 @@ private:
 // Gives floors, walls and items their textures and display lists, as the
 // game does after loading; special items are shown in play.
 void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture, Item*& listOwner) {
-    for (auto& child : group.children) {
-        CSGNode* node = child.get();
-        if (auto* g = dynamic_cast<CSGGroup*>(node)) {
-            bindLevelTextures(*g, table, itemTexture, listOwner);
-        } else if (auto* f = dynamic_cast<LevelFloor*>(node)) {
+    forEachNode(group, [&](CSGNode& child) {
+        CSGNode* node = &child;
+        if (auto* f = dynamic_cast<LevelFloor*>(node)) {
             f->setTextureName(table.texture(f->getTextureID()));
             f->prepareGL();
         } else if (auto* w = dynamic_cast<Wall*>(node)) {
@@ -68,7 +67,7 @@ void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture,
                 listOwner = item;
             }
         }
-    }
+    });
 }
 
 void deleteItemLists(Item* listOwner) {

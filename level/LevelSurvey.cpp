@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <utility>
 
 #include "CICubeMapNode.h"
 #include "CSGLight.h"
 #include "CSGTransforms.h"
+#include "ForEachNode.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -15,43 +18,6 @@
 #include "Wall.h"
 
 namespace {
-void walk(const CSGGroup& group, bool inField, const LevelReader& reader, LevelSurvey& s) {
-    for (const auto& child : group.children) {
-        const CSGNode* node = child.get();
-        if (auto* g = dynamic_cast<const CSGGroup*>(node)) {
-            if (dynamic_cast<const LevelGroupNode*>(g))
-                ++s.levelGroupNodes;
-            else
-                ++s.groups;
-            walk(*g, inField || g == reader.levelGroup, reader, s);
-        } else if (auto* w = dynamic_cast<const Wall*>(node)) {
-            s.walls.push_back({w, int(s.walls.size()) + 1, inField});
-        } else if (auto* i = dynamic_cast<const Item*>(node)) {
-            s.items.push_back({i, int(s.items.size()) + 1, inField});
-        } else if (auto* f = dynamic_cast<const LevelFloor*>(node)) {
-            s.floors.push_back(f);
-        } else if (dynamic_cast<const GameSettingsNode*>(node)) {
-            ++s.gameSettingsNodes;
-        } else if (dynamic_cast<const TexturesNode*>(node)) {
-            ++s.texturesNodes;
-        } else if (dynamic_cast<const CICubeMapNode*>(node)) {
-            ++s.cubeMapNodes;
-        } else if (dynamic_cast<const CSGLight*>(node)) {
-            ++s.lights;
-        } else if (dynamic_cast<const CSGTranslation*>(node)) {
-            ++s.translations;
-        } else if (dynamic_cast<const CSGRotation*>(node)) {
-            ++s.rotations;
-        } else if (dynamic_cast<const CSGTransformation*>(node)) {
-            ++s.transformations;
-        } else if (dynamic_cast<const CSGAnimRotation*>(node)) {
-            ++s.animRotations;
-        } else if (dynamic_cast<const CSGAnimZPrecession*>(node)) {
-            ++s.precessions;
-        }
-    }
-}
-
 struct P {
     double x, z;
 };
@@ -108,8 +74,46 @@ bool circleTouches(P q, double r, const Rect& R) {
 }  // namespace
 
 LevelSurvey surveyLevel(const LevelReader& reader) {
+    // The field: the subtree of the LevelGroupNode the reader remembers.
+    std::unordered_set<const CSGNode*> field;
+    if (reader.levelGroup)
+        forEachNode(std::as_const(*reader.levelGroup),
+                    [&](const CSGNode& node) { field.insert(&node); });
     LevelSurvey s;
-    walk(reader.rootGroup, false, reader, s);
+    forEachNode(reader.rootGroup, [&](const CSGNode& child) {
+        const CSGNode* node = &child;
+        const bool inField = field.count(node) != 0;
+        if (auto* g = dynamic_cast<const CSGGroup*>(node)) {
+            if (dynamic_cast<const LevelGroupNode*>(g))
+                ++s.levelGroupNodes;
+            else
+                ++s.groups;
+        } else if (auto* w = dynamic_cast<const Wall*>(node)) {
+            s.walls.push_back({w, int(s.walls.size()) + 1, inField});
+        } else if (auto* i = dynamic_cast<const Item*>(node)) {
+            s.items.push_back({i, int(s.items.size()) + 1, inField});
+        } else if (auto* f = dynamic_cast<const LevelFloor*>(node)) {
+            s.floors.push_back(f);
+        } else if (dynamic_cast<const GameSettingsNode*>(node)) {
+            ++s.gameSettingsNodes;
+        } else if (dynamic_cast<const TexturesNode*>(node)) {
+            ++s.texturesNodes;
+        } else if (dynamic_cast<const CICubeMapNode*>(node)) {
+            ++s.cubeMapNodes;
+        } else if (dynamic_cast<const CSGLight*>(node)) {
+            ++s.lights;
+        } else if (dynamic_cast<const CSGTranslation*>(node)) {
+            ++s.translations;
+        } else if (dynamic_cast<const CSGRotation*>(node)) {
+            ++s.rotations;
+        } else if (dynamic_cast<const CSGTransformation*>(node)) {
+            ++s.transformations;
+        } else if (dynamic_cast<const CSGAnimRotation*>(node)) {
+            ++s.animRotations;
+        } else if (dynamic_cast<const CSGAnimZPrecession*>(node)) {
+            ++s.precessions;
+        }
+    });
     return s;
 }
 

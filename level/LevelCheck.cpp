@@ -7,10 +7,13 @@
 #include <sstream>
 
 #include "CICubeMapNode.h"
+#include "CSGLight.h"
+#include "ForEachNode.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
-#include "LevelFile.h"
 #include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
 #include "LevelSurvey.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -51,16 +54,36 @@ std::string itemName(const LevelSurvey::Placed<Item>& i) {
     return format("Item %d (type %d at %g, %g)", i.number, i.node->itemType, i.node->x, i.node->z);
 }
 
-bool isFile(const std::string& path) {
+// `path` as the programs, started in `folder`, would open it.
+bool isFile(const std::string& folder, const std::string& path) {
+    if (path.empty()) return false;
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    const std::filesystem::path p =
+        folder.empty() ? std::filesystem::path(path) : std::filesystem::path(folder) / path;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+// The `n`th node (from 1) of class T in document order, or nullptr.
+template <class T>
+const T* nthOf(const CSGGroup& root, int n) {
+    const T* found = nullptr;
+    forEachNodeOf<T>(root, [&](const T& node) {
+        if (--n > 0) return NodeWalk::Continue;
+        found = &node;
+        return NodeWalk::Stop;
+    });
+    return found;
 }
 
 class Checker {
 public:
     explicit Checker(std::vector<Finding>& out) : out_(out) {}
-    void error(std::string m) { out_.push_back({Finding::Error, std::move(m)}); }
-    void warning(std::string m) { out_.push_back({Finding::Warning, std::move(m)}); }
+    void error(std::string m, const CSGNode* node = nullptr) {
+        out_.push_back({Finding::Error, std::move(m), node});
+    }
+    void warning(std::string m, const CSGNode* node = nullptr) {
+        out_.push_back({Finding::Warning, std::move(m), node});
+    }
 
 private:
     std::vector<Finding>& out_;
@@ -68,44 +91,49 @@ private:
 
 void checkTextureIds(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
     const int count = reader.texturesNode ? int(reader.texturesNode->textures.size()) : 0;
-    auto check = [&](const std::string& what, int id) {
+    auto check = [&](const std::string& what, int id, const CSGNode* node) {
         if (id < 0 || id > count)
             c.error(format("%s: TextureID %d is outside the texture list (0 to %d)", what.c_str(),
-                           id, count));
+                           id, count),
+                    node);
     };
-    for (const LevelFloor* f : s.floors) check("LevelFloor", f->getTextureID());
-    for (const auto& w : s.walls) check(wallName(w), w.node->getTextureID());
+    for (const LevelFloor* f : s.floors) check("LevelFloor", f->getTextureID(), f);
+    for (const auto& w : s.walls) check(wallName(w), w.node->getTextureID(), w.node);
 }
 
 void checkSnakeStart(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
     const GameSettingsNode& g = *reader.gameSettings;
     if (!(g.snakeInitialLength > kHeadAndTailLength))
         c.error(format("SnakeInitialLength %g is not above %g (the length of head and tail)",
-                       g.snakeInitialLength, kHeadAndTailLength));
+                       g.snakeInitialLength, kHeadAndTailLength),
+                &g);
     for (const auto& w : s.walls) {
         if (!w.inField) continue;
         if (level_geometry::headTouchesWall(g.snakeInitialPosX, g.snakeInitialPosZ,
                                             g.snakeInitialOrientationAngle, *w.node))
             c.error(format("the snake starts inside %s: its head at (%g, %g) heading %g touches it",
                            wallName(w).c_str(), g.snakeInitialPosX, g.snakeInitialPosZ,
-                           g.snakeInitialOrientationAngle));
+                           g.snakeInitialOrientationAngle),
+                    w.node);
     }
     if (reader.floor &&
         level_geometry::pointOutsideFloor(g.snakeInitialPosX, g.snakeInitialPosZ, *reader.floor))
         c.warning(format("the snake starts at (%g, %g), outside the floor", g.snakeInitialPosX,
-                         g.snakeInitialPosZ));
+                         g.snakeInitialPosZ),
+                  &g);
 }
 
-void checkFiles(const LevelReader& reader, Checker& c) {
-    if (reader.texturesNode) {
+void checkFiles(const LevelReader& reader, const std::string& folder, Checker& c) {
+    if (const TexturesNode* textures = reader.texturesNode) {
         const auto& names = reader.texturesNode->textures;
         std::vector<size_t> unnamed;
         for (size_t k = 0; k < names.size(); ++k) {
             if (names[k].empty())
                 unnamed.push_back(k + 1);
-            else if (!isFile(names[k]))
+            else if (!isFile(folder, names[k]))
                 c.warning(
-                    format("texture %zu: file %s does not exist", k + 1, quoted(names[k]).c_str()));
+                    format("texture %zu: file %s does not exist", k + 1, quoted(names[k]).c_str()),
+                    textures);
         }
         // One line for all unnamed entries: a cut-short list can have hundreds.
         if (!unnamed.empty()) {
@@ -115,18 +143,19 @@ void checkFiles(const LevelReader& reader, Checker& c) {
             if (unnamed.size() > 10) list += ", ...";
             c.warning(unnamed.size() == 1 ? "texture " + list + " has no file name"
                                           : format("%zu textures have no file name: %s",
-                                                   unnamed.size(), list.c_str()));
+                                                   unnamed.size(), list.c_str()),
+                      textures);
         }
     }
-    if (reader.cubeMap) {
-        if (reader.cubeMap->TextureBaseName.empty()) {
-            c.warning("the sky box (CICubeMapNode) has no TextureBaseName");
+    if (const CICubeMapNode* sky = reader.cubeMap) {
+        if (sky->TextureBaseName.empty()) {
+            c.warning("the sky box (CICubeMapNode) has no TextureBaseName", sky);
             return;
         }
         for (int face = 0; face < 6; ++face) {
-            const std::string file = reader.cubeMap->faceFileName(face);
-            if (!isFile(file))
-                c.warning(format("sky box face file %s does not exist", quoted(file).c_str()));
+            const std::string file = sky->faceFileName(face);
+            if (!isFile(folder, file))
+                c.warning(format("sky box face file %s does not exist", quoted(file).c_str()), sky);
         }
     }
 }
@@ -135,32 +164,45 @@ void checkPlacement(const LevelReader& reader, const LevelSurvey& s, Checker& c)
     for (const auto& w : s.walls) {
         // Walls outside the playing field are scenery (the snake passes through them).
         if (w.inField && reader.floor && level_geometry::wallOutsideFloor(*w.node, *reader.floor))
-            c.warning(wallName(w) + " lies entirely outside the floor");
+            c.warning(wallName(w) + " lies entirely outside the floor", w.node);
     }
     for (const auto& i : s.items) {
         const int type = i.node->itemType;
         if (type < ITEM_LIFE_EXTRA || type > ITEM_DECREASE_SPEED)
             c.warning(format("%s: ItemTypeID %d is not a special item type (17 to 21)",
-                             itemName(i).c_str(), type));
+                             itemName(i).c_str(), type),
+                      i.node);
         if (!i.inField)
-            c.warning(itemName(i) + " is not inside the LevelGroupNode: it never comes into play");
+            c.warning(itemName(i) + " is not inside the LevelGroupNode: it never comes into play",
+                      i.node);
         else if (reader.floor && level_geometry::itemOutsideFloor(*i.node, *reader.floor))
-            c.warning(itemName(i) + " lies entirely outside the floor");
+            c.warning(itemName(i) + " lies entirely outside the floor", i.node);
     }
 }
 
-void checkCounts(const LevelSurvey& s, Checker& c) {
+// Findings of repeated one-of-a-kind elements and of lights point at the
+// first node the programs pass over.
+void checkCounts(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
+    const CSGGroup& root = reader.rootGroup;
     if (s.lights > kMaxLights)
         c.warning(format("%d lights: OpenGL provides only %d, the lights after the %dth do nothing",
-                         s.lights, kMaxLights, kMaxLights));
-    const std::pair<int, const char*> singletons[] = {{s.gameSettingsNodes, "GameSettingsNode"},
-                                                      {s.texturesNodes, "TexturesNode"},
-                                                      {s.cubeMapNodes, "CICubeMapNode"},
-                                                      {s.levelGroupNodes, "LevelGroupNode"},
-                                                      {int(s.floors.size()), "LevelFloor"}};
-    for (const auto& [count, name] : singletons)
+                         s.lights, kMaxLights, kMaxLights),
+                  nthOf<CSGLight>(root, kMaxLights + 1));
+    const struct {
+        int count;
+        const char* name;
+        const CSGNode* first;
+    } singletons[] = {
+        {s.gameSettingsNodes, "GameSettingsNode", nthOf<GameSettingsNode>(root, 1)},
+        {s.texturesNodes, "TexturesNode", nthOf<TexturesNode>(root, 1)},
+        {s.cubeMapNodes, "CICubeMapNode", nthOf<CICubeMapNode>(root, 1)},
+        {s.levelGroupNodes, "LevelGroupNode", nthOf<LevelGroupNode>(root, 1)},
+        {int(s.floors.size()), "LevelFloor", s.floors.empty() ? nullptr : s.floors.front()},
+    };
+    for (const auto& [count, name, first] : singletons)
         if (count > 1)
-            c.warning(format("%d %s elements: the programs use the last one", count, name));
+            c.warning(format("%d %s elements: the programs use the last one", count, name),
+                      first);
 }
 
 // Lines of a text, without their line ends.
@@ -176,26 +218,30 @@ std::vector<std::string> lines(const std::string& text) {
 }
 }  // namespace
 
-std::vector<Finding> checkLevel(const LoadedLevel& level) {
+std::vector<Finding> checkLoad(const LevelLoadResult& load) {
     std::vector<Finding> findings;
     Checker c(findings);
-    if (!level.opened) {
-        c.error("cannot be opened: " + level.openError);
+    if (!load.opened) {
+        c.error("cannot be opened: " + load.openError);
         return findings;
     }
-    if (!level.reader) {
-        const std::vector<std::string> messages = lines(level.parserMessages);
-        if (messages.empty())
+    const std::string messages = load.messageText(), skipped = load.echoedText();
+    if (!load.ok) {
+        if (lines(messages).empty())
             c.error("cannot be parsed: an end tag names another element than its start tag");
-        for (const std::string& m : messages) c.error(m);
+        for (const std::string& m : lines(messages)) c.error(m);
         return findings;
     }
     // The reader read the file but said something (e.g. a texture list cut short).
-    for (const std::string& m : lines(level.parserMessages)) c.warning(m);
-    if (!level.skippedCharacters.empty())
-        c.warning("characters skipped inside a tag or comment: " + quoted(level.skippedCharacters));
+    for (const std::string& m : lines(messages)) c.warning(m);
+    if (!skipped.empty())
+        c.warning("characters skipped inside a tag or comment: " + quoted(skipped));
+    return findings;
+}
 
-    const LevelReader& reader = *level.reader;
+std::vector<Finding> checkLevel(const LevelReader& reader, const std::string& folder) {
+    std::vector<Finding> findings;
+    Checker c(findings);
     const LevelSurvey s = surveyLevel(reader);
     if (!reader.gameSettings) c.error("no GameSettingsNode");
     if (!reader.texturesNode) c.error("no TexturesNode");
@@ -204,13 +250,14 @@ std::vector<Finding> checkLevel(const LoadedLevel& level) {
         c.error("no LevelFloor");
     else if (reader.floor->Width <= 0 || reader.floor->Heigth <= 0)
         c.error(format("the floor is %d x %d: the game cuts away everything outside it",
-                       reader.floor->Width, reader.floor->Heigth));
+                       reader.floor->Width, reader.floor->Heigth),
+                reader.floor);
 
     checkTextureIds(reader, s, c);
     if (reader.gameSettings) checkSnakeStart(reader, s, c);
-    checkFiles(reader, c);
+    checkFiles(reader, folder, c);
     checkPlacement(reader, s, c);
-    checkCounts(s, c);
+    checkCounts(reader, s, c);
     return findings;
 }
 

@@ -1,0 +1,195 @@
+// The level check of the level library: what it finds, and which node each
+// finding points at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CICubeMapNode.h"
+#include "CSGLight.h"
+#include "ForEachNode.h"
+#include "GameSettingsNode.h"
+#include "LevelCheck.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "LevelReader.h"
+#include "TempFolder.h"
+#include "TexturesNode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// A playable level: a 20 x 16 floor with texture 1, two walls (x = -5 and
+// x = 5, each 6 long along z), a special item; the snake starts at (0, 5)
+// heading towards -z.
+const std::string kLevel = R"(<CSGGroup SaveLightState = "1" >
+<GameSettingsNode NormalItemsNumber = "1" SnakeInitialPosX = "0" SnakeInitialPosZ = "5" SnakeInitialOrientationAngle = "0" SnakeTurningAngle = "90" SnakeInitialLength = "8" SnakeInitialVelocity = "2" />
+<TexturesNode NumTextures = "1" 1 = "textures/floor.tga" />
+<LevelGroupNode>
+<LevelFloor Width = "20" Heigth = "16" TextureID = "1" TexScaleX = "1" TexScaleY = "1" />
+<Wall CenterX = "-5" CenterZ = "0" Width = "1" Depth = "6" TextureID = "0" />
+<Wall CenterX = "5" CenterZ = "0" Width = "1" Depth = "6" TextureID = "1" />
+<Item ItemTypeID = "17" PosX = "4" PosZ = "-6" />
+</LevelGroupNode>
+</CSGGroup>
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The `n`th node (from 1) of class T in document order.
+template <class T>
+const CSGNode* nth(const LevelReader& reader, int n) {
+    const CSGNode* found = nullptr;
+    forEachNodeOf<T>(reader.rootGroup, [&](const T& node) {
+        if (--n == 0) found = &node;
+    });
+    return found;
+}
+
+// The folder the programs run in: the level's one texture exists there.
+class LevelCheckTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        folder_ = dir_;
+        fs::create_directories(folder_ / "textures");
+        std::ofstream(folder_ / "textures/floor.tga") << "image";
+    }
+    fs::path folder_;
+};
+}  // namespace
+
+TEST_F(LevelCheckTest, APlayableLevelHasNoFindingsWhereItsFilesAre) {
+    LevelReader reader;
+    ASSERT_TRUE(reader.loadText(kLevel).ok);
+    EXPECT_TRUE(checkLevel(reader, folder_.string()).empty());
+    // Taken from another folder, the texture file is missing.
+    const fs::path elsewhere = folder_ / "textures";
+    const std::vector<Finding> f = checkLevel(reader, elsewhere.string());
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].message, "texture 1: file 'textures/floor.tga' does not exist");
+    EXPECT_EQ(f[0].node, reader.texturesNode);
+}
+
+TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {
+    const std::string settings =
+        kLevel.substr(kLevel.find("<GameSettingsNode"),
+                      kLevel.find("/>", kLevel.find("<GameSettingsNode")) + 2 -
+                          kLevel.find("<GameSettingsNode"));
+    const std::string start =
+        R"(SnakeInitialPosX = "0" SnakeInitialPosZ = "5" SnakeInitialOrientationAngle = "0")";
+    std::string lights;
+    for (int i = 0; i < 9; ++i) lights += "<CSGLight />\n";
+    struct Case {
+        const char* name;
+        std::string level;
+        int count;  // findings, all alike
+        Finding::Severity severity;
+        const char* message;  // the first finding's message starts with this
+        // The node they point at; none: they concern the whole level.
+        std::function<const CSGNode*(const LevelReader&)> node;
+    };
+    auto levelGroupChild = [](unsigned i) {
+        return [i](const LevelReader& r) -> const CSGNode* { return r.levelGroup->getChild(i); };
+    };
+    const Case cases[] = {
+        {"start inside the second wall",
+         replaced(kLevel, start,
+                  R"(SnakeInitialPosX = "5" SnakeInitialPosZ = "2" SnakeInitialOrientationAngle = "0")"),
+         1, Finding::Error, "the snake starts inside Wall 2 (centre 5, 0)", levelGroupChild(2)},
+        {"wall outside the floor, in a group of the field",
+         replaced(kLevel, "</LevelGroupNode>",
+                  "<CSGGroup>\n<Wall CenterX = \"40\" CenterZ = \"0\" />\n</CSGGroup>\n"
+                  "</LevelGroupNode>"),
+         1, Finding::Warning, "Wall 3 (centre 40, 0) lies entirely outside the floor",
+         [](const LevelReader& r) {
+             return static_cast<const CSGGroup*>(r.levelGroup->getChild(4))->getChild(0);
+         }},
+        {"nine lights: the ninth does nothing", replaced(kLevel, "<LevelGroupNode>", lights + "<LevelGroupNode>"),
+         1, Finding::Warning, "9 lights: OpenGL provides only 8",
+         [](const LevelReader& r) { return nth<CSGLight>(r, 9); }},
+        {"item outside the field",
+         replaced(kLevel, "</CSGGroup>", "<Item ItemTypeID = \"18\" />\n</CSGGroup>"), 1,
+         Finding::Warning, "Item 2 (type 18 at 0, 0) is not inside the LevelGroupNode",
+         [](const LevelReader& r) { return r.rootGroup.getChild(3); }},
+        {"floor texture beyond the list", replaced(kLevel, "TextureID = \"1\" TexScaleX", "TextureID = \"2\" TexScaleX"),
+         1, Finding::Error, "LevelFloor: TextureID 2 is outside the texture list",
+         [](const LevelReader& r) -> const CSGNode* { return r.floor; }},
+        {"snake too short",
+         replaced(kLevel, R"(SnakeInitialLength = "8")", R"(SnakeInitialLength = "3")"), 1,
+         Finding::Error, "SnakeInitialLength 3 is not above 3",
+         [](const LevelReader& r) -> const CSGNode* { return r.gameSettings; }},
+        // The programs use the last one: the finding points at the first.
+        {"two settings nodes", replaced(kLevel, settings, settings + "\n" + settings), 1,
+         Finding::Warning, "2 GameSettingsNode elements",
+         [](const LevelReader& r) { return r.rootGroup.getChild(0); }},
+        {"sky box without its faces",
+         replaced(kLevel, "<LevelGroupNode>",
+                  "<CICubeMapNode TextureBaseName = \"sky/dusk.png\" />\n<LevelGroupNode>"),
+         6, Finding::Warning, "sky box face file 'sky/dusk_",
+         [](const LevelReader& r) -> const CSGNode* { return r.cubeMap; }},
+        {"no floor", replaced(kLevel, "<LevelFloor", "<NotAFloor"), 1, Finding::Error,
+         "no LevelFloor", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelReader reader;
+        ASSERT_TRUE(reader.loadText(c.level).ok);
+        const std::vector<Finding> findings = checkLevel(reader, folder_.string());
+        ASSERT_EQ(findings.size(), size_t(c.count));
+        const CSGNode* expected = nullptr;
+        if (c.node) {
+            expected = c.node(reader);
+            ASSERT_NE(expected, nullptr);
+        }
+        EXPECT_EQ(findings[0].message.rfind(c.message, 0), 0u) << findings[0].message;
+        for (const Finding& f : findings) {
+            EXPECT_EQ(f.severity, c.severity);
+            EXPECT_EQ(f.node, expected);
+        }
+        EXPECT_EQ(hasErrors(findings), c.severity == Finding::Error);
+    }
+}
+
+TEST(LevelCheckLoad, WhatReadingSaidConcernsTheWholeLevel) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<Finding::Severity, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"read cleanly", kLevel, {}},
+        {"parse error", replaced(kLevel, "<Item ", "<Item = "),
+         {{Finding::Error, "parse error at line 8"}}},
+        {"end tag of another element", replaced(kLevel, "</LevelGroupNode>", "</CSGGroup>"),
+         {{Finding::Error,
+           "cannot be parsed: an end tag names another element than its start tag"}}},
+        {"character skipped in a tag", replaced(kLevel, "<Item ItemTypeID", "<Item A.B = \"x\" ItemTypeID"),
+         {{Finding::Warning, "characters skipped inside a tag or comment: '.'"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelReader reader;
+        const std::vector<Finding> findings = checkLoad(reader.loadText(c.text));
+        ASSERT_EQ(findings.size(), c.expected.size());
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(findings[i].severity, c.expected[i].first);
+            EXPECT_EQ(findings[i].message.rfind(c.expected[i].second, 0), 0u)
+                << findings[i].message;
+            EXPECT_EQ(findings[i].node, nullptr);
+        }
+    }
+    LevelReader reader;
+    const std::vector<Finding> missing = checkLoad(reader.load("/nonexistent/level.xml"));
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].severity, Finding::Error);
+    EXPECT_EQ(missing[0].message.rfind("cannot be opened: ", 0), 0u) << missing[0].message;
+}
