@@ -51,7 +51,31 @@ void CICubeMapNode::render(float) {
     if (s != 0 && std::isfinite(s)) scale.m[0] = scale.m[5] = scale.m[10] = 1.0f / s;
     orientation = m * scale;
 
+    if (!behindNow()) {
+        for (int p = 0; p < 4; ++p) glDisable(GL_CLIP_PLANE0 + p);
+        drawFaces();
+    }
+    for (int p = 0; p < 4; ++p) glEnable(GL_CLIP_PLANE0 + p);
+    glDisable(GL_TEXTURE_2D);
+}
+
+bool CICubeMapNode::behindNow() const {
+    if (!drawnBehind || !glIsEnabled(GL_DEPTH_TEST)) return false;
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    return renderMode == GL_RENDER;
+}
+
+void CICubeMapNode::drawBehind() const {
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
     for (int p = 0; p < 4; ++p) glDisable(GL_CLIP_PLANE0 + p);
+    glDepthRange(1, 1);
+    glDepthFunc(GL_LEQUAL);
+    drawFaces();
+    glPopAttrib();
+}
+
+void CICubeMapNode::drawFaces() const {
     glMatrixMode(GL_MODELVIEW);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glPushMatrix();
@@ -61,11 +85,9 @@ void CICubeMapNode::render(float) {
     glEnable(GL_TEXTURE_2D);
     glDepthMask(GL_FALSE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glPushMatrix();
-    glLoadIdentity();
-    orientation.transpose();
-    glMultMatrixf(orientation.m);
-    orientation.transpose();
+    Matrix4 turn = orientation;
+    turn.transpose();
+    glMultMatrixf(turn.m);
     glScalef(-1, -1, 1);
 
     static const float c[8][3] = {{-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
@@ -87,12 +109,9 @@ void CICubeMapNode::render(float) {
         }
         glEnd();
     }
-    glPopMatrix();
     glDepthMask(GL_TRUE);
     glPopMatrix();
     glPopAttrib();
-    for (int p = 0; p < 4; ++p) glEnable(GL_CLIP_PLANE0 + p);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void CICubeMapNode::xmlWrite(FILE* out) const {

@@ -23,6 +23,12 @@ public:
     bool needsLoad = true;
     Matrix4 orientation;
 
+    // Set by a program that draws the sky behind the playing field
+    // (LevelGroupNode::drawSkyBehind): render() then only takes the camera's
+    // turn, and drawBehind() draws the sky later, at the far plane, where
+    // nothing has been drawn. Picking draws it in place as ever.
+    bool drawnBehind = false;
+
     ~CICubeMapNode() override;
     // Loads the six faces; a face that cannot be read shows a dark grey.
     void prepareGL() override;
@@ -32,4 +38,14 @@ public:
 
     // The file name of face i (0 _negx, 1 _posx, 2 _negy, 3 _posy, 4 _negz, 5 _posz).
     std::string faceFileName(int face) const;
+
+    // Whether the sky is drawn behind now: when asked for, while drawing (not
+    // picking) with the depth test on (which keeps what is in front).
+    bool behindNow() const;
+    // The sky at the far plane in the turn the last render() took: it covers
+    // only what is still empty, so what was drawn before it saves its cost.
+    void drawBehind() const;
+
+private:
+    void drawFaces() const;
 };

@@ -1,8 +1,12 @@
 #include <cstdio>
 #include <string>
 
+#include <GL/gl.h>
+
+#include "CICubeMapNode.h"
 #include "CSGNodeFactory.h"
 #include "GameSettingsNode.h"
+#include "LevelGroupNode.h"
 #include "TexturesNode.h"
 #include "XmlElement.h"
 
@@ -52,4 +56,46 @@ void TexturesNode::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
         snprintf(key, sizeof key, "%d", k);
         textures.emplace_back(e.attribute(key));
     }
+}
+
+bool LevelGroupNode::drawSkyBehind(CICubeMapNode* sky, const CSGGroup& root) {
+    if (sky_) sky_->drawnBehind = false;
+    sky_ = nullptr;
+    if (!sky) return true;
+    bool skyFirst = false;
+    for (const auto& child : root.children) {
+        if (child.get() == sky) skyFirst = true;
+        if (child.get() == this) {
+            if (!skyFirst) return false;
+            sky_ = sky;
+            sky->drawnBehind = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelGroupNode::render(float time) {
+    if (!sky_ || !sky_->behindNow()) {
+        CSGGroup::render(time);
+        return;
+    }
+    // Solid nodes, the sky behind them, then the see-through items; every
+    // child keeps its position as its name.
+    glPushMatrix();
+    if (saveLightState) glPushAttrib(GL_LIGHTING_BIT);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) sky_->drawBehind();
+        GLuint name = 0;
+        for (auto& child : children) {
+            if (isItemType(child->getType()) == (pass == 1)) {
+                glPushName(name);
+                child->render(time);
+                glPopName();
+            }
+            ++name;
+        }
+    }
+    if (saveLightState) glPopAttrib();
+    glPopMatrix();
 }

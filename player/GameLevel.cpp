@@ -9,6 +9,7 @@
 
 #include "ForEachNode.h"
 #include "Game.h"
+#include "CICubeMapNode.h"
 #include "GameRandom.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
@@ -107,6 +108,7 @@ bool Game::readLevel(const char* path) {
     }
     itemTexture = textures.itemSphereMap();
     bindLevelTextures(reader.rootGroup);
+    reader.levelGroup->drawSkyBehind(reader.cubeMap, reader.rootGroup);
 
     resetSnake();
     const Snake& s = *snakeBody();

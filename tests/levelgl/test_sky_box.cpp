@@ -9,6 +9,9 @@
 #include <string>
 
 #include "CICubeMapNode.h"
+#include "Item.h"
+#include "LevelGroupNode.h"
+#include "Wall.h"
 #include "LevelGLHelpers.h"
 #include "PictureFiles.h"
 
@@ -181,6 +184,61 @@ TEST_F(SkyBoxTest, CameraTranslationAndUniformScaleLeaveThePictureUnchanged) {
         EXPECT_TRUE(matricesNear(currentMatrix(GL_MODELVIEW_MATRIX), before))
             << "the box restores the model-view matrix";
     }
+}
+
+// A sky drawn behind the field covers only what the field's solid nodes left
+// empty, before the see-through items: the picture is the one the sky drawn
+// first gives, an item half in front of the sky included.
+TEST_F(SkyBoxTest, SkyBehindTheFieldGivesThePictureOfTheSkyDrawnFirst) {
+    CSGGroup root;
+    auto* sky = static_cast<CICubeMapNode*>(root.append(std::make_unique<CICubeMapNode>()));
+    sky->TextureBaseName = base(0);
+    auto* field = static_cast<LevelGroupNode*>(root.append(std::make_unique<LevelGroupNode>()));
+    auto wall = std::make_unique<Wall>();
+    wall->setGeometry(0, -3, 30, 1);  // its top at the eye's height, below the horizon
+    field->append(std::move(wall));
+    auto item = std::make_unique<Item>();
+    item->x = 1;
+    item->y = 0.5f;  // the ball's centre at the eye's height, half over the sky
+    item->z = -2;
+    item->prepareGL();
+    field->append(std::move(item));
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, 1, 0.5, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_DEPTH_TEST);
+    const auto draw = [&] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0, 1, 0, 0, 1, -1, 0, 1, 0);
+        root.render(1.5f);
+        return framePixels(gl());
+    };
+    const std::vector<unsigned> skyFirst = draw();
+    ASSERT_TRUE(field->drawSkyBehind(sky, root));
+    const std::vector<unsigned> skyBehind = draw();
+    EXPECT_EQ(countDifferences(skyFirst, skyBehind), 0);
+    EXPECT_TRUE(pixelIs(gl().pixel(64, 120), faceColour(0, POSZ))) << "the sky above the wall";
+    EXPECT_FALSE(pixelIs(gl().pixel(20, 40), faceColour(0, POSZ))) << "the wall below";
+
+    field->children.pop_back();  // without the item the picture changes: it lay over the sky
+    EXPECT_NE(countDifferences(draw(), skyBehind), 0);
+
+    // A sky after the field in the file is drawn in place.
+    CSGGroup other;
+    auto* lateField = static_cast<LevelGroupNode*>(other.append(std::make_unique<LevelGroupNode>()));
+    auto* lateSky = static_cast<CICubeMapNode*>(other.append(std::make_unique<CICubeMapNode>()));
+    EXPECT_FALSE(lateField->drawSkyBehind(lateSky, other));
+    EXPECT_FALSE(lateSky->drawnBehind);
+    // Without the depth test nothing would keep the field in front: the sky
+    // is drawn in place.
+    glDisable(GL_DEPTH_TEST);
+    const std::vector<unsigned> noDepthBehind = draw();
+    ASSERT_TRUE(field->drawSkyBehind(nullptr, root));
+    EXPECT_FALSE(sky->drawnBehind);
+    EXPECT_EQ(countDifferences(draw(), noDepthBehind), 0);
 }
 
 TEST_F(SkyBoxTest, NewBaseNameReloadsIntoTheSameTextures) {
