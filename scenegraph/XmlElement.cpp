@@ -94,7 +94,7 @@ int readInt(const char* s) {
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     int v = 0, digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) v = v * 10 + (*p - '0');
-    if (digits < 10) return negative ? -v : v;
+    for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) v = v * 10 + (*p - '0');
+    if (*p < '0' || *p > '9') return negative ? -v : v;
     return std::atoi(s);
 }

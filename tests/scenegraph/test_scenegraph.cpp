@@ -80,7 +80,7 @@ TEST(NumberReading, QuickPathsAgreeWithTheCLibrary) {
         }
     }
     EXPECT_EQ(differences, 0);
-    for (const char* t : {"999999999", "-999999999", "1000000000", "2147483647", "-2147483648",
+    for (const char* t : {"999999999", "-999999999", "1000000000", "9999999999", "2147483647", "-2147483648",
                           "99999999999", " +12", "-0", "007"})
         EXPECT_EQ(readInt(t), atoi(t)) << t;
 }
