@@ -112,8 +112,12 @@ private:
 bool XmlScanner::quickValue(const char*& value, size_t& length) {
     const char* q = p_;
     int lines = 0;
-    if (end_ - q > 2 && q[0] == '=' && q[1] == '"') {
-        q += 2;  // as the writer writes it
+    uint32_t head = 0;
+    if (end_ - q > 4) memcpy(&head, q, 4);
+    if (head == 0x22203D20u) {  // ' = "', as the writer writes it (little-endian bytes)
+        q += 4;
+    } else if (end_ - q > 2 && q[0] == '=' && q[1] == '"') {
+        q += 2;
     } else {
         const auto space = [&] {
             for (; q != end_; ++q) {
