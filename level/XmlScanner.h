@@ -84,6 +84,27 @@ private:
         return TOK_ERROR;
     }
     XmlToken nextSlow();
+    // The end of the run of name characters from q on: eight bytes at a time
+    // while eight are left, each byte tested against the ranges 0-9, A-Z,
+    // a-z and '_' in its own lane.
+    const char* nameEnd(const char* q) const {
+        constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+        for (; end_ - q >= 8; q += 8) {
+            uint64_t v;
+            memcpy(&v, q, 8);
+            const uint64_t x = v & ~high;  // seven low bits; a set high bit is no name byte
+            const auto inRange = [x](unsigned lo, unsigned hi) {
+                return (x + ones * (0x80 - lo)) & ~(x + ones * (0x7F - hi));
+            };
+            const uint64_t underscore = ~((x ^ (ones * '_')) + ones * 0x7F);
+            const uint64_t name = (inRange('0', '9') | inRange('A', 'Z') | inRange('a', 'z') |
+                                   underscore) & ~v & high;
+            const uint64_t other = ~name & high;
+            if (other) return q + (__builtin_ctzll(other) >> 3);
+        }
+        while (q != end_ && isNameChar(*q)) ++q;
+        return q;
+    }
     // The first '"' from q on, or null. Values are short: the first sixteen
     // bytes are searched a word at a time.
     const char* findQuote(const char* q) const {
@@ -162,8 +183,7 @@ XmlToken XmlScanner::next() {
                 continue;
             }
             if (isNameChar(c)) {
-                const char* q = p_ + 1;
-                while (q != end_ && isNameChar(*q)) ++q;
+                const char* q = nameEnd(p_ + 1);
                 const size_t n = size_t(q - p_);
                 if (n >= kTokenLimit) return fail("token too long");
                 return token(TOK_NAME, n);

@@ -21,6 +21,7 @@
 #include "TexturesNode.h"
 #include "Wall.h"
 #include "XmlParser.h"
+#include "XmlScanner.h"
 #include "XmlText.h"
 
 namespace {
@@ -424,6 +425,33 @@ TEST(XmlParser, NumbersAsTheCLibraryReadsThem) {
         const float read = o.root->children[i].attrFloat("v");
         if (memcmp(&read, &expected, sizeof read) != 0 && ++wrong < 10)
             ADD_FAILURE() << values[i] << ": " << read << " != " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A name inside a tag runs over letters, digits and '_' only, wherever in
+// the name another byte stands.
+TEST(XmlScannerTest, NamesEndAtTheFirstOtherByte) {
+    const auto nameByte = [](int b) {
+        return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+               b == '_';
+    };
+    int wrong = 0;
+    for (int b = 1; b < 256; ++b) {
+        for (int before = 0; before < 18; ++before) {
+            const std::string text =
+                "<" + std::string(size_t(before) + 1, 'x') + char(b) + "yyyyy>";
+            std::vector<XmlDiagnostic> diagnostics;
+            XmlScanner scanner;
+            scanner.start(text.data(), text.size(), diagnostics);
+            const XmlToken less = scanner.next();
+            const XmlToken name = scanner.next();
+            const size_t expected = size_t(before) + 1 + (nameByte(b) ? 6 : 0);
+            if ((less != TOK_LESS || name != TOK_NAME || scanner.tokenLength() != expected) &&
+                ++wrong < 10)
+                ADD_FAILURE() << "byte " << b << " after " << before + 1 << " name bytes: length "
+                              << scanner.tokenLength() << ", expected " << expected;
+        }
     }
     EXPECT_EQ(wrong, 0);
 }
