@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 #include "XmlScanner.h"
@@ -29,6 +30,17 @@ void* XmlDocument::allocate(size_t size, size_t alignment) {
     char* at = free_ + pad;
     free_ = at + size;
     freeSize_ -= pad + size;
+    return at;
+}
+
+char* XmlDocument::reserve(size_t size, size_t alignment) {
+    char* at = static_cast<char*>(allocate(0, alignment));  // aligns the free space
+    if (freeSize_ < size) {
+        allocate(size, alignment);  // starts a block with room
+        free_ -= size;
+        freeSize_ += size;
+        at = free_;
+    }
     return at;
 }
 
@@ -107,7 +119,6 @@ public:
     XmlTreeBuilder(XmlDocument& document, std::vector<XmlDiagnostic>& diagnostics)
         : document_(document), diagnostics_(diagnostics) {
         children_.reserve(1024);
-        attributes_.reserve(64);
         std::string& bytes = document.bytes_;
         bufferBegin_ = bytes.data();
         scanner_.start(bytes.data(), bytes.size(), diagnostics);
@@ -172,7 +183,30 @@ private:
     std::vector<Open> open_;
     size_t openCount_ = 0;  // open_ keeps its entries for reuse
     std::vector<XmlElement> children_;
-    std::vector<XmlAttribute> attributes_;
+    // The start tag's attributes, written straight into the document's free
+    // space and taken once the tag is complete.
+    XmlAttribute* attributes_ = nullptr;
+    size_t attributeCount_ = 0;
+    size_t attributeRoom_ = 0;
+    void beginAttributes() {
+        attributeRoom_ = 32;
+        attributes_ = reinterpret_cast<XmlAttribute*>(
+            document_.reserve(attributeRoom_ * sizeof(XmlAttribute), alignof(XmlAttribute)));
+        attributeCount_ = 0;
+    }
+    XmlAttribute& addAttribute(std::string_view name, std::string_view value) {
+        if (attributeCount_ == attributeRoom_) {
+            // A new block is started for twice the room; what was written moves there.
+            const XmlAttribute* written = attributes_;
+            attributeRoom_ *= 2;
+            attributes_ = reinterpret_cast<XmlAttribute*>(document_.reserve(
+                attributeRoom_ * sizeof(XmlAttribute), alignof(XmlAttribute)));
+            if (attributes_ != written)
+                memmove(static_cast<void*>(attributes_), written,
+                        attributeCount_ * sizeof(XmlAttribute));
+        }
+        return *new (&attributes_[attributeCount_++]) XmlAttribute(name, value);
+    }
     std::vector<unsigned> order_;
     std::vector<char> dropped_;
 };
@@ -213,7 +247,7 @@ bool XmlTreeBuilder::elementTail() {
     open.textJoined = false;
     // NAME, then the empty attribute list, then the next token.
     if (!shift() || !shift() || !advance()) return fail();
-    attributes_.clear();
+    beginAttributes();
     while (tok_ == TOK_NAME) {
         const std::string_view name(scanner_.tokenText(), scanner_.tokenLength());
         std::string_view value(kEmptyValue, 0);
@@ -230,8 +264,8 @@ bool XmlTreeBuilder::elementTail() {
                     numberKnown = quickWriterFloat(quick, length, number);
             }
             if (!advance()) return fail();
-            attributes_.emplace_back(name, value);
-            if (numberKnown) attributes_.back().setNumber(number);
+            XmlAttribute& a = addAttribute(name, value);
+            if (numberKnown) a.setNumber(number);
             continue;
         }
         if (!shift() || !advance()) return fail();
@@ -251,7 +285,7 @@ bool XmlTreeBuilder::elementTail() {
             ++entries;
         }
         depth_ -= entries;  // attribute reduced, then appended to attributes
-        attributes_.emplace_back(name, value);
+        addAttribute(name, value);
     }
     storeAttributes(open.element);
     if (tok_ == TOK_SLASH) {
@@ -269,7 +303,7 @@ bool XmlTreeBuilder::elementTail() {
 // Keeps the start tag's attributes in their order, each name once: of two
 // attributes with the same name the later one stays.
 void XmlTreeBuilder::storeAttributes(XmlElement& element) {
-    const size_t n = attributes_.size();
+    const size_t n = attributeCount_;
     if (n == 0) return;
     size_t kept = n;
     if (n <= 64) {
@@ -318,7 +352,8 @@ void XmlTreeBuilder::storeAttributes(XmlElement& element) {
         for (size_t i = 0; i < n; ++i)
             if (!dropped_[i]) attributes_[to++] = attributes_[i];
     }
-    element.attributes = XmlRange<XmlAttribute>(copyOut(attributes_.data(), kept), kept);
+    element.attributes = XmlRange<XmlAttribute>(attributes_, kept);
+    document_.commit(kept * sizeof(XmlAttribute));
 }
 
 void XmlTreeBuilder::appendText(const char* text, size_t length) {

@@ -25,6 +25,13 @@ private:
     size_t freeSize_ = 0;
     const XmlElement* root_ = nullptr;
     void* allocate(size_t size, size_t alignment);
+    // Makes at least `size` bytes free at an `alignment` boundary and returns
+    // them without taking them; commit() takes what was used.
+    char* reserve(size_t size, size_t alignment);
+    void commit(size_t size) {
+        free_ += size;
+        freeSize_ -= size;
+    }
 };
 
 // The outcome of a parse: the document when the text is a level file's
