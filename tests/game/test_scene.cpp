@@ -80,6 +80,17 @@ TEST_F(SceneTest, LevelTexturesAndFallback) {
     EXPECT_EQ(scene.itemLists[0], lists[0]);
     EXPECT_EQ(scene.itemLists[1], lists[1]);
     EXPECT_EQ(normalItems().front()->sphereList, lists[0]);
+
+    // Once the game has no level, the scene keeps no level texture.
+    ASSERT_TRUE(game->loadLevelFile("../Levels/training.xml"));
+    scene.prepare(*game);
+    const GLuint redAgain = scene.textures.texture(1);
+    ASSERT_TRUE(glIsTexture(redAgain));
+    game->endGame();
+    scene.prepare(*game);
+    EXPECT_FALSE(glIsTexture(redAgain));
+    EXPECT_EQ(scene.textures.levelSize(), 0u);
+    EXPECT_TRUE(glIsTexture(fallback));
 }
 
 TEST_F(SceneTest, MissingItemImageUsesFallback) {
