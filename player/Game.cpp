@@ -1,7 +1,5 @@
 #include "Game.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,7 +8,6 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
-#include "Platform.h"
 #include "SnakeNode.h"
 #include "SoundCues.h"
 #include "Steering.h"
@@ -27,20 +24,20 @@ constexpr int kAutopilotResumeMs = 1000;
 const char* const kPausedMessage = "[     PAUSED     ]";
 }  // namespace
 
-Game::Game(Platform& platform, SoundCues& sound) : platform_(platform), sound_(sound) {
+Game::Game(SoundCues& sound) : sound_(sound) {
     loadHighScores();
     loadCampaignList();
 }
 
-Game::~Game() {
-    unloadLevel();
-    // Run-long resources; only touch GL when they were ever made.
-    if (itemLists[0] && glIsList(itemLists[0])) glDeleteLists(itemLists[0], 2);
-}
+Game::~Game() { unloadLevel(); }
 
 Snake* Game::snakeBody() const { return snake ? &snake->snake : nullptr; }
 
-float Game::clockSeconds() const { return platform_.elapsedMilliseconds() * 0.001f; }
+std::vector<GameEvent> Game::takeEvents() {
+    std::vector<GameEvent> taken;
+    taken.swap(events_);
+    return taken;
+}
 
 bool Game::startGame(bool isCampaign) {
     if (isCampaign && campaignList.empty()) return false;
@@ -68,6 +65,24 @@ bool Game::startGame(bool isCampaign) {
 }
 
 void Game::gameStep(int dt) {
+    advanceClock(dt);
+    rulesStep(dt);
+    countNoGrowthDown();
+}
+
+// The spell runs on the game clock, paused and frozen frames included; the
+// first step only starts the count.
+void Game::countNoGrowthDown() {
+    if (!noGrowthClockStarted_) {
+        noGrowthClockStarted_ = true;
+        noGrowthCountedMs_ = clockMs_;
+    }
+    const int elapsed = clockMs_ - noGrowthCountedMs_;
+    noGrowthCountedMs_ = clockMs_;
+    noGrowthSeconds = std::max(0.0f, noGrowthSeconds - elapsed * 0.001f);
+}
+
+void Game::rulesStep(int dt) {
     glideStep(dt);
     if (paused) {
         // The autopilot plays unattended: it starts, resumes and goes on
@@ -110,6 +125,7 @@ void Game::crash() {
     score -= 100;
     paused = true;
     if (campaign) itemsEaten = 0;
+    report(GameEventType::Crash, lives);
     if (lives >= 1) {
         message = "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME";
     } else {
@@ -120,10 +136,10 @@ void Game::crash() {
 
 void Game::gameOver() {
     running = false;
-    if (hooks.toggleMenu) hooks.toggleMenu();
+    report(GameEventType::GameOver);
     if (!campaign) return;
     const int row = insertHighScore();
-    if (row >= 0 && hooks.showHighScores) hooks.showHighScores(row);
+    if (row >= 0) report(GameEventType::HighScoreEntered, row);
 }
 
 void Game::levelCompleted() {
@@ -137,6 +153,7 @@ void Game::levelCompleted() {
     score += SkillTable::row(skill).levelBonus;
     paused = true;
     levelDone = true;
+    report(GameEventType::LevelCompleted, levelIndex);
 }
 
 void Game::advanceLevel() {
@@ -162,7 +179,6 @@ void Game::advanceLevel() {
 void Game::endGame() {
     running = false;
     unloadLevel();
-    if (hooks.buildMainMenu) hooks.buildMainMenu();
 }
 
 void Game::keyPressed(unsigned char key) {
@@ -200,43 +216,6 @@ void Game::crashPushBack() {
 }
 
 void Game::glideStep(int dt) { ::glideStep(camera, glide, dt); }
-
-void Game::renderView() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
-    const int width = floor ? floor->Width : 0;
-    const int heigth = floor ? floor->Heigth : 0;
-    const Snake* s = snakeBody();
-    if (followCamera && s)
-        applyFollowCamera(s->position, s->heading, width, heigth);
-    else
-        applyFreeCamera(camera, pitch, yaw, relativeInput);
-
-    const double k = 0.5025125628140703;  // 100/199
-    const GLdouble planes[4][4] = {{1, 0, 0, k * width},
-                                   {-1, 0, 0, k * width},
-                                   {0, 0, -1, k * heigth},
-                                   {0, 0, 1, k * heigth}};
-    for (int i = 0; i < 4; ++i) {
-        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
-        glEnable(GL_CLIP_PLANE0 + i);
-    }
-
-    const int now = platform_.elapsedMilliseconds();
-    if (!renderClockStarted_) {
-        renderClockStarted_ = true;
-        renderPrevious_ = now;
-    }
-    const int dt2 = now - renderPrevious_;
-    renderPrevious_ = platform_.elapsedMilliseconds();
-    noGrowthSeconds = std::max(0.0f, noGrowthSeconds - dt2 * 0.001f);
-
-    if (levelReader) levelReader->rootGroup.render(renderPrevious_ * 0.001f);
-
-    for (int i = 0; i < 4; ++i) glDisable(GL_CLIP_PLANE0 + i);
-    if (hooks.drawHud) hooks.drawHud();
-}
 
 void Game::loadHighScores() { highScores = readHighScores(kHighScoreFile); }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -11,9 +8,9 @@
 
 #include "Camera.h"
 #include "CampaignCodec.h"
+#include "GameEvent.h"
 #include "HighScores.h"
 #include "SkillTable.h"
-#include "TextureTable.h"
 
 // A campaign level is decrypted into this plain file, read, and removed.
 constexpr const char* kDecryptedLevelFile = "../Levels/temp.dat";
@@ -22,43 +19,22 @@ class Autopilot;
 class CSGGroup;
 class Item;
 class LevelReader;
-class Platform;
 class SnakeNode;
 class Snake;
 class SoundCues;
 
-// What the game asks of the menu and the heads-up display. The shell wires
-// these to its Menu and HUD; any hook left empty is skipped (except `quit`,
-// which falls back to Platform::quit(0)).
-struct GameHooks {
-    // Game over: open the menu (Menu::toggleMenu).
-    std::function<void()> toggleMenu;
-    // endGame: show the main menu (Menu::buildMainMenu).
-    std::function<void()> buildMainMenu;
-    // A campaign score entered the table: the menu command "Hi-Scores", then
-    // select `row` (0 = the highest score).
-    std::function<void(int row)> showHighScores;
-    // A campaign level could not be decrypted: the menu command "Quit".
-    std::function<void()> quit;
-    // Last step of renderView: the heads-up display.
-    std::function<void()> drawHud;
-};
-
 // The player's central object: the loaded level and its snake, score, lives,
 // the campaign position, the rules step of every game frame and the text shown
-// while the game waits for the player.
+// while the game waits for the player. The rules make no GL call (GameScene
+// draws) and read no clock: time comes only from the milliseconds handed to
+// gameStep and advanceClock. What happens is reported as GameEvents.
 class Game {
 public:
     // Reads the high-score file and the campaign list.
-    Game(Platform& platform, SoundCues& sound);
+    explicit Game(SoundCues& sound);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
-
-    // --- Level resources (filled by the level loading) ---
-    TextureTable textures;  // the level's textures, the fallback and the items' sphere map
-    GLuint itemTexture = 0;  // textures.itemSphereMap(), given to every item
-    GLuint itemLists[2] = {0, 0};  // an item's sphereList and cubeList, shared by all items
 
     std::list<HighScoreEntry> highScores;  // ascending by score
     std::unique_ptr<LevelReader> levelReader;  // none when no level is loaded
@@ -90,15 +66,8 @@ public:
     float yaw = 0;
     std::string playerName;
 
-    // Skin and head textures of the snake, loaded by the shell at start-up and
-    // handed to every snake the game creates.
-    GLuint snakeSkinTexture = 0;
-    GLuint snakeHeadTexture = 0;
-
     // The snake steers itself (and resumes after a pause message).
     bool autopilot = false;
-
-    GameHooks hooks;
 
     // --- Game states and rules ---
     // Starts a campaign (true) or a training game on the loaded level (false).
@@ -106,10 +75,23 @@ public:
     // changes nothing (the menu can test hasCampaign() first).
     bool startGame(bool isCampaign);
     bool hasCampaign() const { return !campaignList.empty(); }
-    // The rules step of one game frame; dt in milliseconds.
+    // The rules step of one game frame; dt in milliseconds. The game clock
+    // moves on by dt first; the no-growth spell counts down last, by the
+    // clock's time since the previous step (frozen time under the menu too).
     void gameStep(int dt);
-    // Camera, clip planes, the level's scene graph, then hooks.drawHud.
-    void renderView();
+    // A frame in which the game is frozen under the menu: only the clock
+    // moves on, so special items and the no-growth spell go on counting.
+    void advanceClock(int dt) { clockMs_ += dt; }
+    // The game clock: milliseconds handed to gameStep and advanceClock.
+    int clockMilliseconds() const { return clockMs_; }
+    // The game clock in seconds: the clock of the special items and of the
+    // level's animation.
+    float clockSeconds() const { return clockMs_ * 0.001f; }
+    // What happened since the last call, in order.
+    std::vector<GameEvent> takeEvents();
+    // Changes whenever a level is loaded or unloaded, so that the scene
+    // knows when to prepare the GL side of the level anew.
+    unsigned levelSerial() const { return levelSerial_; }
     void keyPressed(unsigned char key);
     // GLUT special-key codes: F2 = 2, left 100, up 101, right 102, down 103.
     void specialKeyPressed(int key);
@@ -120,16 +102,15 @@ public:
     // --- Campaign and level loading ---
     void loadCampaignList();
     // Decrypts and loads campaign level `index`; sets goal and message. On a
-    // damaged level prints the error, removes the temporary file, performs
-    // hooks.quit and returns false; a decrypted level that does not parse is
-    // removed too, then handled as loadLevelFile does (exit code 1).
+    // damaged level prints the error, removes the temporary file, reports
+    // CampaignLevelUnreadable and returns false; a decrypted level that does
+    // not parse is removed too, then handled as loadLevelFile does.
     bool loadCampaignLevel(int index);
-    // Replaces the loaded level. When the file cannot be read prints the
-    // message, asks the platform to quit with exit code 1 and returns false
-    // (no level is loaded then).
+    // Replaces the loaded level (no GL: GameScene::prepare follows). When the
+    // file cannot be read prints the message, reports LevelUnreadable and
+    // returns false (no level is loaded then).
     bool loadLevelFile(const char* path);
     void unloadLevel();
-    void bindLevelTextures(CSGGroup& group);
     void resetSnake();
     void placeItems();
     void placeItems(CSGGroup& group);
@@ -156,8 +137,6 @@ public:
 
     // The loaded level's snake, or nullptr.
     Snake* snakeBody() const;
-    // Seconds since start-up: the clock of the special items.
-    float clockSeconds() const;
 
     static constexpr int kPlacementAttempts = 10000;
 
@@ -167,13 +146,19 @@ private:
     void crash();
     void gameOver();
     void applyItemEffect(Item& item);
-    void shareItemLists(Item& item);
+    // Special items start hidden, each back within half its respawn time.
+    void hideSpecialItems(CSGGroup& group);
+    void rulesStep(int dt);
+    void countNoGrowthDown();
+    void report(GameEventType type, int value = 0) { events_.push_back({type, value}); }
     void steerAutopilot();
 
-    Platform& platform_;
     SoundCues& sound_;
-    bool renderClockStarted_ = false;
-    int renderPrevious_ = 0;
+    int clockMs_ = 0;
+    bool noGrowthClockStarted_ = false;
+    int noGrowthCountedMs_ = 0;
+    std::vector<GameEvent> events_;
+    unsigned levelSerial_ = 0;
     int autopilotPausedMs_ = 0;
     std::unique_ptr<Autopilot> pilot_;
     int lastStepMs_ = 0;

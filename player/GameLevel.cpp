@@ -1,7 +1,5 @@
-// Campaign list, campaign and training level loading, textures and the
-// level's snake and normal items.
-#include <GL/gl.h>
-
+// Campaign list, campaign and training level loading and the level's snake
+// and items (the rules' side; GameScene::prepare makes the GL side).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,16 +7,13 @@
 
 #include "ForEachNode.h"
 #include "Game.h"
-#include "CICubeMapNode.h"
 #include "GameRandom.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
-#include "Platform.h"
 #include "SnakeNode.h"
-#include "TexturesNode.h"
 #include "Wall.h"
 
 namespace {
@@ -52,17 +47,14 @@ bool Game::loadCampaignLevel(int index) {
         std::printf("ERROR: Level file %s seems to be corrupted!\n", file.c_str());
         std::fflush(stdout);
         std::remove(kDecryptedLevelFile);
-        if (hooks.quit)
-            hooks.quit();
-        else
-            platform_.quit(0);
+        report(GameEventType::CampaignLevelUnreadable);
         return false;
     }
     const bool loaded = readLevel(kDecryptedLevelFile);
     std::remove(kDecryptedLevelFile);
     if (!loaded) {
         printLevelUnreadable(kDecryptedLevelFile);
-        platform_.quit(1);
+        report(GameEventType::LevelUnreadable);
         return false;
     }
     if (index + 1 == static_cast<int>(campaignList.size())) {
@@ -78,12 +70,13 @@ bool Game::loadCampaignLevel(int index) {
 bool Game::loadLevelFile(const char* path) {
     if (readLevel(path)) return true;
     printLevelUnreadable(path);
-    platform_.quit(1);
+    report(GameEventType::LevelUnreadable);
     return false;
 }
 
 bool Game::readLevel(const char* path) {
     unloadLevel();
+    levelSerial_ += 1;
     levelReader = std::make_unique<LevelReader>();
     const LevelLoadResult loaded = levelReader->load(path);
     printDiagnostics(loaded.diagnostics);
@@ -102,13 +95,8 @@ bool Game::readLevel(const char* path) {
         reader.gameSettings = static_cast<GameSettingsNode*>(reader.rootGroup.children.back().get());
     }
 
-    if (TexturesNode* list = reader.texturesNode) {
-        textures.loadLevel(list->textures);
-        std::vector<std::string>().swap(list->textures);
-    }
-    itemTexture = textures.itemSphereMap();
-    bindLevelTextures(reader.rootGroup);
-    reader.levelGroup->drawSkyBehind(reader.cubeMap, reader.rootGroup);
+    // Textures and display lists: GameScene::prepare.
+    hideSpecialItems(reader.rootGroup);
 
     resetSnake();
     const Snake& s = *snakeBody();
@@ -118,9 +106,7 @@ bool Game::readLevel(const char* path) {
         auto item = std::make_unique<Item>();
         item->itemType = ITEM_NORMAL;
         placeNormalItem(*item);
-        Item& placed = static_cast<Item&>(*reader.levelGroup->append(std::move(item)));
-        placed.sphereMapTexture = itemTexture;
-        shareItemLists(placed);
+        reader.levelGroup->append(std::move(item));
     }
     resetCamera();
     running = false;
@@ -132,43 +118,17 @@ void Game::unloadLevel() {
     levelReader->clear();
     levelReader.reset();
     snake = nullptr;
-    textures.clearLevel();
+    levelSerial_ += 1;
 }
 
-void Game::shareItemLists(Item& item) {
-    if (glIsList(itemLists[0]) && glIsList(itemLists[1])) {
-        item.sphereList = itemLists[0];
-        item.cubeList = itemLists[1];
-        item.needsLists = false;
-    } else {
-        item.prepareGL();
-        itemLists[0] = item.sphereList;
-        itemLists[1] = item.cubeList;
-    }
-}
-
-void Game::bindLevelTextures(CSGGroup& group) {
-    forEachNode(group, [this](CSGNode& node) {
-        const int type = node.getType();
-        if (type == NODE_FLOOR || type == NODE_WALL) {
-            auto* mapping = dynamic_cast<TextureMapping*>(&node);
-            if (mapping && mapping->getNeedsRebind()) {
-                mapping->setTextureName(textures.texture(mapping->getTextureID()));
-                node.prepareGL();
-            }
-        } else if (type == ITEM_NORMAL || isSpecialItem(type)) {
-            auto* item = dynamic_cast<Item*>(&node);
-            if (!item) return;
-            if (isSpecialItem(type)) {
-                item->visible = false;
-                const float r = gameRandom() / 32767.0f;
-                item->hideTime = -(r * item->respawnTime * 0.5f);
-            }
-            if (item->needsLists) {
-                item->sphereMapTexture = itemTexture;
-                shareItemLists(*item);
-            }
-        }
+void Game::hideSpecialItems(CSGGroup& group) {
+    forEachNode(group, [](CSGNode& node) {
+        if (!isSpecialItem(node.getType())) return;
+        auto* item = dynamic_cast<Item*>(&node);
+        if (!item) return;
+        item->visible = false;
+        const float r = gameRandom() / 32767.0f;
+        item->hideTime = -(r * item->respawnTime * 0.5f);
     });
 }
 
@@ -184,7 +144,6 @@ void Game::resetSnake() {
     }
     auto node = std::make_unique<SnakeNode>(start, g.snakeInitialOrientationAngle,
                                             g.snakeTurningAngle, g.snakeInitialLength, speed);
-    node->snake.setTextures(snakeSkinTexture, snakeHeadTexture);
     snake = static_cast<SnakeNode*>(levelReader->levelGroup->append(std::move(node)));
 }
 

@@ -17,11 +17,27 @@
 
 namespace {
 
-const std::vector<std::string> kMainMenuIdle = {"New Game", "Training", "Options", "Hi-Scores", "Quit"};
-const std::vector<std::string> kMainMenuRunning = {"End current Game", "Resume Game", "Options",
-                                                   "Hi-Scores", "Quit"};
-const std::vector<std::string> kInputModeItems = {"Classic (Up, Down, Left, Right)",
-                                                  "Relative (Left & Right only)", "Main Menu"};
+using C = MenuCommand;
+
+const MenuItem kMainMenuItem = {C::MainMenu, "Main Menu"};
+const std::vector<MenuItem> kMainMenuIdle = {
+    {C::NewGame, "New Game"}, {C::Training, "Training"}, {C::Options, "Options"},
+    {C::HiScores, "Hi-Scores"}, {C::Quit, "Quit"}};
+const std::vector<MenuItem> kMainMenuRunning = {
+    {C::EndGame, "End current Game"}, {C::ResumeGame, "Resume Game"}, {C::Options, "Options"},
+    {C::HiScores, "Hi-Scores"}, {C::Quit, "Quit"}};
+const std::vector<MenuItem> kInputModeItems = {{C::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
+                                               {C::ChooseInputMode, "Relative (Left & Right only)"},
+                                               kMainMenuItem};
+const std::vector<MenuItem> kSkillItems = {{C::ChooseSkill, "Easy"}, {C::ChooseSkill, "Medium"},
+                                           {C::ChooseSkill, "Hard"}, {C::ChooseSkill, "Nightmare"},
+                                           kMainMenuItem};
+const std::vector<MenuItem> kOptionsRunning = {{C::InputMode, "Input mode"}, kMainMenuItem};
+const std::vector<MenuItem> kOptionsNamed = {{C::InputMode, "Input mode"},
+                                             {C::ChangePlayerName, "Change player name"},
+                                             {C::SkillLevel, "Skill Level"}, kMainMenuItem};
+const std::vector<MenuItem> kOptionsUnnamed = {{C::InputMode, "Input mode"}, {C::SkillLevel, "Skill Level"},
+                                               kMainMenuItem};
 
 // Builds a glyph string from picture codes and text.
 std::string glyphs(unsigned char code, int count = 1) { return std::string(size_t(count), char(code)); }
@@ -41,14 +57,26 @@ std::string highScoreRow(int row, const std::string& name, int score) {
 }
 
 Menu::Menu(Game& game, Platform& platform, SoundCues& sound, const BitmapFont& font)
-    : game_(game), platform_(platform), sound_(sound), font_(font) {
-    game_.hooks.toggleMenu = [this] { toggleMenu(); };
-    game_.hooks.buildMainMenu = [this] { buildMainMenu(); };
-    game_.hooks.showHighScores = [this](int row) {
-        menuCommand("Hi-Scores");
-        if (row >= 0 && row < int(items.size())) selected = int16_t(row);
-    };
-    game_.hooks.quit = [this] { menuCommand("Quit"); };
+    : game_(game), platform_(platform), sound_(sound), font_(font) {}
+
+void Menu::showHighScores(int row) {
+    menuCommand(MenuCommand::HiScores);
+    if (row >= 0 && row < int(items.size())) selected = int16_t(row);
+}
+
+void Menu::gameEvent(const GameEvent& event) {
+    switch (event.type) {
+        case GameEventType::GameOver: toggleMenu(); break;
+        case GameEventType::HighScoreEntered: showHighScores(event.value); break;
+        case GameEventType::CampaignLevelUnreadable: menuCommand(MenuCommand::Quit); break;
+        default: break;
+    }
+}
+
+std::vector<std::string> Menu::itemTexts() const {
+    std::vector<std::string> texts;
+    for (const MenuItem& item : items) texts.push_back(item.text);
+    return texts;
 }
 
 void Menu::toggleMenu() {
@@ -75,7 +103,7 @@ void Menu::buildMainMenu() {
     ready = true;
 }
 
-void Menu::setMenu(const std::string& newTitle, const std::vector<std::string>& newItems) {
+void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems) {
     pendingCommands.clear();
     title = newTitle;
     items = newItems;
@@ -89,95 +117,103 @@ void Menu::refuseNewGame() {
 
 void Menu::listLevels() {
     levelFileNames.clear();
-    std::vector<std::string> chooser;
+    std::vector<MenuItem> chooser;
     const std::string pattern = std::string(kLevelsDirectory) + "*.xml";
     glob_t found{};
     if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
         const size_t prefix = strlen(kLevelsDirectory);
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             const std::string name = std::string(found.gl_pathv[i]).substr(prefix);
-            chooser.push_back(shortLevelName(name));
+            chooser.push_back({MenuCommand::PlayLevel, shortLevelName(name)});
             levelFileNames.push_back(name);
         }
     }
     globfree(&found);
     if (levelFileNames.empty()) printf("No *.xml files in 'Levels' directory!\n");
-    chooser.push_back("Main Menu");
+    chooser.push_back(kMainMenuItem);
     setMenu("LOAD LEVEL", chooser);
 }
 
 void Menu::listHighScores() {
-    std::vector<std::string> rows;
+    std::vector<MenuItem> rows;
     int row = 1;
     for (auto it = game_.highScores.rbegin(); it != game_.highScores.rend(); ++it, ++row)
-        rows.push_back(highScoreRow(row, it->playerName(), it->score));
-    rows.push_back("Main Menu");
+        rows.push_back({MenuCommand::NoAction, highScoreRow(row, it->playerName(), it->score)});
+    rows.push_back(kMainMenuItem);
     setMenu("HIGH SCORES", rows);
 }
 
-void Menu::menuCommand(const std::string& text) {
+void Menu::menuCommand(MenuCommand command) {
     ready = false;
-    if (text == "Quit") {
-        if (quitAction) quitAction();
-    } else if (text == "New Game") {
-        if (!game_.hasCampaign()) {
-            refuseNewGame();
-        } else if (!game_.playerName.empty()) {
-            // A campaign level that cannot be read asks to quit; the menu then stays.
-            if (game_.startGame(true)) toggleMenu();
-        } else {
+    switch (command) {
+        case C::NoAction: break;
+        case C::Quit:
+            if (quitAction) quitAction();
+            break;
+        case C::NewGame:
+            if (!game_.hasCampaign()) {
+                refuseNewGame();
+            } else if (!game_.playerName.empty()) {
+                // A campaign level that cannot be read asks to quit; the menu then stays.
+                if (game_.startGame(true)) toggleMenu();
+            } else {
+                nameEntry = true;
+                pendingCommands.push_back(C::NewGame);
+                return;  // ready once the name is entered
+            }
+            break;
+        case C::ChangePlayerName:
             nameEntry = true;
-            pendingCommands.push_back("New Game");
-            return;  // ready once the name is entered
-        }
-    } else if (text == "Change player name") {
-        nameEntry = true;
-        pendingCommands.push_back("Options");
-        return;
-    } else if (text == "End current Game") {
-        game_.endGame();
-    } else if (text == "Training") {
-        listLevels();
-    } else if (text == "Resume Game") {
-        toggleMenu();
-    } else if (text == "Main Menu") {
-        buildMainMenu();
-    } else if (text == "Hi-Scores") {
-        listHighScores();
-    } else if (text == "Skill Level") {
-        setMenu("SELECT YOUR SKILL", {"Easy", "Medium", "Hard", "Nightmare", "Main Menu"});
-        selected = int16_t(game_.skill);
-    } else if (text == "Options") {
-        if (game_.running)
-            setMenu("Options", {"Input mode", "Main Menu"});
-        else if (!game_.playerName.empty())
-            setMenu("Options", {"Input mode", "Change player name", "Skill Level", "Main Menu"});
-        else
-            setMenu("Options", {"Input mode", "Skill Level", "Main Menu"});
-        selected = 0;
-    } else if (text == "Input mode") {
-        setMenu("INPUT_MODE", kInputModeItems);
-        selected = game_.relativeInput ? 1 : 0;
-    } else if (title == "LOAD LEVEL") {
-        if (selected >= 0 && size_t(selected) < levelFileNames.size()) {
-            const std::string path = kLevelsDirectory + levelFileNames[size_t(selected)];
-            // An unreadable file has asked the program to end; nothing starts then.
-            if (game_.loadLevelFile(path.c_str()) && game_.startGame(false)) toggleMenu();
-        }
-    } else if (title == "SELECT YOUR SKILL") {
-        if (selected == 3) sound_.play(Cue::Nightmare);
-        game_.skill = selected;
-        menuCommand("Options");
-    } else if (title == "INPUT_MODE") {
-        game_.relativeInput = (selected == 1);
-        menuCommand("Options");
+            pendingCommands.push_back(C::Options);
+            return;
+        case C::EndGame:
+            game_.endGame();
+            buildMainMenu();
+            break;
+        case C::Training: listLevels(); break;
+        case C::ResumeGame: toggleMenu(); break;
+        case C::MainMenu: buildMainMenu(); break;
+        case C::HiScores: listHighScores(); break;
+        case C::SkillLevel:
+            setMenu("SELECT YOUR SKILL", kSkillItems);
+            selected = int16_t(game_.skill);
+            break;
+        case C::Options:
+            if (game_.running)
+                setMenu("Options", kOptionsRunning);
+            else if (!game_.playerName.empty())
+                setMenu("Options", kOptionsNamed);
+            else
+                setMenu("Options", kOptionsUnnamed);
+            selected = 0;
+            break;
+        case C::InputMode:
+            setMenu("INPUT_MODE", kInputModeItems);
+            selected = game_.relativeInput ? 1 : 0;
+            break;
+        case C::PlayLevel:
+            if (selected >= 0 && size_t(selected) < levelFileNames.size()) {
+                const std::string path = kLevelsDirectory + levelFileNames[size_t(selected)];
+                // An unreadable file has asked the program to end; nothing starts then.
+                if (game_.loadLevelFile(path.c_str()) && game_.startGame(false)) toggleMenu();
+            }
+            break;
+        case C::ChooseSkill:
+            if (selected == 3) sound_.play(Cue::Nightmare);
+            game_.skill = selected;
+            menuCommand(C::Options);
+            break;
+        case C::ChooseInputMode:
+            game_.relativeInput = (selected == 1);
+            menuCommand(C::Options);
+            break;
     }
     ready = true;
 }
 
 void Menu::drawMenu() {
     if (ready && !pendingCommands.empty()) {
-        const std::string command = pendingCommands.back();
+        const MenuCommand command = pendingCommands.back();
         pendingCommands.pop_back();
         menuCommand(command);
         return;
@@ -245,7 +281,7 @@ void Menu::drawMenu() {
             else
                 glColor3f(0.7f, 0, 0);
             glPrint(font_, w / 2 - 60, h / 2 - 60 - int(i) * (lineHeight + 5), "%c %s",
-                    char(GLYPH_MARKER), items[i].c_str());
+                    char(GLYPH_MARKER), items[i].text.c_str());
         }
     }
     glPopAttrib();
@@ -301,7 +337,7 @@ void Menu::menuKeyPressed(unsigned char key) {
         return;
     }
     if (key == menukeys::kEnter && selected >= 0 && size_t(selected) < items.size())
-        menuCommand(items[size_t(selected)]);
+        menuCommand(items[size_t(selected)].command);
 }
 
 void Menu::menuSpecialKeyPressed(int key) {
@@ -323,7 +359,7 @@ int Menu::itemAt(int x, int y) const {
     const int r = y - (h / 2 + 40);
     if (r <= 0 || r >= int(items.size()) * spacing) return -1;
     const int i = r / spacing;
-    if (x > w / 2 - 60 && x < lineHeight * (int(items[size_t(i)].size()) + 2) + w / 2 - 60) return i;
+    if (x > w / 2 - 60 && x < lineHeight * (int(items[size_t(i)].text.size()) + 2) + w / 2 - 60) return i;
     return -1;
 }
 
@@ -344,5 +380,5 @@ void Menu::menuMouseButton(int button, int state, int x, int y) {
     // The row under the pointer, whether or not a motion selected it first
     // (a double-click, a tap, a page opened under a still pointer).
     selected = int16_t(i);
-    menuCommand(items[size_t(i)]);
+    menuCommand(items[size_t(i)].command);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "GameEvent.h"
+
 class BitmapFont;
 class Game;
 class Platform;
@@ -40,13 +42,38 @@ constexpr int kPlayerNameLength = 9;
 constexpr const char* kLevelsDirectory = "../Levels/";
 constexpr const char* kNoCampaignTitle = "NO CAMPAIGN FOUND!";
 
+// What choosing a menu item does. The pages' items carry one each; their
+// texts are only shown.
+enum class MenuCommand {
+    NoAction,  // a row of the high-score list
+    NewGame,
+    Training,
+    Options,
+    HiScores,
+    Quit,
+    EndGame,
+    ResumeGame,
+    MainMenu,
+    ChangePlayerName,
+    SkillLevel,
+    InputMode,
+    PlayLevel,        // the level chooser's selected file
+    ChooseSkill,      // the selected row of the skill page
+    ChooseInputMode,  // the selected row of the input mode page
+};
+
+struct MenuItem {
+    MenuCommand command = MenuCommand::NoAction;
+    std::string text;
+};
+
 // The menu screen: the splash picture, a title and a column of items chosen
 // with the arrow keys and Enter or with the mouse. Every action is addressed
-// by the text of an item (menuCommand). While `shown` the game is frozen.
+// by the command of an item (menuCommand). While `shown` the game is frozen.
+// The menu calls the game; the game reports back through GameEvents, which
+// the shell hands to gameEvent.
 class Menu {
 public:
-    // Connects itself to the game's hooks for opening the menu, showing the
-    // main menu and the high scores, and quitting.
     Menu(Game& game, Platform& platform, SoundCues& sound, const BitmapFont& font);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
@@ -56,8 +83,8 @@ public:
     int16_t lineHeight = 20;
     int16_t selected = 0;
     std::string title;
-    std::vector<std::string> items;
-    std::vector<std::string> pendingCommands;  // the last added runs first
+    std::vector<MenuItem> items;
+    std::vector<MenuCommand> pendingCommands;  // the last added runs first
     bool ready = true;
     bool nameEntry = false;
     NameEntryBox box;
@@ -68,8 +95,15 @@ public:
 
     void toggleMenu();
     void buildMainMenu();
-    void setMenu(const std::string& newTitle, const std::vector<std::string>& newItems);
-    void menuCommand(const std::string& text);
+    void setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems);
+    void menuCommand(MenuCommand command);
+    // The texts of the items, in order.
+    std::vector<std::string> itemTexts() const;
+    // The high-score list with `row` selected (0 = the highest score).
+    void showHighScores(int row);
+    // What the menu does about an event of the game: the menu opens at game
+    // over, a new high score is shown, an unreadable campaign level quits.
+    void gameEvent(const GameEvent& event);
     void drawMenu();
     // Whether the next menu frame would show something new (the selection's
     // blink is due, or a queued command waits); input asks for frames itself.

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the game needs from its window system. The real program implements
-// it over GLUT (GlutPlatform); tests use a fake, so Game and Menu rules run
-// without a window.
+// What the menu needs from its window system. The real program implements
+// it over GLUT (GlutPlatform); tests use a fake, so the menu runs without a
+// window. The game's rules use none of it: the shell hands them the time.
 class Platform {
 public:
     virtual ~Platform() = default;

@@ -22,12 +22,12 @@
 #include "BitmapFont.h"
 #include "Game.h"
 #include "GameFrame.h"
+#include "GameScene.h"
 #include "GlutPlatform.h"
 #include "Hud.h"
 #include "ImageLibrary.h"
 #include "Menu.h"
 #include "SdlSoundCues.h"
-#include "SnakeNode.h"
 
 namespace {
 
@@ -251,19 +251,16 @@ struct Shell {
     bool wireframe = false;
     int previousFrameTime = 0;
     BitmapFont font;
-    GLuint snakeSkin = 0;
-    GLuint snakeHead = 0;
     GLuint splash = 0;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<Game> game;
+    std::unique_ptr<GameScene> scene;
     BenchTimes bench;
     FramePacer pacer;
     bool screenshotSaved = false;
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
     int crashes = 0;
-    bool levelDoneSeen = false;
-    bool crashSeen = false;
 };
 
 Shell* shell = nullptr;  // created in main, never destroyed before the process ends
@@ -307,8 +304,7 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
                     s.bench.frames, s.levelsCompleted, s.crashes, s.game ? s.game->lives : 0,
                     s.game ? s.game->score : 0);
     if (s.sound) s.sound->close();
-    if (s.snakeSkin && glIsTexture(s.snakeSkin)) glDeleteTextures(1, &s.snakeSkin);
-    if (s.snakeHead && glIsTexture(s.snakeHead)) glDeleteTextures(1, &s.snakeHead);
+    s.scene.reset();  // its GL resources, while the context is current
     std::fflush(stdout);
     std::exit(exitCode);
 }
@@ -318,19 +314,27 @@ void quitIfRequested() {
     if (shell->platform->quitRequested()) quitProgram(shell->platform->exitCode());
 }
 
-// Counts completed campaign levels and crashes for --summary.
-void noteProgress(Shell& s) {
-    const Game& game = *s.game;
-    const bool done = game.campaign && game.levelDone;
-    if (done && !s.levelDoneSeen) {
-        s.levelsCompleted += 1;
-        std::printf("summary: level %d completed at frame %ld\n", game.levelIndex + 1,
-                    s.bench.frames + 1);
-        std::fflush(stdout);
+// Hands what the game reported to the menu, the summary and the window
+// system, then lets the scene prepare a level the game has (re)loaded.
+// Runs after every callback that reaches the game or the menu.
+void routeGameEvents() {
+    Shell& s = *shell;
+    for (const GameEvent& event : s.game->takeEvents()) {
+        switch (event.type) {
+            case GameEventType::Crash: s.crashes += 1; break;
+            case GameEventType::LevelCompleted:
+                s.levelsCompleted += 1;
+                if (s.options.summary) {
+                    std::printf("summary: level %d completed at frame %ld\n", event.value + 1,
+                                s.bench.frames + 1);
+                    std::fflush(stdout);
+                }
+                break;
+            case GameEventType::LevelUnreadable: s.platform->quit(1); break;
+            default: s.menu->gameEvent(event); break;
+        }
     }
-    s.levelDoneSeen = done;
-    if (game.crashPending && !s.crashSeen) s.crashes += 1;
-    s.crashSeen = game.crashPending;
+    s.scene->prepare(*s.game);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,7 +359,9 @@ void idle() {
     if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
         // The frozen game's clock goes on as if the frame had been drawn, so
         // the first game frame after the menu does not take up the pause.
-        s.previousFrameTime = s.platform->elapsedMilliseconds();
+        const int now = s.platform->elapsedMilliseconds();
+        s.game->advanceClock(now - s.previousFrameTime);
+        s.previousFrameTime = now;
         return;
     }
     glutPostRedisplay();
@@ -379,8 +385,10 @@ void display() {
     double stepMs = 0;
     Clock::time_point renderStart;
     if (s.menu->shown) {
+        game.advanceClock(dt);  // frozen: only the game clock moves on
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         s.menu->drawMenu();
+        routeGameEvents();
         quitIfRequested();
     } else {
         gameFrame = true;
@@ -388,10 +396,10 @@ void display() {
         const Clock::time_point stepStart = Clock::now();
         game.gameStep(dt);
         stepMs = BenchTimes::since(stepStart);
-        if (s.options.summary) noteProgress(s);
+        routeGameEvents();
         quitIfRequested();
         renderStart = Clock::now();
-        game.renderView();
+        s.scene->renderView(game);
     }
     const bool lastFrame = s.options.frames > 0 && s.bench.frames + 1 >= s.options.frames;
     if (lastFrame && !s.options.screenshot.empty()) {
@@ -416,6 +424,7 @@ void keyboard(unsigned char key, int, int) {
         s.menu->menuKeyPressed(key);
     else
         s.game->keyPressed(key);
+    routeGameEvents();
     quitIfRequested();
 }
 
@@ -429,6 +438,7 @@ void special(int key, int, int) {
         s.menu->menuSpecialKeyPressed(key);
     else
         s.game->specialKeyPressed(key);
+    routeGameEvents();
     quitIfRequested();
 }
 
@@ -437,6 +447,7 @@ void mouse(int button, int state, int x, int y) {
     if (!s.menu->shown) return;
     glutPostRedisplay();
     s.menu->menuMouseButton(button, state, x, y);
+    routeGameEvents();
     quitIfRequested();
 }
 
@@ -445,6 +456,7 @@ void motion(int x, int y) {
     if (!s.menu->shown) return;
     glutPostRedisplay();
     s.menu->menuMouseMotion(x, y);
+    routeGameEvents();
     quitIfRequested();
 }
 
@@ -459,20 +471,18 @@ void initApplication() {
     s.font.rasterCharacter = drawRasterCharacter;
     buildGlyphLists(loadTexture(kFontFile, TextureSampling::Linear), s.font, 16);
 
-    s.snakeSkin = loadTexture(kSnakeSkinFile, TextureSampling::Mipmapped);
-    s.snakeHead = loadTexture(kSnakeHeadFile, TextureSampling::Mipmapped);
+    s.scene = std::make_unique<GameScene>();
+    s.scene->loadSnakeTextures(kSnakeSkinFile, kSnakeHeadFile);
     s.splash = loadTexture(kSplashFile, TextureSampling::Mipmapped);
 
     s.sound->play(Cue::Startup);
 
-    s.game = std::make_unique<Game>(*s.platform, *s.sound);
-    s.game->snakeSkinTexture = s.snakeSkin;  // every snake the game creates wears these
-    s.game->snakeHeadTexture = s.snakeHead;
+    s.game = std::make_unique<Game>(*s.sound);
     s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound, s.font);
     s.menu->quitAction = [] { shell->platform->quit(0); };
     s.menu->lineHeight = 16;
     s.menu->splashTexture = s.splash;
-    s.game->hooks.drawHud = [] { drawHud(*shell->game, shell->font); };
+    s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
     s.game->autopilot = s.options.autopilot;
     if (!s.options.name.empty()) s.game->playerName = s.options.name.substr(0, kPlayerNameLength);
 
@@ -488,6 +498,7 @@ void initApplication() {
         } else if (s.game->loadLevelFile(s.options.level.c_str())) {
             started = s.game->startGame(false);
         }
+        routeGameEvents();
         s.bench.loadMs = BenchTimes::since(loadStart);
         quitIfRequested();
         if (!started) quitProgram(1);

@@ -14,6 +14,7 @@
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
 #include "SnakeNode.h"
+#include "TextureTable.h"
 
 ScratchTree::ScratchTree() {
     char pattern[] = "/tmp/coilquest-game-XXXXXX";
@@ -116,8 +117,6 @@ std::string wavSound() {
 }
 
 void GameTest::SetUp() {
-    context = std::make_unique<OffscreenContext>(64, 64);
-    ASSERT_TRUE(context->ok());
     tree = std::make_unique<ScratchTree>();
     ScratchTree::write(TextureTable::kFallbackFile, tgaImage(255, 0, 255));
     ScratchTree::write(TextureTable::kItemSphereMapFile, tgaImage(0, 255, 255));
@@ -126,15 +125,10 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     game.reset();
     tree.reset();
-    context.reset();
 }
 
 Game& GameTest::makeGame() {
-    game = std::make_unique<Game>(platform, sound);
-    game->hooks.toggleMenu = [this] { ++menuToggles; };
-    game->hooks.buildMainMenu = [this] { ++mainMenus; };
-    game->hooks.showHighScores = [this](int row) { highScoreRow = row; };
-    game->hooks.quit = [this] { ++quits; };
+    game = std::make_unique<Game>(sound);
     game->playerName = "ABC";
     return *game;
 }
@@ -155,6 +149,12 @@ void GameTest::writeCampaign(const std::vector<std::pair<LevelFixture, int>>& le
     }
     ScratchTree::write(kCampaignListFile, encodeCampaignList(records));
     makeGame();
+}
+
+std::vector<GameEventType> GameTest::eventTypes() {
+    std::vector<GameEventType> types;
+    for (const GameEvent& e : events()) types.push_back(e.type);
+    return types;
 }
 
 CSGGroup& GameTest::field() { return *game->levelReader->levelGroup; }

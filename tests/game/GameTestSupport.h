@@ -5,28 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Game.h"
-#include "OffscreenGL.h"
-#include "Platform.h"
 #include "SoundCues.h"
-
-// A window system that only counts: the clock is set by the test, quitting
-// is recorded instead of ending the process.
-class FakePlatform : public Platform {
-public:
-    int now = 0;
-    int width = 800, height = 600;
-    int quitCode = -1;  // -1: quit was not asked for
-
-    int elapsedMilliseconds() const override { return now; }
-    int windowWidth() const override { return width; }
-    int windowHeight() const override { return height; }
-    void showCursor(bool) override {}
-    void warpPointer(int, int) override {}
-    void requestRedisplay() override {}
-    void toggleFullScreen() override {}
-    void quit(int exitCode) override { quitCode = exitCode; }
-};
 
 // A scratch tree <root>/bin, <root>/Levels, <root>/data; <root>/bin is the
 // working directory while the object lives, as for the real program.
@@ -68,8 +50,9 @@ std::string tgaImage(unsigned char r, unsigned char g, unsigned char b);
 std::string wavSound();
 
 
-// A game in a scratch tree with a GL context, fake platform and recorded
-// cues. Files the game reads at construction are written before makeGame().
+// A game in a scratch tree with recorded cues, without any GL context: the
+// rules make no GL call. Files the game reads at construction are written
+// before makeGame().
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -83,22 +66,21 @@ protected:
     CSGGroup& field();
     // The normal items of the level, in list order.
     std::vector<Item*> normalItems();
-    // Runs unpaused frames of dt ms until `done` or `maxFrames`.
+    // Runs frames of dt ms until `done` or `maxFrames`.
     template <class Pred>
     bool runUntil(Pred done, int maxFrames = 2000, int dt = 16) {
         for (int i = 0; i < maxFrames; ++i) {
-            platform.now += dt;
             game->gameStep(dt);
             if (done()) return true;
         }
         return false;
     }
+    // The events the game reported since the last call.
+    std::vector<GameEvent> events() { return game->takeEvents(); }
+    // The types of events(), for tests that do not look at the values.
+    std::vector<GameEventType> eventTypes();
 
-    std::unique_ptr<OffscreenContext> context;
     std::unique_ptr<ScratchTree> tree;
-    FakePlatform platform;
     RecordingSoundCues sound;
     std::unique_ptr<Game> game;
-    int menuToggles = 0, mainMenus = 0, quits = 0;
-    int highScoreRow = -2;  // -2: the high-score list was not shown
 };

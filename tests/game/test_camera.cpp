@@ -1,7 +1,6 @@
-// The free camera's fly-in and crash push-back, the follow camera.
+// The free camera's fly-in and crash push-back, the follow camera (the GL
+// side of the free view: test_scene.cpp).
 #include <gtest/gtest.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -78,26 +77,6 @@ TEST(CameraTest, FollowViewRidesBehindAndAboveHead) {
         expectAt(v.eye, 3 + 16 * c.back.x, 16, -2 + 16 * c.back.z);
         expectAt(v.centre, 3 - c.back.x, 0, -2 - c.back.z);
     }
-}
-
-TEST(CameraGLTest, YawTurnsTheFreeViewOnlyInRelativeInput) {
-    OffscreenContext context(16, 16);
-    ASSERT_TRUE(context.ok());
-    Camera camera;
-    camera.position = {0, 10, 10};
-    camera.lookAt({0, 0, 0});
-    auto matrixFor = [&](float pitch, float yaw, bool relative) {
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        applyFreeCamera(camera, pitch, yaw, relative);
-        std::vector<float> m(16);
-        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-        return m;
-    };
-    const std::vector<float> plain = matrixFor(0, 0, false);
-    EXPECT_EQ(matrixFor(0, 30, false), plain);
-    EXPECT_NE(matrixFor(0, 30, true), plain);
-    EXPECT_NE(matrixFor(10, 0, false), plain);
 }
 
 TEST_F(GameTest, LevelLoadStartsFlyInAndCrashPushesBack) {

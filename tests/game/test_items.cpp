@@ -107,8 +107,6 @@ TEST_F(GameTest, SpecialItemsStartHiddenWithinHalfTheirRespawnTime) {
         EXPECT_FALSE(item->visible);
         EXPECT_LE(item->hideTime, 0);
         EXPECT_GE(item->hideTime, -20);
-        EXPECT_EQ(item->sphereMapTexture, game->itemTexture);
-        EXPECT_EQ(item->sphereList, game->itemLists[0]);
     }
 }
 
@@ -142,7 +140,7 @@ TEST_F(GameTest, SpecialItemTimers) {
         item.visible = c.visible;
         item.appearTime = c.appear;
         item.hideTime = c.hide;
-        platform.now = c.now;
+        game->advanceClock(c.now - game->clockMilliseconds());
         game->lives = 3;
         sound.clear();
         EXPECT_FALSE(game->updateLevelNodes(field()));
@@ -152,6 +150,32 @@ TEST_F(GameTest, SpecialItemTimers) {
         EXPECT_EQ(sound.played, c.cues);
         EXPECT_EQ(game->lives, c.cues == std::vector<Cue>{Cue::SpecialEaten} ? 4 : 3);
     }
+}
+
+// The timers run on the game clock: paused steps and time frozen under the
+// menu count, but only an unpaused step looks at the items.
+TEST_F(GameTest, SpecialItemComesAndGoesOnTheGameClock) {
+    LevelFixture fixture;
+    fixture.item(ITEM_LIFE_EXTRA, 8, 6, 2, 1, 1);  // back after 2 s, stays 1 s
+    startTraining(fixture);
+    for (Item* normal : normalItems()) normal->x = -9;
+    Item& item = *specialItems(field()).front();
+    item.hideTime = 0;
+    ASSERT_EQ(game->clockMilliseconds(), 0);
+
+    runUntil([] { return false; }, 200, 15);  // 3 s paused
+    EXPECT_FALSE(item.visible);
+    game->keyPressed(' ');
+    sound.clear();
+    game->gameStep(16);
+    EXPECT_TRUE(item.visible);
+    EXPECT_FLOAT_EQ(item.appearTime, 3.016f);
+    EXPECT_EQ(sound.played, std::vector<Cue>{Cue::SpecialArrives});
+
+    game->advanceClock(990);  // under the menu: the item's time runs out
+    game->gameStep(16);
+    EXPECT_FALSE(item.visible);
+    EXPECT_FLOAT_EQ(item.hideTime, 4.022f);
 }
 
 TEST_F(GameTest, SpecialItemEffects) {
@@ -206,7 +230,7 @@ TEST_F(GameTest, UnknownItemCodesAreIgnored) {
         if (child->getType() == 24) odd = static_cast<Item*>(child.get());
     ASSERT_NE(odd, nullptr);
     game->lives = 3;
-    platform.now = 100000;
+    game->advanceClock(100000);
     EXPECT_FALSE(game->updateLevelNodes(field()));
     EXPECT_TRUE(sound.played.empty());
     EXPECT_EQ(game->lives, 3);

@@ -2,8 +2,6 @@
 // what a level starts with.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -70,92 +68,47 @@ TEST_F(GameTest, CampaignLevelDecryption) {
         if (c.bytes) ScratchTree::write(file, *c.bytes);
         ScratchTree::write(kCampaignListFile, encodeCampaignList({{file, 4}}));
         makeGame();
-        quits = 0;
         CaptureStdout();
         const bool started = game->startGame(true);
         const std::string out = GetCapturedStdout();
         EXPECT_EQ(started, c.loads);
         EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+        // The shell answers the report with the menu's Quit.
+        const std::vector<GameEventType> reported = eventTypes();
         if (c.loads) {
             EXPECT_EQ(out, "");
-            EXPECT_EQ(quits, 0);
+            EXPECT_TRUE(reported.empty());
             EXPECT_NE(game->snake, nullptr);
         } else {
             EXPECT_EQ(out, "ERROR: Level file ../Levels/stage.dat seems to be corrupted!\n");
-            EXPECT_EQ(quits, 1);
+            EXPECT_EQ(reported, std::vector<GameEventType>{GameEventType::CampaignLevelUnreadable});
             EXPECT_FALSE(game->running);
         }
     }
 }
 
-TEST_F(GameTest, UnreadableLevelsEndTheProgramWithCodeOne) {
+// The shell ends the program with exit code 1 on LevelUnreadable.
+TEST_F(GameTest, UnreadableLevelsAreReported) {
     makeGame();
     CaptureStdout();
     EXPECT_FALSE(game->loadLevelFile("../Levels/missing.xml"));
     EXPECT_EQ(GetCapturedStdout(),
               "Il file della scena '../Levels/missing.xml' non e' stato trovato, l'applicazione "
               "verra' chiusa");
-    EXPECT_EQ(platform.quitCode, 1);
+    EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::LevelUnreadable});
     EXPECT_EQ(game->levelReader, nullptr);
     EXPECT_FALSE(game->startGame(false));
+    EXPECT_TRUE(events().empty());  // taken once
 
     // A campaign level that decrypts but does not parse: no temporary file is left.
-    platform.quitCode = -1;
     ScratchTree::write("../Levels/bad.dat", encryptLevel("<CSGGroup> <Wall", campaignPassphrase()));
     ScratchTree::write(kCampaignListFile, encodeCampaignList({{"../Levels/bad.dat", 4}}));
     makeGame();
     CaptureStdout();
     EXPECT_FALSE(game->startGame(true));
     GetCapturedStdout();
-    EXPECT_EQ(platform.quitCode, 1);
+    EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::LevelUnreadable});
     EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
-}
-
-TEST_F(GameTest, LevelTexturesAndFallback) {
-    ScratchTree::write("../data/red.tga", tgaImage(255, 0, 0));
-    LevelFixture fixture;
-    fixture.textures = {"../data/red.tga", "../data/missing.tga"};
-    fixture.floorTexture = 1;
-    fixture.wall(5, 5, 1, 1, 0, 2).wall(-5, 5, 1, 1, 0, 0).wall(5, -5, 1, 1, 0, 7).wall(-5, -5, 1, 1, 0, -1);
-    startTraining(fixture);
-    const GLuint fallback = game->textures.fallback();
-    ASSERT_TRUE(glIsTexture(fallback));
-    ASSERT_EQ(game->textures.levelSize(), 2u);
-    EXPECT_TRUE(glIsTexture(game->textures.texture(1)));
-    EXPECT_NE(game->textures.texture(1), fallback);
-    EXPECT_EQ(game->textures.texture(2), fallback);  // the image is missing
-    EXPECT_EQ(game->levelReader->floor->getTextureName(), game->textures.texture(1));
-    std::vector<GLuint> wallTextures;
-    for (const auto& child : game->levelReader->levelGroup->children)
-        if (auto* wall = dynamic_cast<Wall*>(child.get())) {
-            wallTextures.push_back(wall->getTextureName());
-            EXPECT_FALSE(wall->getNeedsRebind());
-        }
-    // Slots 2 (missing image), 0 (none) and outside the table show the fallback.
-    EXPECT_EQ(wallTextures, std::vector<GLuint>(4, fallback));
-    EXPECT_TRUE(game->levelReader->texturesNode->textures.empty());
-    EXPECT_TRUE(glIsTexture(game->itemTexture));
-
-    // Another level frees this one's textures but keeps the shared item resources.
-    const GLuint red = game->textures.texture(1);
-    const GLuint itemTexture = game->itemTexture;
-    const GLuint lists[2] = {game->itemLists[0], game->itemLists[1]};
-    ScratchTree::write("../Levels/plain.xml", LevelFixture().text());
-    ASSERT_TRUE(game->loadLevelFile("../Levels/plain.xml"));
-    EXPECT_FALSE(glIsTexture(red));
-    EXPECT_EQ(game->itemTexture, itemTexture);
-    EXPECT_TRUE(glIsTexture(itemTexture));
-    EXPECT_TRUE(glIsTexture(fallback));
-    EXPECT_EQ(game->itemLists[0], lists[0]);
-    EXPECT_EQ(game->itemLists[1], lists[1]);
-    EXPECT_EQ(normalItems().front()->sphereList, lists[0]);
-}
-
-TEST_F(GameTest, MissingItemImageUsesFallback) {
-    std::remove(TextureTable::kItemSphereMapFile);
-    startTraining(LevelFixture());
-    EXPECT_EQ(game->itemTexture, game->textures.fallback());
-    EXPECT_EQ(normalItems().front()->sphereMapTexture, game->textures.fallback());
 }
 
 TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {
@@ -189,8 +142,6 @@ TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {
         ASSERT_EQ(items.size(), 3u);
         for (Item* item : items) {
             EXPECT_FALSE(game->isPlacementBlocked(field(), *item));
-            EXPECT_EQ(item->sphereList, game->itemLists[0]);
-            EXPECT_FALSE(item->needsLists);
         }
     }
 }

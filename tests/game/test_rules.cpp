@@ -1,8 +1,6 @@
 // Game states: starting, crashes, game over, completed levels, keys.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "GameTestSupport.h"
@@ -61,7 +59,7 @@ TEST_F(GameTest, NewGameWithoutCampaignIsRefused) {
     EXPECT_FALSE(game->startGame(true));
     EXPECT_FALSE(game->running);
     EXPECT_EQ(game->levelReader, nullptr);
-    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(GameTest, TrainingStartsPausedWithItsMessage) {
@@ -92,7 +90,9 @@ TEST_F(GameTest, CrashTakesLifeAndPoints) {
         game->keyPressed(' ');
         ASSERT_FALSE(game->paused);
         sound.clear();
+        events();
         ASSERT_TRUE(runUntil([&] { return game->paused; }));
+        EXPECT_EQ(events(), (std::vector<GameEvent>{{GameEventType::Crash, c.livesBefore - 1}}));
         EXPECT_TRUE(game->crashPending);
         EXPECT_EQ(game->lives, c.livesBefore - 1);
         EXPECT_EQ(game->score, -70);
@@ -130,8 +130,6 @@ TEST_F(GameTest, LastLifeLostEndsGameAfterSpace) {
     for (bool isCampaign : {true, false}) {
         SCOPED_TRACE(isCampaign);
         std::remove(kHighScoreFile);
-        menuToggles = 0;
-        highScoreRow = -2;
         if (isCampaign) {
             writeCampaign({{wallAhead(), 5}});
             ASSERT_TRUE(game->startGame(true));
@@ -142,19 +140,19 @@ TEST_F(GameTest, LastLifeLostEndsGameAfterSpace) {
         game->lives = 1;
         game->keyPressed(' ');
         ASSERT_TRUE(runUntil([&] { return game->paused; }));
-        EXPECT_EQ(menuToggles, 0);
+        EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::Crash});
         game->keyPressed(' ');
         game->gameStep(16);
         EXPECT_FALSE(game->running);
-        EXPECT_EQ(menuToggles, 1);
+        std::vector<GameEvent> over = {{GameEventType::GameOver}};
+        if (isCampaign) over.push_back({GameEventType::HighScoreEntered, 0});
+        EXPECT_EQ(events(), over);
         if (isCampaign) {
-            EXPECT_EQ(highScoreRow, 0);
             ASSERT_EQ(game->highScores.size(), 1u);
             EXPECT_EQ(game->highScores.front().score, -100);
             EXPECT_EQ(game->highScores.front().playerName(), "ABC");
             EXPECT_EQ(ScratchTree::read(kHighScoreFile).size(), sizeof(HighScoreEntry));
         } else {
-            EXPECT_EQ(highScoreRow, -2);
             EXPECT_TRUE(game->highScores.empty());
             EXPECT_FALSE(ScratchTree::exists(kHighScoreFile));
         }
@@ -180,7 +178,9 @@ TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
     };
 
     sound.clear();
+    events();
     ASSERT_TRUE(eatOne());
+    EXPECT_EQ(events(), (std::vector<GameEvent>{{GameEventType::LevelCompleted, 0}}));
     EXPECT_EQ(game->message, "Level Completed!");
     EXPECT_EQ(sound.played, (std::vector<Cue>{Cue::NormalItem, Cue::LevelCompleted}));
     EXPECT_EQ(game->score, 10 + 50);
@@ -201,6 +201,7 @@ TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
     game->keyPressed(' ');
     sound.clear();
     ASSERT_TRUE(eatOne());
+    EXPECT_EQ(events(), (std::vector<GameEvent>{{GameEventType::LevelCompleted, 1}}));
     EXPECT_EQ(game->message, "CONGRATULATIONS, YOU SURPASSED ALL STAGES!!");
     EXPECT_EQ(sound.played, (std::vector<Cue>{Cue::NormalItem, Cue::AllStages}));
 
@@ -209,8 +210,7 @@ TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
     EXPECT_TRUE(game->running);
     game->gameStep(16);
     EXPECT_FALSE(game->running);
-    EXPECT_EQ(menuToggles, 1);
-    EXPECT_EQ(highScoreRow, 0);
+    EXPECT_EQ(events(), (std::vector<GameEvent>{{GameEventType::GameOver}, {GameEventType::HighScoreEntered, 0}}));
     EXPECT_EQ(game->highScores.back().score, 120);
 }
 
@@ -239,32 +239,39 @@ TEST_F(GameTest, KeysInPlay) {
     EXPECT_TRUE(game->paused);
 }
 
-TEST_F(GameTest, EndGameUnloadsLevelAndShowsMainMenu) {
+TEST_F(GameTest, EndGameUnloadsLevel) {
     startTraining(LevelFixture());
+    const unsigned serial = game->levelSerial();
+    events();
     game->endGame();
     EXPECT_FALSE(game->running);
     EXPECT_EQ(game->levelReader, nullptr);
     EXPECT_EQ(game->snake, nullptr);
-    EXPECT_EQ(mainMenus, 1);
+    EXPECT_NE(game->levelSerial(), serial);  // the scene lets go of the level's textures
+    EXPECT_TRUE(events().empty());  // the menu shows its main page itself
 }
 
-TEST_F(GameTest, RenderStepCountsNoGrowthDownAndDrawsHudLast) {
+// The spell counts down on the game clock after the rules of each step: in
+// paused steps and over time frozen under the menu too; the first step only
+// starts the count.
+TEST_F(GameTest, NoGrowthCountsDownOnTheGameClock) {
     startTraining(LevelFixture());
-    int huds = 0;
-    game->hooks.drawHud = [&] {
-        ++huds;
-        EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
-    };
+    ASSERT_TRUE(game->paused);
     game->noGrowthSeconds = 1.0f;
-    platform.now = 5000;
-    game->renderView();  // the render clock starts here
+    game->gameStep(5000);
     EXPECT_FLOAT_EQ(game->noGrowthSeconds, 1.0f);
-    platform.now += 400;
-    game->renderView();  // counts down also while paused
-    EXPECT_NEAR(game->noGrowthSeconds, 0.6f, 1e-4);
-    platform.now += 5000;
-    game->renderView();
-    EXPECT_EQ(game->noGrowthSeconds, 0);
-    EXPECT_EQ(huds, 3);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const struct {
+        int frozenMs, stepMs;
+        float left;
+    } steps[] = {
+        {0, 400, 0.6f},    // paused
+        {250, 50, 0.3f},   // under the menu, then a step
+        {0, 5000, 0.0f},   // not below zero
+    };
+    for (const auto& step : steps) {
+        game->advanceClock(step.frozenMs);
+        game->gameStep(step.stepMs);
+        EXPECT_NEAR(game->noGrowthSeconds, step.left, 1e-4);
+    }
+    EXPECT_EQ(game->clockMilliseconds(), 5000 + 400 + 250 + 50 + 5000);
 }

@@ -36,7 +36,7 @@ protected:
 
     // Creates the game (which reads the files of the tree) and the menu.
     void start() {
-        game = std::make_unique<Game>(platform, sound);
+        game = std::make_unique<Game>(sound);
         menu = std::make_unique<Menu>(*game, platform, sound, font);
         menu->quitAction = [this] { ++quitCalls; };
         menu->lineHeight = 16;
@@ -73,7 +73,7 @@ TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     menu->toggleMenu();
     EXPECT_TRUE(menu->shown);
     EXPECT_EQ(menu->title, "MAIN MENU");
-    EXPECT_EQ(menu->items, kIdleMainMenu);
+    EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
     EXPECT_EQ(menu->selected, 0);
     EXPECT_TRUE(platform.cursorVisible);
     EXPECT_EQ(sound.played, std::vector<Cue>{Cue::MenuOpen});
@@ -83,9 +83,9 @@ TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     EXPECT_EQ(sound.played.size(), 1u);
 
     game->running = true;
-    menu->menuCommand("Main Menu");
-    EXPECT_EQ(menu->items, kRunningMainMenu);
-    menu->menuCommand("Resume Game");
+    menu->menuCommand(MenuCommand::MainMenu);
+    EXPECT_EQ(menu->itemTexts(), kRunningMainMenu);
+    menu->menuCommand(MenuCommand::ResumeGame);
     EXPECT_FALSE(menu->shown);
     EXPECT_FALSE(platform.cursorVisible);
     EXPECT_EQ(sound.played.back(), Cue::MenuClose);
@@ -127,39 +127,39 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
     for (const auto& c : cases) {
         game->running = c.running;
         game->playerName = c.name;
-        menu->menuCommand("Options");
+        menu->menuCommand(MenuCommand::Options);
         EXPECT_EQ(menu->title, "Options");
-        EXPECT_EQ(menu->items, c.items) << "running " << c.running << ", name '" << c.name << "'";
+        EXPECT_EQ(menu->itemTexts(), c.items) << "running " << c.running << ", name '" << c.name << "'";
     }
 }
 
 TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
     start();
-    menu->menuCommand("Skill Level");
+    menu->menuCommand(MenuCommand::SkillLevel);
     EXPECT_EQ(menu->title, "SELECT YOUR SKILL");
-    EXPECT_EQ(menu->items, (Items{"Easy", "Medium", "Hard", "Nightmare", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(), (Items{"Easy", "Medium", "Hard", "Nightmare", "Main Menu"}));
     down(3);
     sound.clear();
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(game->skill, 3);
     EXPECT_EQ(sound.played, std::vector<Cue>{Cue::Nightmare});
     EXPECT_EQ(menu->title, "Options");
-    menu->menuCommand("Skill Level");
+    menu->menuCommand(MenuCommand::SkillLevel);
     EXPECT_EQ(menu->selected, 3);
     down(1);  // "Main Menu" is a command, not a skill
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(menu->title, "MAIN MENU");
     EXPECT_EQ(game->skill, 3);
 
-    menu->menuCommand("Input mode");
+    menu->menuCommand(MenuCommand::InputMode);
     EXPECT_EQ(menu->title, "INPUT_MODE");
-    EXPECT_EQ(menu->items, (Items{"Classic (Up, Down, Left, Right)", "Relative (Left & Right only)", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)", "Relative (Left & Right only)", "Main Menu"}));
     EXPECT_EQ(menu->selected, 0);
     down(1);
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_TRUE(game->relativeInput);
     EXPECT_EQ(menu->title, "Options");
-    menu->menuCommand("Input mode");
+    menu->menuCommand(MenuCommand::InputMode);
     EXPECT_EQ(menu->selected, 1);
 }
 
@@ -200,7 +200,7 @@ TEST_F(MenuTest, NameEntryKeys) {
 TEST_F(MenuTest, ChangePlayerNameKeepsTheBoxAndReturnsToOptions) {
     start();
     menu->toggleMenu();
-    menu->menuCommand("Change player name");
+    menu->menuCommand(MenuCommand::ChangePlayerName);
     EXPECT_TRUE(menu->nameEntry);
     EXPECT_FALSE(menu->ready);
     menu->menuSpecialKeyPressed(menukeys::kDown);  // arrows do nothing in the box
@@ -227,7 +227,7 @@ TEST_F(MenuTest, NewGameWithoutACampaignIsRefusedOnScreen) {
     EXPECT_FALSE(menu->nameEntry);
     EXPECT_FALSE(game->running);
     EXPECT_EQ(menu->title, kNoCampaignTitle);
-    EXPECT_EQ(menu->items, kIdleMainMenu);
+    EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
     EXPECT_TRUE(menu->ready);
 }
 
@@ -236,15 +236,16 @@ TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
     start();
     ASSERT_TRUE(game->hasCampaign());
     menu->toggleMenu();
-    menu->menuCommand("New Game");
+    menu->menuCommand(MenuCommand::NewGame);
     EXPECT_TRUE(menu->nameEntry);
-    EXPECT_EQ(menu->pendingCommands, Items{"New Game"});
+    EXPECT_EQ(menu->pendingCommands, std::vector<MenuCommand>{MenuCommand::NewGame});
     menu->drawMenu();  // not ready: nothing runs
     EXPECT_EQ(quitCalls, 0);
 
     testing::internal::CaptureStdout();
     type("ABC\r");
     menu->drawMenu();
+    for (const GameEvent& event : game->takeEvents()) menu->gameEvent(event);  // as the shell does
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(game->playerName, "ABC");
     EXPECT_NE(out.find("ERROR: Level file ../Levels/missing.dat seems to be corrupted!"), std::string::npos)
@@ -262,16 +263,16 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     }
     tree.write("bin/high_scores.dat", file);
     start();
-    menu->menuCommand("Hi-Scores");
+    menu->menuCommand(MenuCommand::HiScores);
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->items, (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
+    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
                                   " 3        LOW    \x0e    -20 punti", "Main Menu"}));
     menu->menuKeyPressed(menukeys::kEnter);  // a row: nothing happens
     EXPECT_EQ(menu->title, "HIGH SCORES");
 
     // Game over in a campaign shows the list with the new row selected.
-    menu->menuCommand("Main Menu");
-    game->hooks.showHighScores(2);
+    menu->menuCommand(MenuCommand::MainMenu);
+    menu->gameEvent({GameEventType::HighScoreEntered, 2});
     EXPECT_EQ(menu->title, "HIGH SCORES");
     EXPECT_EQ(menu->selected, 2);
 }
@@ -324,11 +325,11 @@ TEST_F(LevelChooserTest, ListsEachLevelOnceAndLoadsTheChosenOne) {
     tree.write("Levels/notes.txt", "not a level");
     start();
     menu->toggleMenu();
-    menu->menuCommand("Training");
-    menu->menuCommand("Main Menu");
-    menu->menuCommand("Training");
+    menu->menuCommand(MenuCommand::Training);
+    menu->menuCommand(MenuCommand::MainMenu);
+    menu->menuCommand(MenuCommand::Training);
     EXPECT_EQ(menu->title, "LOAD LEVEL");
-    ASSERT_EQ(menu->items, (Items{"averyveryver..", "level_one", "Main Menu"}));
+    ASSERT_EQ(menu->itemTexts(), (Items{"averyveryver..", "level_one", "Main Menu"}));
     EXPECT_EQ(menu->levelFileNames, (Items{"averyveryverylongname.xml", "level_one.xml"}));
 
     down(1);
@@ -341,12 +342,35 @@ TEST_F(LevelChooserTest, ListsEachLevelOnceAndLoadsTheChosenOne) {
     EXPECT_EQ(game->levelReader->floor->Width, 20);
 }
 
+// An item acts by its command: a level file named like a menu item is played.
+TEST_F(LevelChooserTest, ItemsActByTheirCommandNotTheirText) {
+    tree.write("Levels/Quit.xml", levelXml(20, 16));
+    start();
+    menu->toggleMenu();
+    menu->menuCommand(MenuCommand::Training);
+    ASSERT_EQ(menu->itemTexts(), (Items{"Quit", "Main Menu"}));
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_FALSE(menu->shown);
+    EXPECT_TRUE(game->running);
+
+    // "End current Game" ends the game and shows the idle main menu.
+    menu->toggleMenu();
+    ASSERT_EQ(menu->itemTexts(), kRunningMainMenu);
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(game->levelReader, nullptr);
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
+    EXPECT_TRUE(menu->shown);
+}
+
 TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
     start();
     testing::internal::CaptureStdout();
-    menu->menuCommand("Training");
+    menu->menuCommand(MenuCommand::Training);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No *.xml files in 'Levels' directory!\n");
-    EXPECT_EQ(menu->items, Items{"Main Menu"});
+    EXPECT_EQ(menu->itemTexts(), Items{"Main Menu"});
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(menu->title, "MAIN MENU");
 }
@@ -356,7 +380,7 @@ TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
 TEST_F(MenuTest, AClickActsOnTheRowUnderThePointerWithoutMotion) {
     start();
     menu->toggleMenu();
-    menu->menuCommand("Skill Level");
+    menu->menuCommand(MenuCommand::SkillLevel);
     ASSERT_EQ(menu->selected, 0);
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 387);  // "Hard"
     EXPECT_EQ(game->skill, 2);
@@ -376,7 +400,7 @@ TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 430);  // hidden "Quit"
     sound.clear();
     menu->menuMouseMotion(350, 387);
-    EXPECT_EQ(menu->pendingCommands, Items{"New Game"});
+    EXPECT_EQ(menu->pendingCommands, std::vector<MenuCommand>{MenuCommand::NewGame});
     EXPECT_EQ(quitCalls, 0);
     EXPECT_EQ(menu->selected, 0);
     EXPECT_EQ(sound.count(Cue::Selection), 0);

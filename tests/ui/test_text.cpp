@@ -34,9 +34,8 @@ HudText raster(int x, int y, const std::string& text) {
 
 TEST(HudLayout, ShowsTheMessageAloneWhilePausedElseScoreLivesAndTitle) {
     WorkTree tree;
-    FakePlatform platform;
     SilentSoundCues sound;
-    Game game(platform, sound);
+    Game game(sound);
     const HudText title = raster(50, 580, "Coilquest v0.9 Beta");
     HudText paused{400 - 8 * 12, 100, "...GAME OVER"};
     paused.yellow = true;
