@@ -5,8 +5,10 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "CICubeMapNode.h"
 #include "Camera.h"
 #include "GameScene.h"
 #include "GameTestSupport.h"
@@ -161,3 +163,29 @@ TEST_F(SceneTest, YawTurnsTheFreeViewOnlyInRelativeInput) {
     EXPECT_NE(matrixFor(10, 0, false), plain);
 }
 
+
+// A sky before the field is drawn behind it; one after it draws in place.
+TEST_F(SceneTest, SkyBeforeTheFieldIsDrawnBehindIt) {
+    makeGame();
+    const std::string sky = "<CICubeMapNode TextureBaseName = \"../data/sky.tga\" />\n";
+    const std::string plain = LevelFixture().text();
+    const size_t field = plain.find("<LevelGroupNode");
+    ASSERT_NE(field, std::string::npos);
+    const struct {
+        const char* where;
+        std::string text;
+        bool behind;
+    } cases[] = {
+        {"before the field", plain.substr(0, field) + sky + plain.substr(field), true},
+        {"after the field", plain.substr(0, plain.rfind("</CSGGroup>")) + sky + "</CSGGroup>\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ScratchTree::write("../Levels/sky.xml", c.text);
+        ASSERT_TRUE(game->loadLevelFile("../Levels/sky.xml"));
+        ASSERT_NE(game->levelReader->cubeMap, nullptr);
+        scene.prepare(*game);
+        EXPECT_EQ(game->levelReader->cubeMap->drawnBehind, c.behind);
+    }
+}
