@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One change of the level that can be taken back and made again. A command
+// is made with everything it needs to do both; do() is called once when it
+// is performed and again for every redo, undo() for every undo.
+class EditCommand {
+public:
+    virtual ~EditCommand() = default;
+    // What the edit menu shows after "Undo " and "Redo " ("Move", "Delete").
+    virtual std::string name() const = 0;
+    virtual void redo() = 0;
+    virtual void undo() = 0;
+    // Takes `next`, just performed after this one, into this command (a run
+    // of spins on one field becomes one step); false when it stays apart.
+    virtual bool absorb(const EditCommand& next) {
+        (void)next;
+        return false;
+    }
+};
+
+// The document's undo and redo stacks, and whether the level differs from
+// what was last saved (the modified mark).
+class CommandHistory {
+public:
+    // Does `command` and makes it the newest step; what could be redone is
+    // dropped.
+    void perform(std::unique_ptr<EditCommand> command);
+    // Takes a command whose change is already made (a drag that moved the
+    // node while the mouse moved) as the newest step.
+    void record(std::unique_ptr<EditCommand> command);
+
+    bool canUndo() const { return done_ > 0; }
+    bool canRedo() const { return done_ < steps_.size(); }
+    // The name of the step undo or redo would take; empty when there is none.
+    std::string undoName() const;
+    std::string redoName() const;
+    void undo();
+    void redo();
+
+    // The level as it stands was saved (or opened, or made new).
+    void markSaved();
+    bool modified() const { return done_ != saved_; }
+    // A new or opened level starts a history of its own, unmodified.
+    void clear();
+
+private:
+    void push(std::unique_ptr<EditCommand> command);
+
+    std::vector<std::unique_ptr<EditCommand>> steps_;
+    size_t done_ = 0;   // steps_[0, done_) are done, the rest undone
+    size_t saved_ = 0;  // done_ when the level was saved; kNever once that state is gone
+    static constexpr size_t kNever = static_cast<size_t>(-1);
+};
