@@ -1,0 +1,29 @@
+#include "PlanGrid.h"
+
+#include <cmath>
+
+namespace plangrid {
+
+double snapToLine(double v, int g) {
+    const double q = (v + g / 2.0) / g;
+    const double s = q > 0 ? 1.0 : -1.0;
+    return g * std::trunc(q + s / 2.0);
+}
+
+double snapToCell(double v, int g) {
+    const double s = v < 0 ? -1.0 : 1.0;
+    return g * std::trunc(v * (1.0 / g)) + s * g / 2.0;
+}
+
+double dragStep(double pointer, double grab, double offset, int g) {
+    return g * std::trunc((pointer - grab) / g) + offset + grab;
+}
+
+Span wallSpan(float start, float corner, int g) {
+    const float d = std::fabs(corner - start);
+    const float gf = static_cast<float>(g);
+    if (d < gf) return {gf, start + gf / 2};
+    return {d, (corner + start) / 2};
+}
+
+}  // namespace plangrid
