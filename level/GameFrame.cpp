@@ -19,3 +19,19 @@ void beginGameFrame(float aspect) {
     gluPerspective(45.0, aspect, 0.5, 1000.0);
     glMatrixMode(GL_MODELVIEW);
 }
+
+void beginFloorClip(int width, int heigth) {
+    const double k = 100.0 / 199.0;
+    const GLdouble planes[4][4] = {{1, 0, 0, k * width},
+                                   {-1, 0, 0, k * width},
+                                   {0, 0, -1, k * heigth},
+                                   {0, 0, 1, k * heigth}};
+    for (int i = 0; i < 4; ++i) {
+        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
+        glEnable(GL_CLIP_PLANE0 + i);
+    }
+}
+
+void endFloorClip() {
+    for (int i = 0; i < 4; ++i) glDisable(GL_CLIP_PLANE0 + i);
+}

@@ -7,3 +7,9 @@
 // Leaves the model-view matrix mode current. The game and the level tool's
 // render draw with the same state.
 void beginGameFrame(float aspect);
+
+// Switches on clip planes 0 to 3 just outside the floor's edges (a floor of
+// width x heigth centred on the origin) under the current model-view matrix,
+// so nothing beyond the floor shows; endFloorClip() switches them off.
+void beginFloorClip(int width, int heigth);
+void endFloorClip();

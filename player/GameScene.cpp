@@ -5,6 +5,7 @@
 
 #include "Camera.h"
 #include "ForEachNode.h"
+#include "GameFrame.h"
 #include "Game.h"
 #include "ImageLibrary.h"
 #include "Item.h"
@@ -101,18 +102,10 @@ void GameScene::renderView(Game& game) {
     else
         applyFreeCamera(game.camera, game.pitch, game.yaw, game.relativeInput);
 
-    const double k = 0.5025125628140703;  // 100/199
-    const GLdouble planes[4][4] = {{1, 0, 0, k * width},
-                                   {-1, 0, 0, k * width},
-                                   {0, 0, -1, k * heigth},
-                                   {0, 0, 1, k * heigth}};
-    for (int i = 0; i < 4; ++i) {
-        glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
-        glEnable(GL_CLIP_PLANE0 + i);
-    }
+    beginFloorClip(width, heigth);
 
     if (game.levelReader) game.levelReader->rootGroup.render(game.clockSeconds());
 
-    for (int i = 0; i < 4; ++i) glDisable(GL_CLIP_PLANE0 + i);
+    endFloorClip();
     if (drawHud) drawHud(game);
 }

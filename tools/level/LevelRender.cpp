@@ -88,17 +88,9 @@ void drawGameView(LevelReader& reader, int width, int height, float time) {
     glLoadIdentity();
     gluLookAt(0, m, m, 0, 0, 0, 0, 1, 0);
 
-    const double k = 100.0 / 199.0;
-    const double planes[4][4] = {{1, 0, 0, k * floorWidth},
-                                 {-1, 0, 0, k * floorWidth},
-                                 {0, 0, -1, k * floorHeigth},
-                                 {0, 0, 1, k * floorHeigth}};
-    for (int p = 0; p < 4; ++p) {
-        glClipPlane(GL_CLIP_PLANE0 + p, planes[p]);
-        glEnable(GL_CLIP_PLANE0 + p);
-    }
+    beginFloorClip(floorWidth, floorHeigth);
     reader.rootGroup.render(time);
-    for (int p = 0; p < 4; ++p) glDisable(GL_CLIP_PLANE0 + p);
+    endFloorClip();
 }
 
 // The editor's mark of the snake's start: a flat disk and a cone pointing
