@@ -34,13 +34,9 @@ void* XmlDocument::allocate(size_t size, size_t alignment) {
 }
 
 char* XmlDocument::reserve(size_t size, size_t alignment) {
-    char* at = static_cast<char*>(allocate(0, alignment));  // aligns the free space
-    if (freeSize_ < size) {
-        allocate(size, alignment);  // starts a block with room
-        free_ -= size;
-        freeSize_ += size;
-        at = free_;
-    }
+    char* at = static_cast<char*>(allocate(size, alignment));
+    free_ = at;  // given back until commit() takes what was used
+    freeSize_ += size;
     return at;
 }
 
