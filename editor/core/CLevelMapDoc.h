@@ -28,6 +28,10 @@ public:
     virtual ~DocumentObserver() = default;
     virtual void nodeRemoved(const CSGNode* node) { (void)node; }
     virtual void levelReplaced() {}
+    // A gesture in progress (a drag, a wall being dragged out) ends now, as
+    // if its button were released: Delete, New, Open, Undo and Redo call it
+    // before they change the tree.
+    virtual void endGestures() {}
 };
 
 // The level being edited: its node tree, texture table, selection and
