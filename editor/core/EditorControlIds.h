@@ -1,0 +1,59 @@
+#pragma once
+
+// The dialog templates of the editor's two form panes and its texture dialog,
+// and the ids of their controls. The same number can name different controls
+// in different templates (1010, 1027), so each template has its own names.
+
+// The level properties form, the lower-left pane.
+namespace levelform {
+constexpr int kTemplate = 101;
+constexpr int kFloorTexture = 1025;      // read-only edit: the floor's picture
+constexpr int kChooseFloorTexture = 1002;  // "..."
+constexpr int kWidth = 1000;
+constexpr int kHeight = 1001;
+constexpr int kTextureProperties = 1020;  // "Texture properties..." for the floor
+constexpr int kUseCubeMap = 1023;         // check box
+constexpr int kCubeMapBase = 1024;        // read-only edit: the sky box's base name
+constexpr int kChooseCubeMap = 1004;      // "..."
+constexpr int kNormalItems = 1027;
+constexpr int kTurningAngle = 1033;
+constexpr int kInitialLength = 1034;
+constexpr int kInitialVelocity = 1035;
+constexpr int kApply = 1003;
+}  // namespace levelform
+
+// The selection properties form, the lower-right pane.
+namespace selectionform {
+constexpr int kTemplate = 102;
+constexpr int kKind = 1010;          // static text: what is selected
+constexpr int kTexture = 1026;       // read-only edit: the floor's or wall's picture
+constexpr int kChooseTexture = 1017;  // "..."
+constexpr int kTextureProperties = 1020;
+constexpr int kWidth = 1021;
+constexpr int kDepth = 1022;
+constexpr int kAngle = 1027;     // a wall's orientation or the start marker's heading
+constexpr int kItemType = 1028;  // drop-down list
+constexpr int kRespawnTime = 1029;
+constexpr int kTimeToLive = 1030;
+constexpr int kAmount = 1032;
+constexpr int kApply = 1003;
+}  // namespace selectionform
+
+// The texture properties dialog: an edit and its spin arrows for each of the
+// five values of a floor's or wall's texture placement.
+namespace texturedialog {
+constexpr int kTemplate = 138;
+constexpr int kTranslationS = 1013;
+constexpr int kTranslationSSpin = 1014;
+constexpr int kTranslationT = 1005;
+constexpr int kTranslationTSpin = 1009;
+constexpr int kScaleS = 1006;
+constexpr int kScaleSSpin = 1010;
+constexpr int kScaleT = 1007;
+constexpr int kScaleTSpin = 1011;
+constexpr int kRotation = 1008;
+constexpr int kRotationSpin = 1012;
+constexpr int kCancel = 2;
+constexpr int kApply = 1003;  // "Applica"
+constexpr int kOk = 1;
+}  // namespace texturedialog

@@ -1,0 +1,80 @@
+#include "FormFields.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "CLevelMapDoc.h"
+#include "EditorHost.h"
+#include "FormControls.h"
+#include "XmlElement.h"
+
+namespace formfields {
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%4.*f", decimals, value);
+    return text;
+}
+
+std::string slotName(const CLevelMapDoc& doc, int slot) {
+    const auto& table = doc.textures.textureTable;
+    return slot >= 0 && size_t(slot) < table.size() ? table[size_t(slot)].name : std::string();
+}
+
+namespace {
+
+std::string choosePicture(CLevelMapDoc& doc, const std::string& workingFolder,
+                          const char* filter, const char* key, const char* fallbackFolder) {
+    std::string chosen = doc.chooseFile(true, filter, "jpg", key, fallbackFolder);
+    if (chosen.empty()) return chosen;
+    return CLevelMapDoc::storedPath(chosen, workingFolder.empty()
+                                                ? std::filesystem::current_path().string()
+                                                : workingFolder);
+}
+
+}  // namespace
+
+std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder) {
+    return choosePicture(doc, workingFolder, "File di immagine (*.jpg;*.tga)|*.jpg;*.tga||",
+                         "textures_folder", "../data/Textures");
+}
+
+std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder) {
+    return choosePicture(doc, workingFolder, "File di immagine (*.jpg;*.png)|*.jpg;*.png||",
+                         "cubemaps_folder", "../data/CubeMaps");
+}
+
+template <class T>
+std::optional<T> FieldReader::check(int id, T value, T low, T high, const std::string& message) {
+    if (value >= low && value <= high) return value;
+    host_.showMessage(message);
+    controls_.focusAndSelectAll(id);
+    return std::nullopt;
+}
+
+std::optional<int> FieldReader::integer(int id, int low, int high, const std::string& message) {
+    return check(id, readInt(controls_.text(id).c_str()), low, high, message);
+}
+
+std::optional<double> FieldReader::real(int id, double low, double high,
+                                        const std::string& message) {
+    return check(id, real(id), low, high, message);
+}
+
+double FieldReader::real(int id) const { return readDouble(controls_.text(id).c_str()); }
+
+}  // namespace formfields
+
+void FieldEdits::commit(CLevelMapDoc& doc, const std::string& name) {
+    if (empty()) return;
+    doc.change(
+        name,
+        [apply = std::move(apply_)] {
+            for (const auto& step : apply) step();
+        },
+        [revert = std::move(revert_)] {
+            for (auto step = revert.rbegin(); step != revert.rend(); ++step) (*step)();
+        });
+    apply_.clear();
+    revert_.clear();
+}
