@@ -1,0 +1,498 @@
+// The level and selection properties forms: what they show, what Apply
+// stores or refuses, the item type, sky box and picture choices, and every
+// action of theirs undone and redone.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CICubeMapNode.h"
+#include "CMainFormView.h"
+#include "CSelectionFormView.h"
+#include "CTexturePropertiesDgl.h"
+#include "EditorControlIds.h"
+#include "FormTestLevel.h"
+#include "LevelFloor.h"
+
+namespace {
+
+const std::string kFallback = DocumentTextures::kFallbackName;
+
+// The texts of `ids` joined by '|'.
+std::string texts(const FakeControls& c, std::initializer_list<int> ids) {
+    std::string out;
+    for (int id : ids) out += (out.empty() ? "" : "|") + c.text(id);
+    return out;
+}
+
+// A field's text with its state: "4.00" enabled, "(4.00)" disabled.
+std::string shown(const FakeControls& c, int id) {
+    return c.enabled(id) ? c.text(id) : "(" + c.text(id) + ")";
+}
+
+// ---- Level properties form ------------------------------------------------
+
+namespace lf = levelform;
+
+class LevelFormTest : public FormTest {
+protected:
+    CMainFormView form{doc, controls};
+    void SetUp() override {
+        FormTest::SetUp();
+        form.workingFolder = kWorkingFolder;
+    }
+    std::string settings() const {
+        return texts(controls, {lf::kWidth, lf::kHeight, lf::kNormalItems, lf::kTurningAngle,
+                                lf::kInitialLength, lf::kInitialVelocity});
+    }
+};
+
+TEST_F(LevelFormTest, ShowsTheNewLevel) {
+    form.Refresh();
+    EXPECT_EQ(settings(), "20|16|1|90.00|8.00|2.00");
+    EXPECT_EQ(controls.text(lf::kFloorTexture), kFallback);
+    EXPECT_FALSE(controls.checked(lf::kUseCubeMap));
+    EXPECT_FALSE(form.useCubeMap());
+    EXPECT_EQ(shown(controls, lf::kCubeMapBase), "()");
+    EXPECT_FALSE(controls.enabled(lf::kChooseCubeMap));
+    EXPECT_EQ(form.TexturePropertiesTarget(), doc.level->floor);
+}
+
+TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
+    const std::string width = "Not a valid value for level width! (valid range: 5-99 units)";
+    const std::string height = "Not a valid value for level heigth! (valid range: 5-99 units)";
+    const std::string items = "Not a valid value for normal items number! (valid range: 1-10)";
+    const std::string angle =
+        "Not a valid value for snake turning angle! (valid range: 20-90 degrees)";
+    const std::string length =
+        "Not a valid value for snake initial length! (valid range: 8-20 units)";
+    const std::string velocity =
+        "Not a valid value for snake initial velocity! (valid range: 2-20 units/sec)";
+    struct Case {
+        std::map<int, std::string> typed;
+        std::vector<std::string> messages;
+        std::vector<int> focus;
+        const char* shownAfter;  // the six fields after the next refresh
+    } cases[] = {
+        {{{lf::kWidth, "4"}, {lf::kHeight, "12"}}, {width}, {lf::kWidth}, "20|12|1|90.00|8.00|2.00"},
+        {{{lf::kWidth, "ab"}}, {width}, {lf::kWidth}, "20|16|1|90.00|8.00|2.00"},
+        {{{lf::kWidth, "7 units"}, {lf::kHeight, "99"}}, {}, {}, "7|99|1|90.00|8.00|2.00"},
+        {{{lf::kHeight, "4.9"}}, {height}, {lf::kHeight}, "20|16|1|90.00|8.00|2.00"},
+        {{{lf::kNormalItems, "10"}, {lf::kTurningAngle, "45.5"}}, {}, {},
+         "20|16|10|45.50|8.00|2.00"},
+        {{{lf::kNormalItems, "0"}, {lf::kTurningAngle, "19.99"}}, {items, angle},
+         {lf::kNormalItems, lf::kTurningAngle}, "20|16|1|90.00|8.00|2.00"},
+        {{{lf::kInitialLength, "20"}, {lf::kInitialVelocity, "10"}}, {}, {},
+         "20|16|1|90.00|20.00|10.00"},
+        {{{lf::kInitialVelocity, "21"}}, {velocity}, {lf::kInitialVelocity},
+         "20|16|1|90.00|8.00|2.00"},
+        // Every refusal is told, in field order; the focus ends on the last.
+        {{{lf::kWidth, "4"},
+          {lf::kNormalItems, "11"},
+          {lf::kInitialLength, "7.9"},
+          {lf::kInitialVelocity, "1"}},
+         {width, items, length, velocity},
+         {lf::kWidth, lf::kNormalItems, lf::kInitialLength, lf::kInitialVelocity},
+         "20|16|1|90.00|8.00|2.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownAfter);
+        ASSERT_TRUE(doc.OnNewDocument());
+        host.messages.clear();
+        controls.focusHistory.clear();
+        const int updates = host.viewUpdates;
+        form.Refresh();
+        for (const auto& [id, text] : c.typed) controls.setText(id, text);
+        form.Apply();
+        EXPECT_EQ(host.messages, c.messages);
+        EXPECT_EQ(controls.focusHistory, c.focus);
+        EXPECT_EQ(host.viewUpdates, updates + 1);
+        form.Refresh();
+        EXPECT_EQ(settings(), c.shownAfter);
+    }
+}
+
+TEST_F(LevelFormTest, ApplyIsOneStepAndNoneWhenNothingChanged) {
+    form.Refresh();
+    form.Apply();
+    EXPECT_FALSE(doc.history().canUndo());
+    EXPECT_FALSE(doc.IsModified());
+
+    controls.setText(lf::kWidth, "30");
+    controls.setText(lf::kInitialVelocity, "3");
+    form.Apply();
+    EXPECT_EQ(doc.history().undoName(), CMainFormView::kApplyStep);
+    EXPECT_TRUE(doc.IsModified());
+    doc.undo();
+    EXPECT_FALSE(doc.history().canUndo());
+    form.Refresh();
+    EXPECT_EQ(settings(), "20|16|1|90.00|8.00|2.00");
+}
+
+TEST_F(LevelFormTest, SkyBoxSwitchedOffAndOnIsANewDefaultOneFirstInTheRoot) {
+    form.Refresh();
+    form.SwitchCubeMap();
+    CICubeMapNode* first = doc.level->cubeMap;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->TextureBaseName, "../data/CubeMaps/Special/default.png");
+    first->TextureBaseName = "elsewhere.png";
+    form.SwitchCubeMap();
+    EXPECT_EQ(doc.level->cubeMap, nullptr);
+    EXPECT_FALSE(form.useCubeMap());
+    EXPECT_EQ(shown(controls, lf::kCubeMapBase), "()");
+    EXPECT_FALSE(controls.enabled(lf::kChooseCubeMap));
+
+    form.SwitchCubeMap();
+    ASSERT_NE(doc.level->cubeMap, nullptr);
+    EXPECT_EQ(doc.level->rootGroup.getChild(0), doc.level->cubeMap);
+    EXPECT_TRUE(form.useCubeMap());
+    EXPECT_TRUE(controls.checked(lf::kUseCubeMap));
+    EXPECT_EQ(shown(controls, lf::kCubeMapBase), "../data/CubeMaps/Special/default.png");
+    EXPECT_TRUE(controls.enabled(lf::kChooseCubeMap));
+}
+
+TEST_F(LevelFormTest, SkyBoxFaceGivesItsBaseName) {
+    form.Refresh();
+    form.SwitchCubeMap();
+    host.dialogAnswers.push_back(std::nullopt);
+    form.ChooseCubeMapImage();
+    EXPECT_EQ(host.profile.count("Coilquest/cubemaps_folder"), 0u);
+    EXPECT_EQ(doc.level->cubeMap->TextureBaseName, "../data/CubeMaps/Special/default.png");
+
+    answerDialog("data/CubeMaps/dusk/sky_posx.jpg");
+    form.ChooseCubeMapImage();
+    ASSERT_EQ(host.dialogs.size(), 2u);
+    EXPECT_EQ(host.dialogs[1].filter, "File di immagine (*.jpg;*.png)|*.jpg;*.png||");
+    EXPECT_EQ(host.dialogs[1].defaultExtension, "jpg");
+    EXPECT_EQ(host.dialogs[1].initialFolder, "../data/CubeMaps");
+    EXPECT_EQ(host.profile["Coilquest/cubemaps_folder"], "/games/cq/data/CubeMaps/dusk");
+    EXPECT_EQ(doc.level->cubeMap->TextureBaseName, "../data/CubeMaps/dusk/sky.jpg");
+    EXPECT_EQ(controls.text(lf::kCubeMapBase), "../data/CubeMaps/dusk/sky.jpg");
+}
+
+TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
+    Wall* wall = addWall(2, 3, 4, 1);
+    ASSERT_TRUE(doc.assignTexture(wall, "../data/Textures/stone.jpg"));
+    doc.textures.pendingLoad.clear();
+    form.Refresh();
+    answerDialog("data/Textures/stone.jpg");
+    form.ChooseFloorTexture();
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].filter, "File di immagine (*.jpg;*.tga)|*.jpg;*.tga||");
+    EXPECT_EQ(host.dialogs[0].initialFolder, "../data/Textures");
+    EXPECT_EQ(host.profile["Coilquest/textures_folder"], "/games/cq/data/Textures");
+    EXPECT_EQ(doc.level->floor->getTextureID(), wall->getTextureID());
+    EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 2);
+    EXPECT_TRUE(doc.textures.pendingLoad.empty());
+    EXPECT_EQ(controls.text(lf::kFloorTexture), "../data/Textures/stone.jpg");
+}
+
+// ---- Selection properties form --------------------------------------------
+
+namespace sf = selectionform;
+
+class SelectionFormTest : public FormTest {
+protected:
+    CSelectionFormView form{doc, controls};
+    void SetUp() override {
+        FormTest::SetUp();
+        form.workingFolder = kWorkingFolder;
+        form.OnInitialUpdate();
+    }
+    // The typed fields: width, depth, angle, respawn time, TTL, amount.
+    std::string values() const {
+        return texts(controls,
+                     {sf::kWidth, sf::kDepth, sf::kAngle, sf::kRespawnTime, sf::kTimeToLive,
+                      sf::kAmount});
+    }
+};
+
+TEST_F(SelectionFormTest, ItemTypeListHasTheFiveSpecialItems) {
+    EXPECT_EQ(controls.fields[sf::kItemType].entries,
+              (std::vector<std::string>{"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH",
+                                        "ITEM_DECREASE_LENGTH", "ITEM_INCREASE_SPEED",
+                                        "ITEM_DECREASE_SPEED"}));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(CSelectionFormView::kItemTypes[i].type, 17 + i);
+}
+
+TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
+    const int kNone = -1, kFloor = NODE_FLOOR;
+    struct Row {
+        int select;
+        const char* kind;
+        const char* texture;  // picture field, "(...)" when disabled
+        const char* sizes;    // width|depth|angle, "(...)" when disabled
+        const char* item;     // list entry|respawn|TTL|amount
+        bool buttons;         // "..." and "Texture properties..."
+        bool apply;
+    } rows[] = {
+        {kNone, "NONE", "()", "()|()|()", "(-1)|()|()|()", false, false},
+        {kFloor, "LEVEL_FLOOR", kFallback.c_str(), "()|()|()", "(-1)|()|()|()", true, false},
+        {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00",
+         "(-1)|()|()|()", true, true},
+        {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "()", "()|()|()", "0|20.00|1.00|()", false, true},
+        {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "()", "()|()|()", "1|20.00|1.00|5.00", false, true},
+        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "()", "()|()|()", "2|20.00|1.00|0.50",
+         false, true},
+        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "()", "()|()|()", "3|20.00|1.00|0.10",
+         false, true},
+        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "()", "()|()|()", "4|20.00|1.00|0.10",
+         false, true},
+        {NODE_START_MARKER, "SNAKE_START_POSITION", "()", "()|()|-90.00", "(-1)|()|()|()",
+         false, true},
+        {ITEM_NORMAL, "UNKNOWN", "()", "()|()|()", "(-1)|()|()|()", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        PlacedNode* node = nullptr;
+        if (row.select == kNone) {
+            ASSERT_TRUE(doc.OnNewDocument());
+        } else if (row.select == kFloor) {
+            ASSERT_TRUE(doc.OnNewDocument());
+            node = doc.level->floor;
+            doc.select(node);
+        } else {
+            node = selectFresh(row.select);
+        }
+        if (auto* wall = dynamic_cast<Wall*>(node)) {
+            wall->orientationAngle = 30;
+            doc.assignTexture(wall, "../data/Textures/stone.jpg");
+        }
+        if (node == doc.snakeStart) doc.snakeStart->heading = -90;
+        // Whatever the form showed before must not stay.
+        for (auto& [id, field] : controls.fields) {
+            field.text = "stale";
+            field.enabled = true;
+            field.current = 3;
+        }
+        form.Refresh();
+        EXPECT_EQ(controls.text(sf::kKind), row.kind);
+        EXPECT_EQ(shown(controls, sf::kTexture), row.texture);
+        EXPECT_EQ(shown(controls, sf::kWidth) + "|" + shown(controls, sf::kDepth) + "|" +
+                      shown(controls, sf::kAngle),
+                  row.sizes);
+        const std::string entry = std::to_string(controls.currentEntry(sf::kItemType));
+        EXPECT_EQ((controls.enabled(sf::kItemType) ? entry : "(" + entry + ")") + "|" +
+                      shown(controls, sf::kRespawnTime) + "|" +
+                      shown(controls, sf::kTimeToLive) + "|" + shown(controls, sf::kAmount),
+                  row.item);
+        EXPECT_EQ(controls.enabled(sf::kChooseTexture), row.buttons);
+        EXPECT_EQ(controls.enabled(sf::kTextureProperties), row.buttons);
+        EXPECT_EQ(form.TexturePropertiesTarget(), row.buttons ? node : nullptr);
+        EXPECT_EQ(controls.enabled(sf::kApply), row.apply);
+    }
+}
+
+TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
+    const std::string width = "Not a valid value for selection width! (valid range: 1-99 units)";
+    const std::string depth = "Not a valid value for selection heigth! (valid range: 1-99 units)";
+    const std::string respawn =
+        "Not a valid value for item respawn time! (valid range: 20-120 seconds)";
+    const std::string ttl =
+        "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)";
+    const std::string amount = "Not a valid value for amount value! (valid values range: ";
+    struct Case {
+        int select;
+        std::map<int, std::string> typed;
+        std::vector<std::string> messages;
+        std::vector<int> focus;
+        const char* valuesAfter;  // the six fields after the next refresh
+    } cases[] = {
+        {NODE_WALL, {{sf::kWidth, "0.5"}, {sf::kDepth, "3"}, {sf::kAngle, "725.5"}}, {width},
+         {sf::kWidth}, "4.00|3.00|5.50|||"},
+        {NODE_WALL, {{sf::kWidth, "99"}, {sf::kDepth, "99.5"}, {sf::kAngle, "-720"}}, {depth},
+         {sf::kDepth}, "99.00|1.00|0.00|||"},
+        {NODE_WALL, {{sf::kAngle, "-400"}}, {}, {}, "4.00|1.00|-40.00|||"},
+        {NODE_WALL, {{sf::kAngle, "360"}}, {}, {}, "4.00|1.00|0.00|||"},
+        {NODE_WALL, {{sf::kAngle, "359.9"}}, {}, {}, "4.00|1.00|359.90|||"},
+        {NODE_START_MARKER, {{sf::kAngle, "725.5"}}, {}, {}, "||5.50|||"},
+        // The amount of an extra life is not read.
+        {ITEM_LIFE_EXTRA, {{sf::kRespawnTime, "120"}, {sf::kTimeToLive, "1"}, {sf::kAmount, "99"}},
+         {}, {}, "|||120.00|1.00|"},
+        {ITEM_LIFE_EXTRA, {{sf::kRespawnTime, "19.5"}, {sf::kTimeToLive, "0.5"}}, {respawn, ttl},
+         {sf::kRespawnTime, sf::kTimeToLive}, "|||20.00|1.00|"},
+        {ITEM_LIFE_EXTRA, {{sf::kTimeToLive, "21"}}, {ttl}, {sf::kTimeToLive}, "|||20.00|1.00|"},
+        {ITEM_NO_GROWTH, {{sf::kAmount, "4"}}, {amount + "5.00-20.00)"}, {sf::kAmount},
+         "|||20.00|1.00|5.00"},
+        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.6"}}, {amount + "0.50-2.50)"}, {sf::kAmount},
+         "|||20.00|1.00|0.50"},
+        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.5"}}, {}, {}, "|||20.00|1.00|2.50"},
+        {ITEM_INCREASE_SPEED, {{sf::kAmount, "1"}}, {}, {}, "|||20.00|1.00|1.00"},
+        {ITEM_DECREASE_SPEED, {{sf::kAmount, "0.09"}}, {amount + "0.10-1.00)"}, {sf::kAmount},
+         "|||20.00|1.00|0.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.select << " " << c.valuesAfter);
+        selectFresh(c.select);
+        host.messages.clear();
+        controls.focusHistory.clear();
+        const int updates = host.viewUpdates;
+        form.Refresh();
+        for (const auto& [id, text] : c.typed) controls.setText(id, text);
+        form.Apply();
+        EXPECT_EQ(host.messages, c.messages);
+        EXPECT_EQ(controls.focusHistory, c.focus);
+        EXPECT_EQ(host.viewUpdates, updates + 1);
+        form.Refresh();
+        EXPECT_EQ(values(), c.valuesAfter);
+    }
+}
+
+TEST_F(SelectionFormTest, ItemTypeChangeResetsTheAmountForTheNewType) {
+    Item* item = static_cast<Item*>(selectFresh(ITEM_LIFE_EXTRA));
+    form.Refresh();
+    EXPECT_FALSE(controls.enabled(sf::kAmount));
+    controls.setCurrentEntry(sf::kItemType, 1);
+    const int updates = host.viewUpdates;
+    form.ItemTypeChanged();
+    EXPECT_EQ(item->itemType, ITEM_NO_GROWTH);
+    EXPECT_EQ(item->amount, 5.0f);
+    EXPECT_EQ(host.viewUpdates, updates + 1);
+    form.Refresh();
+    EXPECT_EQ(controls.text(sf::kKind), "ITEM_NO_GROWTH");
+    EXPECT_EQ(shown(controls, sf::kAmount), "5.00");
+
+    controls.setText(sf::kAmount, "20");
+    form.Apply();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(item->amount, 20.0f);
+}
+
+TEST_F(SelectionFormTest, WallPictureIsStoredRelativeToTheGame) {
+    selectFresh(NODE_WALL);
+    form.Refresh();
+    controls.setText(sf::kKind, "stale");
+    answerDialog("data/Textures/brick.jpg");
+    form.ChooseTexture();
+    EXPECT_EQ(host.profile["Coilquest/textures_folder"], "/games/cq/data/Textures");
+    EXPECT_EQ(controls.text(sf::kKind), "WALL");
+    EXPECT_EQ(controls.text(sf::kTexture), "../data/Textures/brick.jpg");
+    form.Refresh();
+    EXPECT_EQ(controls.text(sf::kTexture), "../data/Textures/brick.jpg");
+}
+
+// ---- Every action undone and redone ------------------------------------------
+
+TEST_F(FormTest, EveryFormActionIsOneStepThatUndoesAndRedoesExactly) {
+    CMainFormView level(doc, controls);
+    level.workingFolder = kWorkingFolder;
+    FakeControls selectionControls;
+    CSelectionFormView selection(doc, selectionControls);
+    selection.workingFolder = kWorkingFolder;
+    FakeControls dialogControls;
+    Wall* wall = nullptr;
+    Item* item = nullptr;
+    auto dialogOn = [&](PlacedNode& node) {
+        return std::make_unique<CTexturePropertiesDgl>(doc, dialogControls, node);
+    };
+    auto selectWall = [&] {
+        doc.select(wall);
+        selection.Refresh();
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> prepare, act;
+    } rows[] = {
+        {"level apply", nullptr,
+         [&] {
+             level.Refresh();
+             controls.setText(lf::kWidth, "30");
+             controls.setText(lf::kTurningAngle, "45.5");
+             level.Apply();
+         }},
+        {"wall apply", selectWall,
+         [&] {
+             selectionControls.setText(sf::kWidth, "2");
+             selectionControls.setText(sf::kDepth, "3");
+             selectionControls.setText(sf::kAngle, "725.5");
+             selection.Apply();
+         }},
+        {"start heading apply",
+         [&] {
+             doc.select(doc.snakeStart);
+             selection.Refresh();
+         },
+         [&] {
+             selectionControls.setText(sf::kAngle, "45");
+             selection.Apply();
+         }},
+        {"item apply",
+         [&] {
+             doc.select(item);
+             selection.Refresh();
+         },
+         [&] {
+             selectionControls.setText(sf::kRespawnTime, "60");
+             selectionControls.setText(sf::kTimeToLive, "5");
+             selection.Apply();
+         }},
+        {"item type",
+         [&] {
+             doc.select(item);
+             selection.OnInitialUpdate();
+         },
+         [&] {
+             selectionControls.setCurrentEntry(sf::kItemType, 2);
+             selection.ItemTypeChanged();
+         }},
+        {"sky box on", [&] { level.Refresh(); }, [&] { level.SwitchCubeMap(); }},
+        {"sky box off",
+         [&] {
+             doc.setCubeMapEnabled(true);
+             level.Refresh();
+         },
+         [&] { level.SwitchCubeMap(); }},
+        {"sky box face",
+         [&] {
+             doc.setCubeMapEnabled(true);
+             level.Refresh();
+             answerDialog("data/CubeMaps/dusk/sky_negz.png");
+         },
+         [&] { level.ChooseCubeMapImage(); }},
+        {"floor picture", [&] { answerDialog("data/Textures/stone.jpg"); },
+         [&] { level.ChooseFloorTexture(); }},
+        {"wall picture",
+         [&] {
+             selectWall();
+             answerDialog("data/Textures/brick.jpg");
+         },
+         [&] { selection.ChooseTexture(); }},
+        {"three spins", nullptr,
+         [&] {
+             auto dialog = dialogOn(*wall);
+             for (int i = 0; i < 3; ++i) dialog->Spin(texturedialog::kScaleSSpin, 1);
+         }},
+        {"texture apply", nullptr,
+         [&] {
+             auto dialog = dialogOn(*doc.level->floor);
+             dialog->Fill();
+             dialogControls.setText(texturedialog::kRotation, "370");
+             dialogControls.setText(texturedialog::kTranslationT, "0.25");
+             dialog->Apply();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(doc.OnNewDocument());
+        wall = addWall(2, 3, 4, 1);
+        doc.assignTexture(wall, "../data/Textures/stone.jpg");
+        item = doc.insertItem(-3, 4);
+        if (row.prepare) row.prepare();
+        doc.history().markSaved();
+        const std::string before = doc.levelText();
+        row.act();
+        const std::string after = doc.levelText();
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(doc.IsModified());
+        doc.undo();
+        EXPECT_EQ(doc.levelText(), before);
+        EXPECT_FALSE(doc.IsModified());
+        doc.redo();
+        EXPECT_EQ(doc.levelText(), after);
+    }
+}
+
+}  // namespace
