@@ -34,12 +34,15 @@ protected:
     }
 
     // A new level holding the node a form is to show, selected: a 4 x 1 wall
-    // (3), the start marker (256), or a special item of type 16 to 21.
+    // turned by 30 degrees (3), the start marker (256), or a special item of
+    // type 16 to 21.
     PlacedNode* selectFresh(int typeCode) {
         EXPECT_TRUE(doc.OnNewDocument());
         PlacedNode* node = nullptr;
         if (typeCode == NODE_WALL) {
-            node = addWall(2, 3, 4, 1);
+            Wall* wall = addWall(2, 3, 4, 1);
+            wall->orientationAngle = 30;
+            node = wall;
         } else if (typeCode == NODE_START_MARKER) {
             node = doc.snakeStart;
         } else {

@@ -24,7 +24,7 @@ const std::string kFallback = DocumentTextures::kFallbackName;
 // The texts of `ids` joined by '|'.
 std::string texts(const FakeControls& c, std::initializer_list<int> ids) {
     std::string out;
-    for (int id : ids) out += (out.empty() ? "" : "|") + c.text(id);
+    for (int id : ids) out += (id == *ids.begin() ? "" : "|") + c.text(id);
     return out;
 }
 
@@ -223,27 +223,27 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
     struct Row {
         int select;
         const char* kind;
-        const char* texture;  // picture field, "(...)" when disabled
+        const char* texture;  // the picture's path (a read-only field)
         const char* sizes;    // width|depth|angle, "(...)" when disabled
         const char* item;     // list entry|respawn|TTL|amount
         bool buttons;         // "..." and "Texture properties..."
         bool apply;
     } rows[] = {
-        {kNone, "NONE", "()", "()|()|()", "(-1)|()|()|()", false, false},
+        {kNone, "NONE", "", "()|()|()", "(-1)|()|()|()", false, false},
         {kFloor, "LEVEL_FLOOR", kFallback.c_str(), "()|()|()", "(-1)|()|()|()", true, false},
         {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00",
          "(-1)|()|()|()", true, true},
-        {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "()", "()|()|()", "0|20.00|1.00|()", false, true},
-        {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "()", "()|()|()", "1|20.00|1.00|5.00", false, true},
-        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "()", "()|()|()", "2|20.00|1.00|0.50",
+        {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "", "()|()|()", "0|20.00|1.00|()", false, true},
+        {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "", "()|()|()", "1|20.00|1.00|5.00", false, true},
+        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "", "()|()|()", "2|20.00|1.00|0.50",
          false, true},
-        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "()", "()|()|()", "3|20.00|1.00|0.10",
+        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "", "()|()|()", "3|20.00|1.00|0.10",
          false, true},
-        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "()", "()|()|()", "4|20.00|1.00|0.10",
+        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "", "()|()|()", "4|20.00|1.00|0.10",
          false, true},
-        {NODE_START_MARKER, "SNAKE_START_POSITION", "()", "()|()|-90.00", "(-1)|()|()|()",
+        {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "(-1)|()|()|()",
          false, true},
-        {ITEM_NORMAL, "UNKNOWN", "()", "()|()|()", "(-1)|()|()|()", false, false},
+        {ITEM_NORMAL, "UNKNOWN", "", "()|()|()", "(-1)|()|()|()", false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -257,10 +257,8 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
         } else {
             node = selectFresh(row.select);
         }
-        if (auto* wall = dynamic_cast<Wall*>(node)) {
-            wall->orientationAngle = 30;
+        if (auto* wall = dynamic_cast<Wall*>(node))
             doc.assignTexture(wall, "../data/Textures/stone.jpg");
-        }
         if (node == doc.snakeStart) doc.snakeStart->heading = -90;
         // Whatever the form showed before must not stay.
         for (auto& [id, field] : controls.fields) {
@@ -270,7 +268,7 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
         }
         form.Refresh();
         EXPECT_EQ(controls.text(sf::kKind), row.kind);
-        EXPECT_EQ(shown(controls, sf::kTexture), row.texture);
+        EXPECT_EQ(controls.text(sf::kTexture), row.texture);
         EXPECT_EQ(shown(controls, sf::kWidth) + "|" + shown(controls, sf::kDepth) + "|" +
                       shown(controls, sf::kAngle),
                   row.sizes);

@@ -26,10 +26,9 @@ protected:
         return dialog;
     }
     std::string edits() const {
-        std::string out;
-        for (int id : {td::kTranslationS, td::kTranslationT, td::kScaleS, td::kScaleT,
-                       td::kRotation})
-            out += (out.empty() ? "" : "|") + controls.text(id);
+        std::string out = controls.text(td::kTranslationS);
+        for (int id : {td::kTranslationT, td::kScaleS, td::kScaleT, td::kRotation})
+            out += "|" + controls.text(id);
         return out;
     }
 };
