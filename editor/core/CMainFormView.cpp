@@ -1,7 +1,5 @@
 #include "CMainFormView.h"
 
-#include <climits>
-
 #include "CICubeMapNode.h"
 #include "CLevelMapDoc.h"
 #include "EditorControlIds.h"
@@ -54,34 +52,29 @@ void CMainFormView::showCubeMap() {
 
 void CMainFormView::Apply() {
     if (!doc_.level) return;
-    FieldReader read(doc_.host(), controls_);
     FieldEdits edits;
-    // The size fields hold two digits, which bounds the size to 99.
+    FieldReader read(doc_.host(), controls_, edits);
+    // No upper end for the size: its fields hold two digits.
     if (LevelFloor* floor = doc_.level->floor) {
-        if (auto v = read.integer(kWidth, 5, INT_MAX,
-                                  "Not a valid value for level width! (valid range: 5-99 units)"))
-            edits.set(floor->Width, *v);
-        if (auto v = read.integer(kHeight, 5, INT_MAX,
-                                  "Not a valid value for level heigth! (valid range: 5-99 units)"))
-            edits.set(floor->Heigth, *v);
+        read.integer(kWidth, 5, "Not a valid value for level width! (valid range: 5-99 units)",
+                     floor->Width);
+        read.integer(kHeight, 5, "Not a valid value for level heigth! (valid range: 5-99 units)",
+                     floor->Heigth);
     }
     if (GameSettingsNode* settings = doc_.level->gameSettings) {
-        if (auto v = read.integer(
-                kNormalItems, 1, 10,
-                "Not a valid value for normal items number! (valid range: 1-10)"))
-            edits.set(settings->normalItemsNumber, *v);
-        if (auto v = read.real(
-                kTurningAngle, 20, 90,
-                "Not a valid value for snake turning angle! (valid range: 20-90 degrees)"))
-            edits.set(settings->snakeTurningAngle, float(*v));
-        if (auto v = read.real(
-                kInitialLength, 8, 20,
-                "Not a valid value for snake initial length! (valid range: 8-20 units)"))
-            edits.set(settings->snakeInitialLength, float(*v));
-        if (auto v = read.real(
-                kInitialVelocity, 2, 20,
-                "Not a valid value for snake initial velocity! (valid range: 2-20 units/sec)"))
-            edits.set(settings->snakeInitialVelocity, float(*v));
+        read.integer(kNormalItems, 1, 10,
+                     "Not a valid value for normal items number! (valid range: 1-10)",
+                     settings->normalItemsNumber);
+        read.real(kTurningAngle, 20, 90,
+                  "Not a valid value for snake turning angle! (valid range: 20-90 degrees)",
+                  settings->snakeTurningAngle);
+        read.real(kInitialLength, 8, 20,
+                  "Not a valid value for snake initial length! (valid range: 8-20 units)",
+                  settings->snakeInitialLength);
+        // The form's label says 2-5; the test and the message say 2-20.
+        read.real(kInitialVelocity, 2, 20,
+                  "Not a valid value for snake initial velocity! (valid range: 2-20 units/sec)",
+                  settings->snakeInitialVelocity);
     }
     edits.commit(doc_, kApplyStep);
     doc_.host().updateAllViews();
@@ -117,20 +110,11 @@ PlacedNode* CMainFormView::TexturePropertiesTarget() const {
 }
 
 bool CMainFormView::Clicked(int id) {
-    static const struct {
-        int id;
-        void (CMainFormView::*action)();
-    } kButtons[] = {
+    static const formfields::Button<CMainFormView> kButtons[] = {
         {kApply, &CMainFormView::Apply},
         {kChooseFloorTexture, &CMainFormView::ChooseFloorTexture},
         {kChooseCubeMap, &CMainFormView::ChooseCubeMapImage},
         {kUseCubeMap, &CMainFormView::SwitchCubeMap},
     };
-    for (const auto& button : kButtons) {
-        if (button.id == id) {
-            (this->*button.action)();
-            return true;
-        }
-    }
-    return false;
+    return formfields::click(*this, kButtons, id);
 }

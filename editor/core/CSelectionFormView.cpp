@@ -144,37 +144,33 @@ void CSelectionFormView::Refresh() {
 
 void CSelectionFormView::Apply() {
     PlacedNode* node = doc_.selected;
-    FieldReader read(doc_.host(), controls_);
     FieldEdits edits;
+    FieldReader read(doc_.host(), controls_, edits);
     if (auto* wall = dynamic_cast<Wall*>(node)) {
-        if (auto v = read.real(kWidth, 1, 99,
-                               "Not a valid value for selection width! (valid range: 1-99 units)"))
-            edits.set(wall->width, float(*v));
-        if (auto v = read.real(kDepth, 1, 99,
-                               "Not a valid value for selection heigth! (valid range: 1-99 units)"))
-            edits.set(wall->depth, float(*v));
+        read.real(kWidth, 1, 99, "Not a valid value for selection width! (valid range: 1-99 units)",
+                  wall->width);
+        read.real(kDepth, 1, 99,
+                  "Not a valid value for selection heigth! (valid range: 1-99 units)",
+                  wall->depth);
         edits.set(wall->orientationAngle, float(reduceAngle(read.real(kAngle))));
     } else if (auto* marker = dynamic_cast<SnakeStartMarker*>(node)) {
         edits.set(marker->heading, float(reduceAngle(read.real(kAngle))));
     } else if (auto* item = dynamic_cast<Item*>(node)) {
-        if (auto v = read.real(
-                kRespawnTime, 20, 120,
-                "Not a valid value for item respawn time! (valid range: 20-120 seconds)"))
-            edits.set(item->respawnTime, float(*v));
+        read.real(kRespawnTime, 20, 120,
+                  "Not a valid value for item respawn time! (valid range: 20-120 seconds)",
+                  item->respawnTime);
         // The message's range is not the one tested: 1, a new item's own
         // time to live, is accepted.
-        if (auto v = read.real(
-                kTimeToLive, 1, 20,
-                "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)"))
-            edits.set(item->timeToLive, float(*v));
+        read.real(kTimeToLive, 1, 20,
+                  "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)",
+                  item->timeToLive);
         for (const auto& range : kAmountRanges) {
             if (range.type != item->itemType) continue;
             char message[128];
             std::snprintf(message, sizeof message,
                           "Not a valid value for amount value! (valid values range: %2.2f-%2.2f)",
                           range.low, range.high);
-            if (auto v = read.real(kAmount, range.low, range.high, message))
-                edits.set(item->amount, float(*v));
+            read.real(kAmount, range.low, range.high, message, item->amount);
         }
     }
     edits.commit(doc_, kApplyStep);
@@ -204,18 +200,9 @@ PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {
 }
 
 bool CSelectionFormView::Clicked(int id) {
-    static const struct {
-        int id;
-        void (CSelectionFormView::*action)();
-    } kButtons[] = {
+    static const formfields::Button<CSelectionFormView> kButtons[] = {
         {kApply, &CSelectionFormView::Apply},
         {kChooseTexture, &CSelectionFormView::ChooseTexture},
     };
-    for (const auto& button : kButtons) {
-        if (button.id == id) {
-            (this->*button.action)();
-            return true;
-        }
-    }
-    return false;
+    return formfields::click(*this, kButtons, id);
 }

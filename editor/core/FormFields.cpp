@@ -1,5 +1,6 @@
 #include "FormFields.h"
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -45,20 +46,26 @@ std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolde
 }
 
 template <class T>
-std::optional<T> FieldReader::check(int id, T value, T low, T high, const std::string& message) {
-    if (value >= low && value <= high) return value;
+bool FieldReader::accepted(int id, T value, T low, T high, const std::string& message) {
+    if (value >= low && value <= high) return true;
     host_.showMessage(message);
     controls_.focusAndSelectAll(id);
-    return std::nullopt;
+    return false;
 }
 
-std::optional<int> FieldReader::integer(int id, int low, int high, const std::string& message) {
-    return check(id, readInt(controls_.text(id).c_str()), low, high, message);
+void FieldReader::integer(int id, int low, int high, const std::string& message, int& field) {
+    const int value = readInt(controls_.text(id).c_str());
+    if (accepted(id, value, low, high, message)) edits_.set(field, value);
 }
 
-std::optional<double> FieldReader::real(int id, double low, double high,
-                                        const std::string& message) {
-    return check(id, real(id), low, high, message);
+void FieldReader::integer(int id, int low, const std::string& message, int& field) {
+    integer(id, low, INT_MAX, message, field);
+}
+
+void FieldReader::real(int id, double low, double high, const std::string& message,
+                       float& field) {
+    const double value = real(id);
+    if (accepted(id, value, low, high, message)) edits_.set(field, float(value));
 }
 
 double FieldReader::real(int id) const { return readDouble(controls_.text(id).c_str()); }

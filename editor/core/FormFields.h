@@ -1,59 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
 class CLevelMapDoc;
 class EditorHost;
 class FormControls;
-
-// What the editor's forms share: numbers shown and read back as the C library
-// does it, fields refused with a message, and the values one press of Apply
-// stores gathered into one step of the document's history.
-namespace formfields {
-
-// `value` in printf's "%4.<decimals>f".
-std::string fixed(double value, int decimals);
-
-// The name of texture slot `slot` of the document; empty for a slot the
-// table does not have.
-std::string slotName(const CLevelMapDoc& doc, int slot);
-
-// The file dialog for a floor's or wall's picture, in the profile's
-// `textures_folder`. Returns the chosen file as the level stores it (see
-// CLevelMapDoc::storedPath; an empty `workingFolder` is the process's working
-// folder), or empty when the dialog was cancelled.
-std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder);
-// The same for one face of a sky box, in `cubemaps_folder`.
-std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder);
-
-// Reads the typed fields one after another. A value inside its range is
-// returned; one outside shows `message` in a message box and gives its field
-// the focus with its whole text selected, so after several refusals the
-// focus is on the last of them.
-class FieldReader {
-public:
-    static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-
-    FieldReader(EditorHost& host, FormControls& controls) : host_(host), controls_(controls) {}
-    // Leading digits, as atoi reads them (none: 0).
-    std::optional<int> integer(int id, int low, int high, const std::string& message);
-    // The longest number at the front, as strtod reads it (none: 0).
-    std::optional<double> real(int id, double low, double high, const std::string& message);
-    double real(int id) const;
-
-private:
-    template <class T>
-    std::optional<T> check(int id, T value, T low, T high, const std::string& message);
-
-    EditorHost& host_;
-    FormControls& controls_;
-};
-
-}  // namespace formfields
 
 // The fields one action changes, as one step of the document's history: a
 // field given the value it already has is left out, and when nothing is left
@@ -76,3 +30,68 @@ public:
 private:
     std::vector<std::function<void()>> apply_, revert_;
 };
+
+// What the editor's forms share: numbers shown and read back as the C library
+// does it, fields refused with a message, and the buttons of a form as a table.
+namespace formfields {
+
+// `value` in printf's "%4.<decimals>f".
+std::string fixed(double value, int decimals);
+
+// The name of texture slot `slot` of the document; empty for a slot the
+// table does not have.
+std::string slotName(const CLevelMapDoc& doc, int slot);
+
+// The file dialog for a floor's or wall's picture, in the profile's
+// `textures_folder`. Returns the chosen file as the level stores it (see
+// CLevelMapDoc::storedPath; an empty `workingFolder` is the process's working
+// folder), or empty when the dialog was cancelled.
+std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder);
+// The same for one face of a sky box, in `cubemaps_folder`.
+std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder);
+
+// Reads the typed fields one after another into `edits`. A value inside its
+// range (both ends included) is stored into its field; one outside shows
+// `message` in a message box and gives its field the focus with its whole
+// text selected, so after several refusals the focus is on the last of them.
+class FieldReader {
+public:
+    FieldReader(EditorHost& host, FormControls& controls, FieldEdits& edits)
+        : host_(host), controls_(controls), edits_(edits) {}
+    // Leading digits, as atoi reads them (none: 0); no upper end when `high` is absent.
+    void integer(int id, int low, int high, const std::string& message, int& field);
+    void integer(int id, int low, const std::string& message, int& field);
+    // The longest number at the front, as strtod reads it (none: 0).
+    void real(int id, double low, double high, const std::string& message, float& field);
+    // The field's number, not checked.
+    double real(int id) const;
+
+private:
+    template <class T>
+    bool accepted(int id, T value, T low, T high, const std::string& message);
+
+    EditorHost& host_;
+    FormControls& controls_;
+    FieldEdits& edits_;
+};
+
+// A button of a form and the action of the form it runs.
+template <class Form>
+struct Button {
+    int id;
+    void (Form::*action)();
+};
+
+// Runs the action of the button `id` of `form`; false when no button has it.
+template <class Form, size_t N>
+bool click(Form& form, const Button<Form> (&buttons)[N], int id) {
+    for (const Button<Form>& button : buttons) {
+        if (button.id == id) {
+            (form.*button.action)();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace formfields

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CLevelMapDoc.h"
 #include "FakeEditor.h"
@@ -53,6 +55,24 @@ protected:
         }
         doc.select(node);
         return node;
+    }
+
+    // Refreshes `form`, types `typed` into it and presses Apply: the refusals
+    // must be `messages`, the fields given the focus `focus`, and the views
+    // updated once. The form is refreshed again to show what was stored.
+    template <class Form>
+    void applyTyped(Form& form, const std::map<int, std::string>& typed,
+                    const std::vector<std::string>& messages, const std::vector<int>& focus) {
+        host.messages.clear();
+        controls.focusHistory.clear();
+        const int updates = host.viewUpdates;
+        form.Refresh();
+        for (const auto& [id, text] : typed) controls.setText(id, text);
+        form.Apply();
+        EXPECT_EQ(host.messages, messages);
+        EXPECT_EQ(controls.focusHistory, focus);
+        EXPECT_EQ(host.viewUpdates, updates + 1);
+        form.Refresh();
     }
 
     // The file dialog will answer with this file of the game's folder.

@@ -59,6 +59,7 @@ TEST_F(LevelFormTest, ShowsTheNewLevel) {
     EXPECT_EQ(shown(controls, lf::kCubeMapBase), "()");
     EXPECT_FALSE(controls.enabled(lf::kChooseCubeMap));
     EXPECT_EQ(form.TexturePropertiesTarget(), doc.level->floor);
+    EXPECT_FALSE(form.Clicked(lf::kTextureProperties));  // the caller opens the dialog
 }
 
 TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
@@ -101,16 +102,7 @@ TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownAfter);
         ASSERT_TRUE(doc.OnNewDocument());
-        host.messages.clear();
-        controls.focusHistory.clear();
-        const int updates = host.viewUpdates;
-        form.Refresh();
-        for (const auto& [id, text] : c.typed) controls.setText(id, text);
-        form.Apply();
-        EXPECT_EQ(host.messages, c.messages);
-        EXPECT_EQ(controls.focusHistory, c.focus);
-        EXPECT_EQ(host.viewUpdates, updates + 1);
-        form.Refresh();
+        applyTyped(form, c.typed, c.messages, c.focus);
         EXPECT_EQ(settings(), c.shownAfter);
     }
 }
@@ -145,7 +137,7 @@ TEST_F(LevelFormTest, SkyBoxSwitchedOffAndOnIsANewDefaultOneFirstInTheRoot) {
     EXPECT_EQ(shown(controls, lf::kCubeMapBase), "()");
     EXPECT_FALSE(controls.enabled(lf::kChooseCubeMap));
 
-    form.SwitchCubeMap();
+    EXPECT_TRUE(form.Clicked(lf::kUseCubeMap));  // the button table reaches it too
     ASSERT_NE(doc.level->cubeMap, nullptr);
     EXPECT_EQ(doc.level->rootGroup.getChild(0), doc.level->cubeMap);
     EXPECT_TRUE(form.useCubeMap());
@@ -325,16 +317,7 @@ TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.select << " " << c.valuesAfter);
         selectFresh(c.select);
-        host.messages.clear();
-        controls.focusHistory.clear();
-        const int updates = host.viewUpdates;
-        form.Refresh();
-        for (const auto& [id, text] : c.typed) controls.setText(id, text);
-        form.Apply();
-        EXPECT_EQ(host.messages, c.messages);
-        EXPECT_EQ(controls.focusHistory, c.focus);
-        EXPECT_EQ(host.viewUpdates, updates + 1);
-        form.Refresh();
+        applyTyped(form, c.typed, c.messages, c.focus);
         EXPECT_EQ(values(), c.valuesAfter);
     }
 }
@@ -354,7 +337,7 @@ TEST_F(SelectionFormTest, ItemTypeChangeResetsTheAmountForTheNewType) {
     EXPECT_EQ(shown(controls, sf::kAmount), "5.00");
 
     controls.setText(sf::kAmount, "20");
-    form.Apply();
+    EXPECT_TRUE(form.Clicked(sf::kApply));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(item->amount, 20.0f);
 }
