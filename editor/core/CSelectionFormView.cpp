@@ -150,8 +150,7 @@ void CSelectionFormView::Apply() {
         read.real(kWidth, 1, 99, "Not a valid value for selection width! (valid range: 1-99 units)",
                   wall->width);
         read.real(kDepth, 1, 99,
-                  "Not a valid value for selection heigth! (valid range: 1-99 units)",
-                  wall->depth);
+                  "Not a valid value for selection heigth! (valid range: 1-99 units)", wall->depth);
         edits.set(wall->orientationAngle, float(reduceAngle(read.real(kAngle))));
     } else if (auto* marker = dynamic_cast<SnakeStartMarker*>(node)) {
         edits.set(marker->heading, float(reduceAngle(read.real(kAngle))));

@@ -7,7 +7,7 @@
 // The level properties form, the lower-left pane.
 namespace levelform {
 constexpr int kTemplate = 101;
-constexpr int kFloorTexture = 1025;      // read-only edit: the floor's picture
+constexpr int kFloorTexture = 1025;        // read-only edit: the floor's picture
 constexpr int kChooseFloorTexture = 1002;  // "..."
 constexpr int kWidth = 1000;
 constexpr int kHeight = 1001;
@@ -25,8 +25,8 @@ constexpr int kApply = 1003;
 // The selection properties form, the lower-right pane.
 namespace selectionform {
 constexpr int kTemplate = 102;
-constexpr int kKind = 1010;          // static text: what is selected
-constexpr int kTexture = 1026;       // read-only edit: the floor's or wall's picture
+constexpr int kKind = 1010;           // static text: what is selected
+constexpr int kTexture = 1026;        // read-only edit: the floor's or wall's picture
 constexpr int kChooseTexture = 1017;  // "..."
 constexpr int kTextureProperties = 1020;
 constexpr int kWidth = 1021;

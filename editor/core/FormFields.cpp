@@ -24,13 +24,12 @@ std::string slotName(const CLevelMapDoc& doc, int slot) {
 
 namespace {
 
-std::string choosePicture(CLevelMapDoc& doc, const std::string& workingFolder,
-                          const char* filter, const char* key, const char* fallbackFolder) {
+std::string choosePicture(CLevelMapDoc& doc, const std::string& workingFolder, const char* filter,
+                          const char* key, const char* fallbackFolder) {
     std::string chosen = doc.chooseFile(true, filter, "jpg", key, fallbackFolder);
     if (chosen.empty()) return chosen;
-    return CLevelMapDoc::storedPath(chosen, workingFolder.empty()
-                                                ? std::filesystem::current_path().string()
-                                                : workingFolder);
+    return CLevelMapDoc::storedPath(
+        chosen, workingFolder.empty() ? std::filesystem::current_path().string() : workingFolder);
 }
 
 }  // namespace
@@ -62,13 +61,14 @@ void FieldReader::integer(int id, int low, const std::string& message, int& fiel
     integer(id, low, INT_MAX, message, field);
 }
 
-void FieldReader::real(int id, double low, double high, const std::string& message,
-                       float& field) {
+void FieldReader::real(int id, double low, double high, const std::string& message, float& field) {
     const double value = real(id);
     if (accepted(id, value, low, high, message)) edits_.set(field, float(value));
 }
 
-double FieldReader::real(int id) const { return readDouble(controls_.text(id).c_str()); }
+double FieldReader::real(int id) const {
+    return readDouble(controls_.text(id).c_str());
+}
 
 }  // namespace formfields
 

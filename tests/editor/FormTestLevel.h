@@ -49,8 +49,10 @@ protected:
             node = doc.snakeStart;
         } else {
             Item* item = doc.insertItem(0, 0);
-            if (typeCode == ITEM_NORMAL) item->itemType = ITEM_NORMAL;  // only a file holds one
-            else if (typeCode != ITEM_LIFE_EXTRA) doc.changeItemType(item, typeCode);
+            if (typeCode == ITEM_NORMAL)
+                item->itemType = ITEM_NORMAL;  // only a file holds one
+            else if (typeCode != ITEM_LIFE_EXTRA)
+                doc.changeItemType(item, typeCode);
             node = item;
         }
         doc.select(node);

@@ -78,17 +78,28 @@ TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
         std::vector<int> focus;
         const char* shownAfter;  // the six fields after the next refresh
     } cases[] = {
-        {{{lf::kWidth, "4"}, {lf::kHeight, "12"}}, {width}, {lf::kWidth}, "20|12|1|90.00|8.00|2.00"},
+        {{{lf::kWidth, "4"}, {lf::kHeight, "12"}},
+         {width},
+         {lf::kWidth},
+         "20|12|1|90.00|8.00|2.00"},
         {{{lf::kWidth, "ab"}}, {width}, {lf::kWidth}, "20|16|1|90.00|8.00|2.00"},
         {{{lf::kWidth, "7 units"}, {lf::kHeight, "99"}}, {}, {}, "7|99|1|90.00|8.00|2.00"},
         {{{lf::kHeight, "4.9"}}, {height}, {lf::kHeight}, "20|16|1|90.00|8.00|2.00"},
-        {{{lf::kNormalItems, "10"}, {lf::kTurningAngle, "45.5"}}, {}, {},
+        {{{lf::kNormalItems, "10"}, {lf::kTurningAngle, "45.5"}},
+         {},
+         {},
          "20|16|10|45.50|8.00|2.00"},
-        {{{lf::kNormalItems, "0"}, {lf::kTurningAngle, "19.99"}}, {items, angle},
-         {lf::kNormalItems, lf::kTurningAngle}, "20|16|1|90.00|8.00|2.00"},
-        {{{lf::kInitialLength, "20"}, {lf::kInitialVelocity, "10"}}, {}, {},
+        {{{lf::kNormalItems, "0"}, {lf::kTurningAngle, "19.99"}},
+         {items, angle},
+         {lf::kNormalItems, lf::kTurningAngle},
+         "20|16|1|90.00|8.00|2.00"},
+        {{{lf::kInitialLength, "20"}, {lf::kInitialVelocity, "10"}},
+         {},
+         {},
          "20|16|1|90.00|20.00|10.00"},
-        {{{lf::kInitialVelocity, "21"}}, {velocity}, {lf::kInitialVelocity},
+        {{{lf::kInitialVelocity, "21"}},
+         {velocity},
+         {lf::kInitialVelocity},
          "20|16|1|90.00|8.00|2.00"},
         // Every refusal is told, in field order; the focus ends on the last.
         {{{lf::kWidth, "4"},
@@ -196,17 +207,15 @@ protected:
     }
     // The typed fields: width, depth, angle, respawn time, TTL, amount.
     std::string values() const {
-        return texts(controls,
-                     {sf::kWidth, sf::kDepth, sf::kAngle, sf::kRespawnTime, sf::kTimeToLive,
-                      sf::kAmount});
+        return texts(controls, {sf::kWidth, sf::kDepth, sf::kAngle, sf::kRespawnTime,
+                                sf::kTimeToLive, sf::kAmount});
     }
 };
 
 TEST_F(SelectionFormTest, ItemTypeListHasTheFiveSpecialItems) {
     EXPECT_EQ(controls.fields[sf::kItemType].entries,
-              (std::vector<std::string>{"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH",
-                                        "ITEM_DECREASE_LENGTH", "ITEM_INCREASE_SPEED",
-                                        "ITEM_DECREASE_SPEED"}));
+              (std::vector<std::string>{"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH", "ITEM_DECREASE_LENGTH",
+                                        "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"}));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(CSelectionFormView::kItemTypes[i].type, 17 + i);
 }
 
@@ -223,18 +232,18 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
     } rows[] = {
         {kNone, "NONE", "", "()|()|()", "(-1)|()|()|()", false, false},
         {kFloor, "LEVEL_FLOOR", kFallback.c_str(), "()|()|()", "(-1)|()|()|()", true, false},
-        {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00",
-         "(-1)|()|()|()", true, true},
+        {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00", "(-1)|()|()|()", true,
+         true},
         {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "", "()|()|()", "0|20.00|1.00|()", false, true},
         {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "", "()|()|()", "1|20.00|1.00|5.00", false, true},
-        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "", "()|()|()", "2|20.00|1.00|0.50",
-         false, true},
-        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "", "()|()|()", "3|20.00|1.00|0.10",
-         false, true},
-        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "", "()|()|()", "4|20.00|1.00|0.10",
-         false, true},
-        {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "(-1)|()|()|()",
-         false, true},
+        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "", "()|()|()", "2|20.00|1.00|0.50", false,
+         true},
+        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "", "()|()|()", "3|20.00|1.00|0.10", false,
+         true},
+        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "", "()|()|()", "4|20.00|1.00|0.10", false,
+         true},
+        {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "(-1)|()|()|()", false,
+         true},
         {ITEM_NORMAL, "UNKNOWN", "", "()|()|()", "(-1)|()|()|()", false, false},
     };
     for (const Row& row : rows) {
@@ -266,8 +275,8 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
                   row.sizes);
         const std::string entry = std::to_string(controls.currentEntry(sf::kItemType));
         EXPECT_EQ((controls.enabled(sf::kItemType) ? entry : "(" + entry + ")") + "|" +
-                      shown(controls, sf::kRespawnTime) + "|" +
-                      shown(controls, sf::kTimeToLive) + "|" + shown(controls, sf::kAmount),
+                      shown(controls, sf::kRespawnTime) + "|" + shown(controls, sf::kTimeToLive) +
+                      "|" + shown(controls, sf::kAmount),
                   row.item);
         EXPECT_EQ(controls.enabled(sf::kChooseTexture), row.buttons);
         EXPECT_EQ(controls.enabled(sf::kTextureProperties), row.buttons);
@@ -291,27 +300,48 @@ TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
         std::vector<int> focus;
         const char* valuesAfter;  // the six fields after the next refresh
     } cases[] = {
-        {NODE_WALL, {{sf::kWidth, "0.5"}, {sf::kDepth, "3"}, {sf::kAngle, "725.5"}}, {width},
-         {sf::kWidth}, "4.00|3.00|5.50|||"},
-        {NODE_WALL, {{sf::kWidth, "99"}, {sf::kDepth, "99.5"}, {sf::kAngle, "-720"}}, {depth},
-         {sf::kDepth}, "99.00|1.00|0.00|||"},
+        {NODE_WALL,
+         {{sf::kWidth, "0.5"}, {sf::kDepth, "3"}, {sf::kAngle, "725.5"}},
+         {width},
+         {sf::kWidth},
+         "4.00|3.00|5.50|||"},
+        {NODE_WALL,
+         {{sf::kWidth, "99"}, {sf::kDepth, "99.5"}, {sf::kAngle, "-720"}},
+         {depth},
+         {sf::kDepth},
+         "99.00|1.00|0.00|||"},
         {NODE_WALL, {{sf::kAngle, "-400"}}, {}, {}, "4.00|1.00|-40.00|||"},
         {NODE_WALL, {{sf::kAngle, "360"}}, {}, {}, "4.00|1.00|0.00|||"},
         {NODE_WALL, {{sf::kAngle, "359.9"}}, {}, {}, "4.00|1.00|359.90|||"},
         {NODE_START_MARKER, {{sf::kAngle, "725.5"}}, {}, {}, "||5.50|||"},
         // The amount of an extra life is not read.
-        {ITEM_LIFE_EXTRA, {{sf::kRespawnTime, "120"}, {sf::kTimeToLive, "1"}, {sf::kAmount, "99"}},
-         {}, {}, "|||120.00|1.00|"},
-        {ITEM_LIFE_EXTRA, {{sf::kRespawnTime, "19.5"}, {sf::kTimeToLive, "0.5"}}, {respawn, ttl},
-         {sf::kRespawnTime, sf::kTimeToLive}, "|||20.00|1.00|"},
+        {ITEM_LIFE_EXTRA,
+         {{sf::kRespawnTime, "120"}, {sf::kTimeToLive, "1"}, {sf::kAmount, "99"}},
+         {},
+         {},
+         "|||120.00|1.00|"},
+        {ITEM_LIFE_EXTRA,
+         {{sf::kRespawnTime, "19.5"}, {sf::kTimeToLive, "0.5"}},
+         {respawn, ttl},
+         {sf::kRespawnTime, sf::kTimeToLive},
+         "|||20.00|1.00|"},
         {ITEM_LIFE_EXTRA, {{sf::kTimeToLive, "21"}}, {ttl}, {sf::kTimeToLive}, "|||20.00|1.00|"},
-        {ITEM_NO_GROWTH, {{sf::kAmount, "4"}}, {amount + "5.00-20.00)"}, {sf::kAmount},
+        {ITEM_NO_GROWTH,
+         {{sf::kAmount, "4"}},
+         {amount + "5.00-20.00)"},
+         {sf::kAmount},
          "|||20.00|1.00|5.00"},
-        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.6"}}, {amount + "0.50-2.50)"}, {sf::kAmount},
+        {ITEM_DECREASE_LENGTH,
+         {{sf::kAmount, "2.6"}},
+         {amount + "0.50-2.50)"},
+         {sf::kAmount},
          "|||20.00|1.00|0.50"},
         {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.5"}}, {}, {}, "|||20.00|1.00|2.50"},
         {ITEM_INCREASE_SPEED, {{sf::kAmount, "1"}}, {}, {}, "|||20.00|1.00|1.00"},
-        {ITEM_DECREASE_SPEED, {{sf::kAmount, "0.09"}}, {amount + "0.10-1.00)"}, {sf::kAmount},
+        {ITEM_DECREASE_SPEED,
+         {{sf::kAmount, "0.09"}},
+         {amount + "0.10-1.00)"},
+         {sf::kAmount},
          "|||20.00|1.00|0.10"},
     };
     for (const Case& c : cases) {
