@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BindNodeTextures.h"
 #include "CICubeMapNode.h"
 #include "ForEachNode.h"
 #include "GameFrame.h"
@@ -46,32 +47,14 @@ private:
     bool ok_ = false;
 };
 
-// Gives floors, walls and items their textures and display lists, as the
-// game does after loading; special items are shown in play.
-void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture, Item*& listOwner) {
-    forEachNode(group, [&](CSGNode& child) {
-        CSGNode* node = &child;
-        if (auto* f = dynamic_cast<LevelFloor*>(node)) {
-            f->setTextureName(table.texture(f->getTextureID()));
-            f->prepareGL();
-        } else if (auto* w = dynamic_cast<Wall*>(node)) {
-            w->setTextureName(table.texture(w->getTextureID()));
-            w->prepareGL();
-        } else if (auto* item = dynamic_cast<Item*>(node)) {
-            item->visible = true;
-            item->sphereMapTexture = itemTexture;
-            if (listOwner) {
-                item->shareListsOf(*listOwner);
-            } else {
-                item->prepareGL();
-                listOwner = item;
-            }
-        }
-    });
+// Special items are shown in the render as they are in play.
+void showItems(CSGGroup& group) {
+    forEachNodeOf<Item>(group, [](Item& item) { item.visible = true; });
 }
 
-void deleteItemLists(Item* listOwner) {
-    if (listOwner && glIsList(listOwner->sphereList)) glDeleteLists(listOwner->sphereList, 2);
+void deleteItemLists(GLuint sphereList, GLuint cubeList) {
+    for (GLuint list : {sphereList, cubeList})
+        if (list && glIsList(list)) glDeleteLists(list, 1);
 }
 
 // The game's frame: GL state, projection, and the free camera where its
@@ -230,18 +213,22 @@ bool saveFrame(const std::string& path, int width, int height) {
 }
 int drawAndSave(LevelReader& reader, const RenderOptions& options) {
     TextureTable table;
-    Item* listOwner = nullptr;
+    GLuint sphereList = 0, cubeList = 0;  // shared by every item
     if (options.plan) {
         drawPlanView(reader, options.width, options.height);
     } else {
         if (reader.texturesNode) table.loadLevel(reader.texturesNode->textures);
         for (const std::string& file : table.unreadableFiles())
             fprintf(stderr, "note: image %s cannot be loaded\n", file.c_str());
-        bindLevelTextures(reader.rootGroup, table, table.itemSphereMap(), listOwner);
+        showItems(reader.rootGroup);
+        bindNodeTextures(reader.rootGroup,
+                         {[&table](int slot) { return table.texture(slot); },
+                          [&table] { return table.itemSphereMap(); }},
+                         sphereList, cubeList);
         drawGameView(reader, options.width, options.height, options.time);
     }
     const bool saved = saveFrame(options.outputPath, options.width, options.height);
-    deleteItemLists(listOwner);
+    deleteItemLists(sphereList, cubeList);
     if (!saved) {
         fprintf(stderr,
                 "coilquest_level: cannot write the picture %s (unknown picture format, or the "
