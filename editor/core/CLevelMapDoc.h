@@ -74,7 +74,7 @@ public:
     // Releases the level (its GL textures are queued for the preview to delete).
     void DeleteContents();
     // The level's file text as it would be saved.
-    std::string levelText() const;
+    std::string levelText();
 
     // The Save command: to the current path, or through Save As.
     bool fileSave();

@@ -9,6 +9,7 @@
 #   data/CubeMaps/*/<name>_negx..._posz  sky boxes
 #   data/sounds/*/*.WAV                  the fifteen sound cues
 #   bin/res/Item_insert.cur              the editor's item-insertion cursor
+#   bin/res/tool_*.png                   the editor's own tool-bar icons
 #
 # Needs python3, g++, ImageMagick's convert and the DejaVu fonts
 # (Debian packages python3, g++, imagemagick, fonts-dejavu-core).
@@ -47,4 +48,6 @@ echo "synthesizing sounds"
 python3 make_sounds.py "$root/data/sounds"
 echo "drawing the cursor"
 python3 make_cursor.py "$root/bin/res/Item_insert.cur"
+echo "drawing the tool-bar icons"
+python3 make_icons.py "$root/bin/res"
 echo "done"

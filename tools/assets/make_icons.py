@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Draws the editor's own tool-bar icons (those the desktop has no stock icon for):
+
+  bin/res/tool_select.png   Select: an arrow pointer
+  bin/res/tool_wall.png     Create Wall: a short brick wall seen from the front
+  bin/res/tool_item.png     Special item: a shiny ball with a plus sign
+
+Each is a 16 x 16 RGBA PNG, drawn from shapes with 8 x 8 supersampling so the
+edges are smooth on any tool-bar background.
+
+Usage: make_icons.py OUTPUT_FOLDER
+"""
+
+import math
+import os
+import sys
+
+import imgio
+
+SIZE = 16
+SS = 8
+
+
+def inside(poly, x, y):
+    hit = False
+    n = len(poly)
+    for i in range(n):
+        x0, y0 = poly[i]
+        x1, y1 = poly[(i + 1) % n]
+        if (y0 > y) != (y1 > y):
+            if x0 + (y - y0) * (x1 - x0) / (y1 - y0) > x:
+                hit = not hit
+    return hit
+
+
+def edge_distance(poly, x, y):
+    best = 1e9
+    n = len(poly)
+    for i in range(n):
+        x0, y0 = poly[i]
+        x1, y1 = poly[(i + 1) % n]
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+        best = min(best, math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)))
+    return best
+
+
+ARROW = [(3.0, 1.0), (3.0, 13.5), (6.0, 10.6), (8.2, 15.2), (10.2, 14.3),
+         (8.0, 9.8), (12.0, 9.8)]
+
+
+def select_icon(x, y):
+    ins = inside(ARROW, x, y)
+    d = edge_distance(ARROW, x, y)
+    if ins and d >= 0.9:
+        return (1.0, 1.0, 1.0, 1.0)
+    if ins or d < 0.5:
+        return (0.0, 0.0, 0.0, 1.0)
+    return None
+
+
+def wall_icon(x, y):
+    # Four courses of bricks, each course offset by half a brick.
+    if not (1.0 <= x < 15.0 and 3.0 <= y < 14.0):
+        return None
+    if x < 1.7 or x >= 14.3 or y < 3.7 or y >= 13.3:
+        return (0.25, 0.12, 0.08, 1.0)           # outline
+    row = int((y - 3.7) / 2.4)
+    yy = (y - 3.7) - row * 2.4
+    offset = 2.0 if row % 2 else 0.0
+    xx = (x - 1.7 + offset) % 4.0
+    if yy < 0.55 or xx < 0.55:
+        return (0.86, 0.83, 0.76, 1.0)           # mortar
+    shade = 0.85 + 0.15 * ((row * 3 + int((x - 1.7 + offset) / 4.0)) % 3) / 2.0
+    return (0.72 * shade, 0.25 * shade, 0.16 * shade, 1.0)
+
+
+def item_icon(x, y):
+    cx, cy, r = 8.0, 8.0, 6.6
+    bx, by = x - cx, y - cy
+    d = math.hypot(bx, by)
+    if d >= r + 0.8:
+        return None
+    if d >= r:
+        return (0.0, 0.15, 0.2, 1.0)
+    ox, oy = bx / r, by / r
+    nz = math.sqrt(max(0.0, 1 - ox * ox - oy * oy))
+    light = max(0.0, -0.45 * ox - 0.55 * oy + 0.7 * nz)
+    c = (0.2 + 0.3 * light, 0.55 + 0.45 * light, 0.65 + 0.35 * light)
+    hl = math.hypot((ox + 0.4) / 0.3, (oy + 0.45) / 0.24)
+    if hl < 1.0:
+        c = tuple(v + (1.0 - v) * (1.0 - hl) for v in c)
+    if (abs(bx) < 3.8 and abs(by) < 1.0) or (abs(bx) < 1.0 and abs(by) < 3.8):
+        return (1.0, 1.0, 1.0, 1.0)
+    if (abs(bx) < 4.6 and abs(by) < 1.8) or (abs(bx) < 1.8 and abs(by) < 4.6):
+        c = tuple(v * 0.45 for v in c)
+    return c + (1.0,)
+
+
+def render(shape):
+    img = imgio.Image(SIZE, SIZE, 4)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for j in range(SS):
+                for i in range(SS):
+                    c = shape(x + (i + 0.5) / SS, y + (j + 0.5) / SS)
+                    if c:
+                        for k in range(3):
+                            acc[k] += c[k] * c[3]
+                        acc[3] += c[3]
+            a = acc[3] / (SS * SS)
+            px = tuple(int(round(255 * min(1.0, acc[k] / acc[3]))) for k in range(3)) if a > 0 else (0, 0, 0)
+            img.put(x, y, px + (int(round(255 * a)),))
+    return img
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    for name, shape in (("tool_select.png", select_icon), ("tool_wall.png", wall_icon),
+                        ("tool_item.png", item_icon)):
+        imgio.write_png(os.path.join(sys.argv[1], name), render(shape))
