@@ -118,7 +118,12 @@ void CEditGLView::applyCamera() {
     glLoadIdentity();
     glScalef(zoom_, zoom_, 1);
     glTranslatef(-panX_, -panY_, 0);
-    glRotatef(90, 1, 0, 0);
+    // A quarter turn about x (world y up out of the plan, world z down the
+    // screen), written exactly: glRotatef's cos 90 of about 4e-8 would lean
+    // the unprojected point at depth 100 by 4e-6 and move points that lie
+    // on a grid line off it.
+    static const GLfloat quarterTurnX[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    glMultMatrixf(quarterTurnX);
 }
 
 void CEditGLView::draw() {

@@ -82,7 +82,12 @@ bool CGLView::SelectAt(int x, int y, float time) {
     makeCurrent();
     if (!doc_.level || !doc_.level->levelGroup) return false;
     loadLastFrame();
+    // Picked as filled polygons: the plan view draws outlines, and outlines
+    // would be hit only on their edges, not inside a wall.
+    glPushAttrib(GL_POLYGON_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const std::vector<int> path = doc_.level->pick(x, y, time);
+    glPopAttrib();
     if (path.empty() || path[0] == -1 || path.size() < 2) {
         doc_.clearSelection();
         return false;
