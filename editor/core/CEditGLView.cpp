@@ -9,6 +9,7 @@
 
 #include "LevelGroupNode.h"
 #include "PlanGrid.h"
+#include "PlanGridLines.h"
 #include "Wall.h"
 
 namespace {
@@ -60,12 +61,6 @@ const CommandEntry* findCommand(int id) {
     return nullptr;
 }
 
-// Grey of a grid line at whole coordinate c.
-float gridGrey(long long c) {
-    if (c == 0) return 0.3f;
-    return c % 5 == 0 ? 0.55f : 0.7f;
-}
-
 }  // namespace
 
 CEditGLView::CEditGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Edit, 0.05f) {}
@@ -93,8 +88,6 @@ PaneCursor CEditGLView::cursor() const {
         default: return PaneCursor::Arrow;
     }
 }
-
-void CEditGLView::onSize(int cx, int cy) { CGLView::onSize(cx, cy); }
 
 double CEditGLView::SnapToLine(double v) const { return plangrid::snapToLine(v, gridSize_); }
 
@@ -139,50 +132,7 @@ void CEditGLView::draw() {
     host_.swapBuffers(pane_);
 }
 
-void CEditGLView::DrawGrid() {
-    const int g = gridSize_;
-    const long long nH = 1 - (long long)std::trunc(-2.0 * (g + 0.01) / zoom_);
-    const long long nV = 1 - (long long)std::trunc(-2.0 * aspect_ * (g + 0.01) / zoom_);
-    const float left = panX_ - aspect_ / zoom_, right = panX_ + aspect_ / zoom_;
-    const float bottom = panY_ - 1 / zoom_, top = panY_ + 1 / zoom_;
-    const double firstX = SnapToLine(left), firstY = SnapToLine(bottom);
-
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-aspect_, aspect_, -1, 1, 1, -1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(zoom_, zoom_, zoom_);
-    glTranslatef(-panX_, -panY_, 0);
-
-    glBegin(GL_LINES);
-    for (long long i = 0; i < nH; ++i) {
-        const double c = firstY + double(i) * g;
-        const float grey = gridGrey(std::llround(c));
-        glColor3f(grey, grey, grey);
-        glVertex2d(left, c);
-        glVertex2d(right, c);
-    }
-    for (long long j = 0; j < nV; ++j) {
-        const double c = firstX + double(j) * g;
-        const float grey = gridGrey(std::llround(c));
-        glColor3f(grey, grey, grey);
-        glVertex2d(c, bottom);
-        glVertex2d(c, top);
-    }
-    glEnd();
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
-    glPopAttrib();
-}
+void CEditGLView::DrawGrid() { drawPlanGrid(aspect_, zoom_, panX_, panY_, gridSize_); }
 
 CEditGLView::WorldPoint CEditGLView::UnprojectPoint(int x, int y) {
     makeCurrent();

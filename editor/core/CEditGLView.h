@@ -23,7 +23,6 @@ public:
     explicit CEditGLView(CLevelMapDoc& doc);
     ~CEditGLView() override;
 
-    void onSize(int cx, int cy) override;
     void onLeftDown(int x, int y, unsigned modifiers) override;
     void onLeftUp(int x, int y) override;
     void onMiddleDown(int x, int y) override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CSGGroup.h"
+#include "GameFrame.h"
 #include "LevelGroupNode.h"
 #include "PlacedNode.h"
 
@@ -48,15 +49,7 @@ std::optional<CommandState> CGLView::commandState(int id) const {
     return std::nullopt;
 }
 
-void CGLView::SetupRenderState() {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-}
+void CGLView::SetupRenderState() { setLitRenderState(); }
 
 void CGLView::beginFrame() {
     glViewport(0, 0, width_, height_);

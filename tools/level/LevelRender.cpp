@@ -21,6 +21,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelSurvey.h"
+#include "PlanGridLines.h"
 #include "TextureTable.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -96,55 +97,6 @@ void drawStartMarker(const GameSettingsNode& s) {
     glPopAttrib();
 }
 
-// The edit view's grid: lines every unit, darker every 5, darkest on the axes.
-void drawGrid(float aspect, float zoom) {
-    const int g = 1;
-    const int nH = 1 - int(-2 * (g + 0.01) / zoom);
-    const int nV = 1 - int(-2 * aspect * (g + 0.01) / zoom);
-    const float left = -aspect / zoom, right = aspect / zoom, bottom = -1 / zoom, top = 1 / zoom;
-    auto snapToLine = [g](double v) {
-        const double q = (v + g / 2.0) / g;
-        const double s = q > 0 ? 1 : -1;
-        return g * std::trunc(q + s / 2);
-    };
-    const double firstX = snapToLine(left), firstY = snapToLine(bottom);
-    auto grey = [](double c) {
-        const long v = std::lround(c);
-        const float level = v == 0 ? 0.3f : (v % 5 == 0 ? 0.55f : 0.7f);
-        glColor3f(level, level, level);
-    };
-
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-aspect, aspect, -1, 1, 1, -1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(zoom, zoom, zoom);
-    glBegin(GL_LINES);
-    for (int i = 0; i < nH; ++i) {
-        const double c = firstY + i * g;
-        grey(c);
-        glVertex2d(left, c);
-        glVertex2d(right, c);
-    }
-    for (int j = 0; j < nV; ++j) {
-        const double c = firstX + j * g;
-        grey(c);
-        glVertex2d(c, bottom);
-        glVertex2d(c, top);
-    }
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-}
-
 // How far from the centre the plan must reach along x and z to show the
 // floor and everything placed on the field.
 void planExtent(const LevelReader& reader, float& ex, float& ez) {
@@ -194,7 +146,7 @@ void drawPlanView(LevelReader& reader, int width, int height) {
     glScalef(zoom, zoom, 1);
     glRotatef(90, 1, 0, 0);
 
-    drawGrid(aspect, zoom);
+    drawPlanGrid(aspect, zoom, 0, 0, 1);
     if (reader.levelGroup) reader.levelGroup->render(PLAN_VIEW_TIME);
     if (reader.gameSettings) drawStartMarker(*reader.gameSettings);
 }
