@@ -9,7 +9,7 @@
 
 #include "LevelGroupNode.h"
 #include "PlanGrid.h"
-#include "PlanGridLines.h"
+#include "PlanView.h"
 #include "Wall.h"
 
 namespace {
@@ -95,29 +95,9 @@ double CEditGLView::SnapToCell(double v) const { return plangrid::snapToCell(v, 
 
 // --- Drawing -----------------------------------------------------------------
 
-void CEditGLView::SetupRenderState() {
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_DEPTH_TEST);
-    glShadeModel(GL_FLAT);
-}
+void CEditGLView::SetupRenderState() { setPlanRenderState(); }
 
-void CEditGLView::applyCamera() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-aspect_, aspect_, -1, 1, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(zoom_, zoom_, 1);
-    glTranslatef(-panX_, -panY_, 0);
-    // A quarter turn about x (world y up out of the plan, world z down the
-    // screen), written exactly: glRotatef's cos 90 of about 4e-8 would lean
-    // the unprojected point at depth 100 by 4e-6 and move points that lie
-    // on a grid line off it.
-    static const GLfloat quarterTurnX[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
-    glMultMatrixf(quarterTurnX);
-}
+void CEditGLView::applyCamera() { loadPlanCamera(aspect_, zoom_, panX_, panY_); }
 
 void CEditGLView::draw() {
     makeCurrent();
@@ -141,6 +121,15 @@ CEditGLView::WorldPoint CEditGLView::UnprojectPoint(int x, int y) {
     GLdouble X = 0, Y = 0, Z = 0;
     gluUnProject(x, height_ - y - 1, 0, modelview_, projection_, viewport, &X, &Y, &Z);
     return {float(X), float(Y), float(Z)};
+}
+
+CEditGLView::WorldPoint CEditGLView::gridPoint(int x, int y, bool cellCentre) {
+    WorldPoint p = UnprojectPoint(x, y);
+    if (snapToGrid_) {
+        p.X = float(cellCentre ? SnapToCell(p.X) : SnapToLine(p.X));
+        p.Z = float(cellCentre ? SnapToCell(p.Z) : SnapToLine(p.Z));
+    }
+    return p;
 }
 
 // --- Mouse -------------------------------------------------------------------
@@ -240,12 +229,8 @@ void CEditGLView::finishDrag() {
 }
 
 void CEditGLView::startWall(int x, int y) {
-    const WorldPoint p = UnprojectPoint(x, y);
-    float X = p.X, Z = p.Z;
-    if (snapToGrid_) {
-        X = float(SnapToLine(X));
-        Z = float(SnapToLine(Z));
-    }
+    const WorldPoint p = gridPoint(x, y, false);
+    const float X = p.X, Z = p.Z;
     auto* wall = static_cast<Wall*>(
         doc_.level->levelGroup->append(std::make_unique<Wall>(X, Z, 0.0f, 0.0f)));
     doc_.select(wall);
@@ -258,12 +243,8 @@ void CEditGLView::startWall(int x, int y) {
 }
 
 void CEditGLView::resizeWall(int x, int y) {
-    const WorldPoint p = UnprojectPoint(x, y);
-    float X = p.X, Z = p.Z;
-    if (snapToGrid_) {
-        X = float(SnapToLine(X));
-        Z = float(SnapToLine(Z));
-    }
+    const WorldPoint p = gridPoint(x, y, false);
+    const float X = p.X, Z = p.Z;
     const plangrid::Span across = plangrid::wallSpan(wallStartX_, X, gridSize_);
     const plangrid::Span along = plangrid::wallSpan(wallStartZ_, Z, gridSize_);
     wallInCreation_->setGeometry(float(across.centre), float(along.centre), float(across.extent),
@@ -283,12 +264,8 @@ void CEditGLView::finishWall() {
 }
 
 void CEditGLView::insertItem(int x, int y) {
-    const WorldPoint p = UnprojectPoint(x, y);
-    float X = p.X, Z = p.Z;
-    if (snapToGrid_) {
-        X = float(SnapToCell(X));
-        Z = float(SnapToCell(Z));
-    }
+    const WorldPoint p = gridPoint(x, y, true);
+    const float X = p.X, Z = p.Z;
     doc_.insertItem(X, Z);
     setStatus(format("Item inserted on position = (%f, %f)", X, Z));
     mode_ = EditMode::Select;

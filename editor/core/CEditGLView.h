@@ -75,6 +75,9 @@ protected:
     void applyCamera() override;
 
 private:
+    // The world point under (x, y), when snapping on the grid: a grid line
+    // (wall corners) or a cell centre (items).
+    WorldPoint gridPoint(int x, int y, bool cellCentre);
     void startDrag(int x, int y);
     void finishDrag();
     void startWall(int x, int y);

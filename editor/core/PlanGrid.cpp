@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PlanGridLines.h"
+#include "PlanView.h"
 
 namespace plangrid {
 

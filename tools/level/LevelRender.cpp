@@ -21,7 +21,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelSurvey.h"
-#include "PlanGridLines.h"
+#include "PlanView.h"
 #include "TextureTable.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -132,19 +132,8 @@ void drawPlanView(LevelReader& reader, int width, int height) {
 
     glClearColor(1, 1, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_DEPTH_TEST);
-    glShadeModel(GL_FLAT);
-    glDisable(GL_LIGHTING);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-aspect, aspect, -1, 1, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(zoom, zoom, 1);
-    glRotatef(90, 1, 0, 0);
+    setPlanRenderState();
+    loadPlanCamera(aspect, zoom, 0, 0);
 
     drawPlanGrid(aspect, zoom, 0, 0, 1);
     if (reader.levelGroup) reader.levelGroup->render(PLAN_VIEW_TIME);

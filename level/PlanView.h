@@ -1,8 +1,17 @@
 #pragma once
 
-// The grid under the editor's plan view (and the level tool's plan render),
-// in plan coordinates: world x to the right, world -z up. g is the spacing
-// in world units.
+// The editor's plan view (and the level tool's plan render of it): the
+// playing field from above as outlines on a grid. A world point (x, y, z)
+// lands at plan point (x, -z): world x to the right, world z down the pane.
+// g is the grid spacing in world units.
+
+// Outlines of both faces, depth test, flat shading, no lighting or culling.
+void setPlanRenderState();
+
+// Projection ortho(-aspect, aspect, -1, 1, -100, 100) and the model-view
+// scale(zoom, zoom, 1) . translate(-panX, -panY, 0) . a quarter turn about x,
+// so that the pane's centre shows plan point (panX, panY).
+void loadPlanCamera(float aspect, float zoom, float panX, float panY);
 
 // The grid line a wall corner snaps to: for v >= 0 the next line above v (a
 // point on a line moves up one line, 0 goes to g), for v < 0 the nearest

@@ -1,8 +1,31 @@
-#include "PlanGridLines.h"
+#include "PlanView.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+
+void setPlanRenderState() {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+}
+
+void loadPlanCamera(float aspect, float zoom, float panX, float panY) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-aspect, aspect, -1, 1, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(zoom, zoom, 1);
+    glTranslatef(-panX, -panY, 0);
+    // The quarter turn written exactly: glRotatef's cos 90 of about 4e-8
+    // would lean a point unprojected at depth 100 by 4e-6 and move points
+    // that lie on a grid line off it.
+    static const GLfloat quarterTurnX[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    glMultMatrixf(quarterTurnX);
+}
 
 double gridLineAbove(double v, int g) {
     const double q = (v + g / 2.0) / g;
