@@ -2,7 +2,6 @@
 
 #include <GL/glu.h>
 
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -46,8 +45,8 @@ const std::vector<CommandEntry>& editCommands() {
         modeCommand(kCreateWallMode, EditMode::CreateWall, true),
         modeCommand(kInsertItemMode, EditMode::InsertItem, false),
         gridCommand(kGridSize1, 1),
-        gridCommand(kGridSize1 + 1, 2),
-        gridCommand(kGridSize1 + 2, 5),
+        gridCommand(kGridSize2, 2),
+        gridCommand(kGridSize5, 5),
         gridCommand(kGridSize10, 10),
         {kSnapToGrid, [](CEditGLView& v) { v.setSnapToGrid(!v.snapToGrid()); },
          [](const CEditGLView& v) { return CommandState{true, v.snapToGrid()}; }},
@@ -257,10 +256,12 @@ void CEditGLView::finishWall() {
     wallInCreation_ = nullptr;
     releaseMouse();
     // A click without a move made no wall: nothing changed, no step.
-    if (wall->width == 0 || wall->depth == 0)
+    if (wall->width == 0 || wall->depth == 0) {
         doc_.discardWall(wall);
-    else
+        host_.updateAllViews();
+    } else {
         doc_.wallCreated(wall);
+    }
 }
 
 void CEditGLView::insertItem(int x, int y) {

@@ -13,7 +13,9 @@
 namespace view_command {
 constexpr int kSelectMode = 134;
 constexpr int kCreateWallMode = 135;
-constexpr int kGridSize1 = 140;  // 141, 142, 143: 2, 5 and 10 units
+constexpr int kGridSize1 = 140;
+constexpr int kGridSize2 = 141;
+constexpr int kGridSize5 = 142;
 constexpr int kGridSize10 = 143;
 constexpr int kSnapToGrid = 144;
 constexpr int kInsertItemMode = 147;

@@ -353,11 +353,13 @@ TEST_F(PlanViewTest, GridAndSnapCommandsShowTheirState) {
         int command;
         int grid;
     };
-    for (const Case& c : {Case{140, 1}, Case{141, 2}, Case{142, 5}, Case{143, 10}}) {
+    using namespace view_command;
+    const Case cases[] = {{kGridSize1, 1}, {kGridSize2, 2}, {kGridSize5, 5}, {kGridSize10, 10}};
+    for (const Case& c : cases) {
         EXPECT_TRUE(plan->onCommand(c.command));
         EXPECT_EQ(plan->gridSize(), c.grid);
-        for (int other = 140; other <= 143; ++other)
-            EXPECT_EQ(plan->commandState(other)->checked, other == c.command);
+        for (const Case& other : cases)
+            EXPECT_EQ(plan->commandState(other.command)->checked, other.command == c.command);
     }
     EXPECT_TRUE(plan->commandState(view_command::kSnapToGrid)->checked);
     plan->onCommand(view_command::kSnapToGrid);
