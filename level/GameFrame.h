@@ -8,6 +8,12 @@
 // render draw with the same state.
 void beginGameFrame(float aspect);
 
+// The fixed lighting state of the game's view alone: colour tracking of
+// ambient and diffuse for both faces, lighting with light 0, normalised
+// normals, depth test and back-face culling. The editor's preview draws
+// with it too.
+void setLitRenderState();
+
 // Switches on clip planes 0 to 3 just outside the floor's edges (a floor of
 // width x heigth centred on the origin) under the current model-view matrix,
 // so nothing beyond the floor shows; endFloorClip() switches them off.

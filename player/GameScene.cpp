@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "BindNodeTextures.h"
 #include "Camera.h"
-#include "ForEachNode.h"
 #include "GameFrame.h"
 #include "Game.h"
 #include "ImageLibrary.h"
-#include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
@@ -16,8 +15,6 @@
 #include "TexturesNode.h"
 
 namespace {
-bool isItem(int type) { return type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED; }
-
 void deleteTexture(GLuint& name) {
     if (name && glIsTexture(name)) glDeleteTextures(1, &name);
     name = 0;
@@ -52,42 +49,14 @@ void GameScene::prepare(Game& game) {
         textures.clearLevel();
     }
     itemTexture = textures.itemSphereMap();
-    bindLevelTextures(reader.rootGroup);
+    bindNodeTextures(reader.rootGroup,
+                     {[this](int slot) { return textures.texture(slot); },
+                      [this] { return itemTexture; }},
+                     itemLists[0], itemLists[1]);
     // The sky is drawn behind the field: what the field covers costs nothing.
     if (reader.levelGroup) reader.levelGroup->drawSkyBehind(reader.cubeMap, reader.rootGroup);
 
     if (game.snake) game.snake->snake.setTextures(snakeSkinTexture, snakeHeadTexture);
-}
-
-void GameScene::bindLevelTextures(CSGGroup& group) {
-    forEachNode(group, [this](CSGNode& node) {
-        const int type = node.getType();
-        if (type == NODE_FLOOR || type == NODE_WALL) {
-            auto* mapping = dynamic_cast<TextureMapping*>(&node);
-            if (mapping && mapping->getNeedsRebind()) {
-                mapping->setTextureName(textures.texture(mapping->getTextureID()));
-                node.prepareGL();
-            }
-        } else if (isItem(type)) {
-            auto* item = dynamic_cast<Item*>(&node);
-            if (item && item->needsLists) {
-                item->sphereMapTexture = itemTexture;
-                shareItemLists(*item);
-            }
-        }
-    });
-}
-
-void GameScene::shareItemLists(Item& item) {
-    if (glIsList(itemLists[0]) && glIsList(itemLists[1])) {
-        item.sphereList = itemLists[0];
-        item.cubeList = itemLists[1];
-        item.needsLists = false;
-    } else {
-        item.prepareGL();
-        itemLists[0] = item.sphereList;
-        itemLists[1] = item.cubeList;
-    }
 }
 
 void GameScene::renderView(Game& game) {

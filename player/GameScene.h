@@ -7,9 +7,7 @@
 
 #include "TextureTable.h"
 
-class CSGGroup;
 class Game;
-class Item;
 
 // The drawing side of the game: owns the GL resources of the loaded level
 // (its textures, the fallback, the items' sphere map and shared display
@@ -43,9 +41,6 @@ public:
     void renderView(Game& game);
 
 private:
-    void bindLevelTextures(CSGGroup& group);
-    void shareItemLists(Item& item);
-
     bool prepared_ = false;
     unsigned preparedSerial_ = 0;
 };

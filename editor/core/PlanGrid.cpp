@@ -2,13 +2,11 @@
 
 #include <cmath>
 
+#include "PlanView.h"
+
 namespace plangrid {
 
-double snapToLine(double v, int g) {
-    const double q = (v + g / 2.0) / g;
-    const double s = q > 0 ? 1.0 : -1.0;
-    return g * std::trunc(q + s / 2.0);
-}
+double snapToLine(double v, int g) { return gridLineAbove(v, g); }
 
 double snapToCell(double v, int g) {
     const double s = v < 0 ? -1.0 : 1.0;

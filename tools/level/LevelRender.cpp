@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BindNodeTextures.h"
 #include "CICubeMapNode.h"
 #include "ForEachNode.h"
 #include "GameFrame.h"
@@ -20,6 +21,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelSurvey.h"
+#include "PlanView.h"
 #include "TextureTable.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -46,32 +48,14 @@ private:
     bool ok_ = false;
 };
 
-// Gives floors, walls and items their textures and display lists, as the
-// game does after loading; special items are shown in play.
-void bindLevelTextures(CSGGroup& group, TextureTable& table, GLuint itemTexture, Item*& listOwner) {
-    forEachNode(group, [&](CSGNode& child) {
-        CSGNode* node = &child;
-        if (auto* f = dynamic_cast<LevelFloor*>(node)) {
-            f->setTextureName(table.texture(f->getTextureID()));
-            f->prepareGL();
-        } else if (auto* w = dynamic_cast<Wall*>(node)) {
-            w->setTextureName(table.texture(w->getTextureID()));
-            w->prepareGL();
-        } else if (auto* item = dynamic_cast<Item*>(node)) {
-            item->visible = true;
-            item->sphereMapTexture = itemTexture;
-            if (listOwner) {
-                item->shareListsOf(*listOwner);
-            } else {
-                item->prepareGL();
-                listOwner = item;
-            }
-        }
-    });
+// Special items are shown in the render as they are in play.
+void showItems(CSGGroup& group) {
+    forEachNodeOf<Item>(group, [](Item& item) { item.visible = true; });
 }
 
-void deleteItemLists(Item* listOwner) {
-    if (listOwner && glIsList(listOwner->sphereList)) glDeleteLists(listOwner->sphereList, 2);
+void deleteItemLists(GLuint sphereList, GLuint cubeList) {
+    for (GLuint list : {sphereList, cubeList})
+        if (list && glIsList(list)) glDeleteLists(list, 1);
 }
 
 // The game's frame: GL state, projection, and the free camera where its
@@ -113,55 +97,6 @@ void drawStartMarker(const GameSettingsNode& s) {
     glPopAttrib();
 }
 
-// The edit view's grid: lines every unit, darker every 5, darkest on the axes.
-void drawGrid(float aspect, float zoom) {
-    const int g = 1;
-    const int nH = 1 - int(-2 * (g + 0.01) / zoom);
-    const int nV = 1 - int(-2 * aspect * (g + 0.01) / zoom);
-    const float left = -aspect / zoom, right = aspect / zoom, bottom = -1 / zoom, top = 1 / zoom;
-    auto snapToLine = [g](double v) {
-        const double q = (v + g / 2.0) / g;
-        const double s = q > 0 ? 1 : -1;
-        return g * std::trunc(q + s / 2);
-    };
-    const double firstX = snapToLine(left), firstY = snapToLine(bottom);
-    auto grey = [](double c) {
-        const long v = std::lround(c);
-        const float level = v == 0 ? 0.3f : (v % 5 == 0 ? 0.55f : 0.7f);
-        glColor3f(level, level, level);
-    };
-
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-aspect, aspect, -1, 1, 1, -1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glScalef(zoom, zoom, zoom);
-    glBegin(GL_LINES);
-    for (int i = 0; i < nH; ++i) {
-        const double c = firstY + i * g;
-        grey(c);
-        glVertex2d(left, c);
-        glVertex2d(right, c);
-    }
-    for (int j = 0; j < nV; ++j) {
-        const double c = firstX + j * g;
-        grey(c);
-        glVertex2d(c, bottom);
-        glVertex2d(c, top);
-    }
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-}
-
 // How far from the centre the plan must reach along x and z to show the
 // floor and everything placed on the field.
 void planExtent(const LevelReader& reader, float& ex, float& ez) {
@@ -197,21 +132,10 @@ void drawPlanView(LevelReader& reader, int width, int height) {
 
     glClearColor(1, 1, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_DEPTH_TEST);
-    glShadeModel(GL_FLAT);
-    glDisable(GL_LIGHTING);
+    setPlanRenderState();
+    loadPlanCamera(aspect, zoom, 0, 0);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-aspect, aspect, -1, 1, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScalef(zoom, zoom, 1);
-    glRotatef(90, 1, 0, 0);
-
-    drawGrid(aspect, zoom);
+    drawPlanGrid(aspect, zoom, 0, 0, 1);
     if (reader.levelGroup) reader.levelGroup->render(PLAN_VIEW_TIME);
     if (reader.gameSettings) drawStartMarker(*reader.gameSettings);
 }
@@ -230,18 +154,22 @@ bool saveFrame(const std::string& path, int width, int height) {
 }
 int drawAndSave(LevelReader& reader, const RenderOptions& options) {
     TextureTable table;
-    Item* listOwner = nullptr;
+    GLuint sphereList = 0, cubeList = 0;  // shared by every item
     if (options.plan) {
         drawPlanView(reader, options.width, options.height);
     } else {
         if (reader.texturesNode) table.loadLevel(reader.texturesNode->textures);
         for (const std::string& file : table.unreadableFiles())
             fprintf(stderr, "note: image %s cannot be loaded\n", file.c_str());
-        bindLevelTextures(reader.rootGroup, table, table.itemSphereMap(), listOwner);
+        showItems(reader.rootGroup);
+        bindNodeTextures(reader.rootGroup,
+                         {[&table](int slot) { return table.texture(slot); },
+                          [&table] { return table.itemSphereMap(); }},
+                         sphereList, cubeList);
         drawGameView(reader, options.width, options.height, options.time);
     }
     const bool saved = saveFrame(options.outputPath, options.width, options.height);
-    deleteItemLists(listOwner);
+    deleteItemLists(sphereList, cubeList);
     if (!saved) {
         fprintf(stderr,
                 "coilquest_level: cannot write the picture %s (unknown picture format, or the "

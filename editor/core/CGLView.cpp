@@ -1,0 +1,112 @@
+#include "CGLView.h"
+
+#include <cstdio>
+
+#include "CSGGroup.h"
+#include "GameFrame.h"
+#include "LevelGroupNode.h"
+#include "PlacedNode.h"
+
+CGLView::CGLView(CLevelMapDoc& doc, EditorPane pane, float initialZoom)
+    : doc_(doc), host_(doc.host()), pane_(pane), zoom_(initialZoom) {
+    doc_.addObserver(this);
+}
+
+CGLView::~CGLView() { doc_.removeObserver(this); }
+
+bool CGLView::makeCurrent() {
+    if (host_.makeCurrent(pane_)) return true;
+    host_.showMessage("GlMakeCurrent Error");
+    return false;
+}
+
+void CGLView::onSize(int cx, int cy) {
+    if (!makeCurrent()) return;
+    width_ = cx;
+    height_ = cy;
+    // A pane shrunk to no height keeps its last aspect; it draws nothing.
+    if (cy > 0) aspect_ = float(cx) / float(cy);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, cx, cy);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CGLView::onMouseWheel(int delta) {
+    if (delta > 0 && zoom_ < 1.5f) zoom_ *= 1.2f;
+    if (delta < 0 && zoom_ > 0.03f) zoom_ *= 0.8333333f;
+    host_.invalidate(pane_);
+}
+
+bool CGLView::onCommand(int id) {
+    if (id != view_command::kDelete) return false;
+    doc_.deleteSelection();
+    return true;
+}
+
+std::optional<CommandState> CGLView::commandState(int id) const {
+    if (id == view_command::kDelete) return CommandState{};
+    return std::nullopt;
+}
+
+void CGLView::SetupRenderState() { setLitRenderState(); }
+
+void CGLView::beginFrame() {
+    glViewport(0, 0, width_, height_);
+    applyCamera();
+    glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview_);
+    drawn_ = true;
+}
+
+void CGLView::loadLastFrame() {
+    if (!drawn_) {
+        beginFrame();
+        return;
+    }
+    glViewport(0, 0, width_, height_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(projection_);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(modelview_);
+}
+
+bool CGLView::SelectAt(int x, int y, float time) {
+    makeCurrent();
+    if (!doc_.level || !doc_.level->levelGroup) return false;
+    loadLastFrame();
+    // Picked as filled polygons: the plan view draws outlines, and outlines
+    // would be hit only on their edges, not inside a wall.
+    glPushAttrib(GL_POLYGON_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const std::vector<int> path = doc_.level->pick(x, y, time);
+    glPopAttrib();
+    if (path.empty() || path[0] == -1 || path.size() < 2) {
+        doc_.clearSelection();
+        return false;
+    }
+    char entry[32];
+    std::string text = "Path of picked object = ";
+    auto append = [&](int value) {
+        std::snprintf(entry, sizeof entry, "%i -> ", value);
+        text += entry;
+    };
+    append(path[0]);
+    CSGGroup* group = doc_.level->levelGroup;
+    for (size_t i = 1; i + 1 < path.size() && group; ++i) {
+        append(path[i]);
+        group = dynamic_cast<CSGGroup*>(group->getChild(unsigned(path[i])));
+    }
+    // Only placed nodes (floor, walls, items, the start marker) are selected.
+    auto* target = group ? dynamic_cast<PlacedNode*>(group->getChild(unsigned(path.back())))
+                         : nullptr;
+    if (!target) {
+        doc_.clearSelection();
+        return false;
+    }
+    if (target->isSelected) return true;
+    doc_.select(target);
+    append(path.back());
+    setStatus(text);
+    return false;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CLevelMapDoc.h"
+#include "EditorHost.h"
+
+// Menu and tool-bar commands the OpenGL panes handle.
+namespace view_command {
+constexpr int kSelectMode = 134;
+constexpr int kCreateWallMode = 135;
+constexpr int kGridSize1 = 140;
+constexpr int kGridSize2 = 141;
+constexpr int kGridSize5 = 142;
+constexpr int kGridSize10 = 143;
+constexpr int kSnapToGrid = 144;
+constexpr int kInsertItemMode = 147;
+constexpr int kDelete = 152;
+constexpr int kToggleAnimation = 155;
+}  // namespace view_command
+
+// Keys held during a mouse event, or-ed together.
+enum MouseModifier : unsigned {
+    kNoModifier = 0,
+    kShiftHeld = 1,
+    kControlHeld = 2,
+};
+
+// The cursor a pane wants over it.
+enum class PaneCursor {
+    Arrow,
+    Cross,
+    ItemInsert,  // the cursor file res/Item_insert.cur
+    Move,        // four-way arrows while panning
+};
+
+// One entry of a pane's popup menu.
+struct PopupItem {
+    int command;
+    std::string label;
+};
+
+// What the menu and tool bar show for a command.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+// What the two OpenGL panes of the editor share: the size of the pane and
+// its aspect, the wheel zoom, picking the node under a point, the Delete
+// command. A pane takes its input as plain events from whatever window
+// holds it and draws into the GL context the host makes current for it. It
+// watches the document so that no gesture outlives its node.
+class CGLView : public DocumentObserver {
+public:
+    CGLView(CLevelMapDoc& doc, EditorPane pane, float initialZoom);
+    ~CGLView() override;
+    CGLView(const CGLView&) = delete;
+    CGLView& operator=(const CGLView&) = delete;
+
+    // --- Events of the pane's window (x, y in pixels from the top left) ---
+    virtual void onSize(int cx, int cy);
+    // Positive delta: the wheel turned forward (zoom in).
+    void onMouseWheel(int delta);
+    virtual void onLeftDown(int x, int y, unsigned modifiers) = 0;
+    virtual void onLeftUp(int x, int y) = 0;
+    virtual void onMiddleDown(int x, int y) { (void)x, (void)y; }
+    virtual void onMiddleUp(int x, int y) { (void)x, (void)y; }
+    virtual void onMouseMove(int x, int y) = 0;
+    // True when the window should now show popupMenu() at (x, y).
+    virtual bool onRightDown(int x, int y) { return (void)x, (void)y, false; }
+    // Draws a frame and has the host show it.
+    virtual void draw() = 0;
+
+    virtual PaneCursor cursor() const { return PaneCursor::Arrow; }
+    const std::vector<PopupItem>& popupMenu() const { return popupMenu_; }
+
+    // Runs a menu command; false when this pane does not handle `id`.
+    virtual bool onCommand(int id);
+    // How the menu shows `id`; nothing when this pane does not handle it.
+    virtual std::optional<CommandState> commandState(int id) const;
+
+    // --- Operations ---------------------------------------------------------
+    // The fixed GL state at the start of every frame.
+    virtual void SetupRenderState();
+    // Picks the node under (x, y) drawn at `time` and selects it; true when
+    // it was the selected node already. A hit shows its path in the status
+    // bar ("Path of picked object = 0 -> 2 -> "); nothing hit clears the
+    // selection and leaves the status bar alone.
+    virtual bool SelectAt(int x, int y, float time);
+
+    float zoom() const { return zoom_; }
+    void setZoom(float zoom) { zoom_ = zoom; }
+    float aspect() const { return aspect_; }
+    int viewWidth() const { return width_; }
+    int viewHeight() const { return height_; }
+
+protected:
+    // Makes the pane's context current; says "GlMakeCurrent Error" when
+    // that fails (the caller carries on or stops as it needs).
+    bool makeCurrent();
+    // Loads the pane's projection and model-view for a frame.
+    virtual void applyCamera() = 0;
+    // Viewport and camera of a frame, remembered for picks and unprojection.
+    void beginFrame();
+    // The viewport and matrices of the last frame (those of the camera now
+    // when nothing was drawn yet) loaded again.
+    void loadLastFrame();
+    void setStatus(const std::string& text) { host_.setStatusText(text); }
+
+    CLevelMapDoc& doc_;
+    EditorHost& host_;
+    const EditorPane pane_;
+    std::vector<PopupItem> popupMenu_;
+    float zoom_;
+    float aspect_ = 1;
+    int width_ = 1, height_ = 1;
+    // The last frame's matrices, column-major.
+    GLdouble projection_[16] = {};
+    GLdouble modelview_[16] = {};
+    bool drawn_ = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <functional>
+
+class CSGGroup;
+
+// Where the GL objects of a level's nodes come from while they are bound.
+struct NodeTextureSource {
+    // The texture of a floor's or wall's slot (its TextureID).
+    std::function<GLuint(int slot)> slotTexture;
+    // The sphere map every item reflects; asked only when an item is bound.
+    std::function<GLuint()> itemSphereMap;
+};
+
+// Gives the nodes below `group` what they draw with: every floor and wall
+// whose mapping needs a rebind the texture of its slot (then its prepareGL,
+// which clears the flag), every item that needs lists the sphere map and the
+// pair of display lists all items share. The first item bound while
+// `sphereList` and `cubeList` are not both lists of the current context builds
+// them (its prepareGL) and they are stored there for the items after it.
+void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, GLuint& sphereList,
+                      GLuint& cubeList);
