@@ -194,8 +194,8 @@ CLevelMapDoc::~CLevelMapDoc() {
 // --- Files ------------------------------------------------------------------
 
 void CLevelMapDoc::DeleteContents() {
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_)) o->endGestures();
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_)) o->levelReplaced();
+    tellObservers([](DocumentObserver& o) { o.endGestures(); });
+    tellObservers([](DocumentObserver& o) { o.levelReplaced(); });
     selected = nullptr;
     snakeStart = nullptr;
     history_.clear();
@@ -272,7 +272,7 @@ std::vector<std::string> CLevelMapDoc::completeLevel(LevelReader& reader) {
 }
 
 bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_)) o->endGestures();
+    tellObservers([](DocumentObserver& o) { o.endGestures(); });
     XmlParseResult parsed = xmlParseFile(path.c_str());
     if (!parsed.opened) {
         host_.showMessage("Cannot open " + path + ": " + parsed.openError);
@@ -482,9 +482,7 @@ void CLevelMapDoc::changed() { host_.documentStateChanged(); }
 
 void CLevelMapDoc::notifyRemoved(const CSGNode* node) {
     if (selected && static_cast<const CSGNode*>(selected) == node) clearSelection();
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_))
-        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
-            o->nodeRemoved(node);
+    tellObservers([node](DocumentObserver& o) { o.nodeRemoved(node); });
 }
 
 void CLevelMapDoc::perform(std::unique_ptr<EditCommand> command) {
@@ -499,7 +497,7 @@ void CLevelMapDoc::change(const std::string& name, std::function<void()> apply,
 
 void CLevelMapDoc::undo() {
     if (!history_.canUndo()) return;
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_)) o->endGestures();
+    tellObservers([](DocumentObserver& o) { o.endGestures(); });
     history_.undo();
     changed();
     host_.updateAllViews();
@@ -507,7 +505,7 @@ void CLevelMapDoc::undo() {
 
 void CLevelMapDoc::redo() {
     if (!history_.canRedo()) return;
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_)) o->endGestures();
+    tellObservers([](DocumentObserver& o) { o.endGestures(); });
     history_.redo();
     changed();
     host_.updateAllViews();
@@ -557,7 +555,7 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
 }
 
 bool CLevelMapDoc::deleteSelection() {
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_)) o->endGestures();
+    tellObservers([](DocumentObserver& o) { o.endGestures(); });
     if (!level || !selected) return false;
     const int type = selected->getType();
     if (type == NODE_FLOOR || type == NODE_START_MARKER) return false;
@@ -687,6 +685,12 @@ void CLevelMapDoc::changeItemType(Item* item, int type) {
 }
 
 // --- Observers and clocks -----------------------------------------------------
+
+void CLevelMapDoc::tellObservers(const std::function<void(DocumentObserver&)>& tell) {
+    // An observer may stop watching (a dialog closing) while others are told.
+    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_))
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) tell(*o);
+}
 
 void CLevelMapDoc::addObserver(DocumentObserver* observer) { observers_.push_back(observer); }
 

@@ -154,7 +154,7 @@ public:
     void changed();
 
 private:
-    void startLevel();
+    void tellObservers(const std::function<void(DocumentObserver&)>& tell);
     void buildDefaultLevel(LevelReader& reader);
     std::vector<std::string> completeLevel(LevelReader& reader);
 

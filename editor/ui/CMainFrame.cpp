@@ -1,0 +1,558 @@
+#include "CMainFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/statline.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <chrono>
+
+#include "C3DGLView.h"
+#include "CEditGLView.h"
+#include "CMainFormView.h"
+#include "CSelectionFormView.h"
+#include "EditorControlIds.h"
+#include "EditorForms.h"
+#include "FormPanel.h"
+#include "GLPane.h"
+#include "PlacedNode.h"
+#include "TextureDialog.h"
+
+namespace {
+
+const char* const kProgram = "Coilquest Editor";
+
+// Commands of our own; the standard ones (New, Open, Undo, ...) use wx's ids
+// so the desktop gives them their usual look.
+enum : int {
+    kNextPane = 57680,
+    kPreviousPane = 57681,
+};
+
+using namespace view_command;
+
+double secondsNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// "Level Map Files (*.xml)|*.xml||" -> "Level Map Files (*.xml)|*.xml"
+wxString wildcard(const std::string& filter) {
+    std::string w = filter;
+    while (!w.empty() && w.back() == '|') w.pop_back();
+    return wxString::FromUTF8(w);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+    : wxFrame(nullptr, wxID_ANY, kProgram, wxDefaultPosition, wxSize(1200, 860)),
+      animationTimer_(this) {
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxCURHandler);
+    buildMenus();
+    buildToolBar();
+    wxStatusBar* bar = CreateStatusBar(4);
+    const int widths[] = {-1, 40, 40, 40};
+    bar->SetStatusWidths(4, widths);
+    SetStatusText("Ready", 0);
+    buildPanes();
+
+    Bind(wxEVT_MENU, &CMainFrame::onMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUI, this);
+    Bind(wxEVT_MENU, &CMainFrame::onRecentFile, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this);
+    Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { applySplitRule(); });
+    });
+}
+
+CMainFrame::~CMainFrame() {
+    animationTimer_.Stop();
+    // The preview gives back the level's GL textures and lists in its own context.
+    if (previewPane_) previewPane_->makeCurrent();
+    previewView_.reset();
+    editView_.reset();
+    levelForm_.reset();
+    selectionForm_.reset();
+}
+
+void CMainFrame::buildMenus() {
+    auto* file = new wxMenu;
+    file->Append(wxID_NEW, "&New\tCtrl+N", "Create a new document");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
+    file->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
+    file->AppendSeparator();
+    auto* recent = new wxMenu;
+    file->AppendSubMenu(recent, "Recent File", "Open this document");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
+    recentFiles_.UseMenu(recent);
+    recentFiles_.Load(*wxConfigBase::Get());
+
+    editMenu_ = new wxMenu;
+    editMenu_->Append(wxID_UNDO, "&Undo\tCtrl+Z", "Undo the last action");
+    editMenu_->Append(wxID_REDO, "&Redo\tCtrl+Y", "Redo the last undone action");
+    editMenu_->AppendSeparator();
+    editMenu_->Append(wxID_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard");
+    editMenu_->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard");
+    editMenu_->Append(wxID_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents");
+    editMenu_->Append(kDelete, "&Delete\tDel", "Delete current selection");
+
+    auto* view = new wxMenu;
+    view->AppendCheckItem(wxID_VIEW_LIST, "&Toolbar", "Show or hide the toolbar");
+    view->AppendCheckItem(wxID_VIEW_DETAILS, "&Status Bar", "Show or hide the status bar");
+
+    auto* insert = new wxMenu;
+    insert->Append(kInsertItemMode, "Special item", "Insert special item");
+
+    auto* grid = new wxMenu;
+    auto* size = new wxMenu;
+    size->AppendCheckItem(kGridSize1, "1 unit");
+    size->AppendCheckItem(kGridSize1 + 1, "2 units");
+    size->AppendCheckItem(kGridSize1 + 2, "5 units");
+    size->AppendCheckItem(kGridSize1 + 3, "10 units");
+    grid->AppendSubMenu(size, "Size");
+    grid->AppendCheckItem(kSnapToGrid, "Snap to grid", "Toggle snap to grid");
+
+    auto* options = new wxMenu;
+    options->AppendCheckItem(kSelectMode, "Select", "Enable item insertion mode");
+    options->AppendCheckItem(kCreateWallMode, "Create Wall", "Enable wall creation mode");
+
+    auto* help = new wxMenu;
+    help->Append(wxID_ABOUT, "&About Coilquest Editor...", "Display program information");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(editMenu_, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(insert, "Insert");
+    bar->Append(grid, "Grid");
+    bar->Append(options, "Options");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+
+    // Keys beyond those the menus show.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', wxID_REDO},
+        {wxACCEL_CTRL, WXK_INSERT, wxID_COPY},
+        {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT},
+        {wxACCEL_SHIFT, WXK_INSERT, wxID_PASTE},
+        {wxACCEL_NORMAL, WXK_F6, kNextPane},
+        {wxACCEL_SHIFT, WXK_F6, kPreviousPane},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+}
+
+void CMainFrame::buildToolBar() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE);
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    auto stock = [](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); };
+    auto own = [](const char* file) {
+        wxImage image;
+        if (!image.LoadFile(file, wxBITMAP_TYPE_PNG)) image = wxImage(16, 16);
+        return wxBitmap(image);
+    };
+    bar->AddTool(wxID_NEW, "New", stock(wxART_NEW), "New", wxITEM_NORMAL);
+    bar->AddTool(wxID_OPEN, "Open", stock(wxART_FILE_OPEN), "Open", wxITEM_NORMAL);
+    bar->AddTool(wxID_SAVE, "Save", stock(wxART_FILE_SAVE), "Save", wxITEM_NORMAL);
+    bar->AddSeparator();
+    bar->AddTool(wxID_CUT, "Cut", stock(wxART_CUT), "Cut", wxITEM_NORMAL);
+    bar->AddTool(wxID_COPY, "Copy", stock(wxART_COPY), "Copy", wxITEM_NORMAL);
+    bar->AddTool(wxID_PASTE, "Paste", stock(wxART_PASTE), "Paste", wxITEM_NORMAL);
+    bar->AddSeparator();
+    bar->AddTool(kSelectMode, "Select", own("res/tool_select.png"),
+                 "Check to enable selection mode", wxITEM_CHECK);
+    bar->AddTool(kCreateWallMode, "Create Wall", own("res/tool_wall.png"),
+                 "Check to enable wall creation mode", wxITEM_CHECK);
+    bar->AddSeparator();
+    bar->AddTool(kInsertItemMode, "Special item", own("res/tool_item.png"),
+                 "Click to insert a new special item", wxITEM_NORMAL);
+    bar->AddSeparator();
+    bar->AddTool(wxID_ABOUT, "About", stock(wxART_HELP), "About", wxITEM_NORMAL);
+    // The status prompts of the tools are their menu entries' help texts.
+    bar->SetToolLongHelp(kSelectMode, "Enable item insertion mode");
+    bar->SetToolLongHelp(kCreateWallMode, "Enable wall creation mode");
+    bar->SetToolLongHelp(kInsertItemMode, "Insert special item");
+    bar->SetToolLongHelp(wxID_NEW, "Create a new document");
+    bar->SetToolLongHelp(wxID_OPEN, "Open an existing document");
+    bar->SetToolLongHelp(wxID_SAVE, "Save the active document");
+    bar->SetToolLongHelp(wxID_CUT, "Cut the selection and put it on the Clipboard");
+    bar->SetToolLongHelp(wxID_COPY, "Copy the selection and put it on the Clipboard");
+    bar->SetToolLongHelp(wxID_PASTE, "Insert Clipboard contents");
+    bar->SetToolLongHelp(wxID_ABOUT, "Display program information");
+    bar->Realize();
+}
+
+void CMainFrame::buildPanes() {
+    rows_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    topRow_ = new wxSplitterWindow(rows_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    bottomRow_ = new wxSplitterWindow(rows_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    for (wxSplitterWindow* s : {rows_, topRow_, bottomRow_}) s->SetMinimumPaneSize(10);
+
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+    editPane_ = new GLPane(topRow_, attributes);
+    previewPane_ = new GLPane(topRow_, attributes);
+    levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
+    selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
+    rows_->SplitHorizontally(topRow_, bottomRow_);
+    topRow_->SplitVertically(editPane_, previewPane_);
+    bottomRow_->SplitVertically(levelPanel_, selectionPanel_);
+
+    editView_ = std::make_unique<CEditGLView>(doc_);
+    previewView_ = std::make_unique<C3DGLView>(doc_);
+    editPane_->setView(editView_.get());
+    previewPane_->setView(previewView_.get());
+    levelForm_ = std::make_unique<CMainFormView>(doc_, levelPanel_->fields);
+    selectionForm_ = std::make_unique<CSelectionFormView>(doc_, selectionPanel_->fields);
+    if (auto* w = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kWidth))) w->SetMaxLength(2);
+    if (auto* h = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kHeight))) h->SetMaxLength(2);
+    selectionForm_->OnInitialUpdate();
+
+    auto openDialog = [this](PlacedNode* target) {
+        if (!target) return;
+        auto* dialog = new TextureDialog(this, doc_, *target);
+        dialog->onChange = [this] { repaintPanes(); };
+        dialog->Show();
+    };
+    levelPanel_->onCommand = [this, openDialog](int id) {
+        setActivePane(kLevelFormPane);
+        if (id == levelform::kTextureProperties)
+            openDialog(levelForm_->TexturePropertiesTarget());
+        else
+            levelForm_->Clicked(id);
+        repaintPanes();
+    };
+    selectionPanel_->onCommand = [this, openDialog](int id) {
+        setActivePane(kSelectionFormPane);
+        if (id == selectionform::kTextureProperties)
+            openDialog(selectionForm_->TexturePropertiesTarget());
+        else if (id == selectionform::kItemType)
+            selectionForm_->ItemTypeChanged();
+        else
+            selectionForm_->Clicked(id);
+        repaintPanes();
+    };
+    // A form becomes the active pane when one of its fields takes the focus.
+    levelPanel_->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) {
+        setActivePane(kLevelFormPane);
+        e.Skip();
+    });
+    selectionPanel_->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) {
+        setActivePane(kSelectionFormPane);
+        e.Skip();
+    });
+    editPane_->onActivate = [this] { setActivePane(kEditPane); };
+    previewPane_->onActivate = [this] { setActivePane(kPreviewPane); };
+    editPane_->onChange = [this] { repaintPanes(); };
+    previewPane_->onChange = [this] {
+        repaintPanes();
+        followAnimation();
+    };
+    splitterReady_ = true;
+}
+
+// The OpenGL panes take the upper three fifths of the window, the plan view
+// the left three fifths of both rows.
+void CMainFrame::applySplitRule() {
+    if (!splitterReady_) return;
+    const wxSize client = rows_->GetClientSize();
+    rows_->SetSashPosition(client.y * 3 / 5);
+    topRow_->SetSashPosition(client.x * 3 / 5);
+    bottomRow_->SetSashPosition(client.x * 3 / 5);
+}
+
+void CMainFrame::setActivePane(int index) { activePane_ = index; }
+
+GLPane* CMainFrame::glPane(EditorPane pane) const {
+    return pane == EditorPane::Edit ? editPane_ : previewPane_;
+}
+
+CGLView* CMainFrame::activeGLView() const {
+    if (activePane_ == kEditPane) return editView_.get();
+    if (activePane_ == kPreviewPane) return previewView_.get();
+    return nullptr;
+}
+
+void CMainFrame::start(const wxString& path) {
+    if (path.empty() || !openLevel(path)) newLevel();
+    Show();
+    applySplitRule();
+    editPane_->SetFocus();
+}
+
+void CMainFrame::newLevel() {
+    doc_.OnNewDocument();
+    previewView_->initialUpdate();
+}
+
+bool CMainFrame::openLevel(const wxString& path) {
+    if (!doc_.OnOpenDocument(path.utf8_string())) return false;
+    previewView_->initialUpdate();
+    recentFiles_.AddFileToHistory(path);
+    recentFiles_.Save(*wxConfigBase::Get());
+    return true;
+}
+
+bool CMainFrame::askToSave() {
+    if (!doc_.IsModified()) return true;
+    wxMessageDialog ask(this,
+                        wxString::Format("Save changes to %s?", wxString::FromUTF8(doc_.title())),
+                        kProgram, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");
+    switch (ask.ShowModal()) {
+    case wxID_YES: return doc_.fileSave();
+    case wxID_NO: return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::onMenu(wxCommandEvent& e) {
+    const int id = e.GetId();
+    switch (id) {
+    case wxID_NEW:
+        if (askToSave()) newLevel();
+        break;
+    case wxID_OPEN: {
+        if (!askToSave()) break;
+        const std::string path = doc_.chooseLevelToOpen();
+        if (!path.empty()) openLevel(wxString::FromUTF8(path));
+        break;
+    }
+    case wxID_SAVE: doc_.fileSave(); break;
+    case wxID_SAVEAS: doc_.fileSaveAs(); break;
+    case wxID_EXIT: Close(); break;
+    case wxID_UNDO:
+    case wxID_REDO: {
+        // In a text field the keys take back typing, not a change of the level.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+            if (id == wxID_UNDO && text->CanUndo()) return text->Undo();
+            if (id == wxID_REDO && text->CanRedo()) return text->Redo();
+        }
+        id == wxID_UNDO ? doc_.undo() : doc_.redo();
+        repaintPanes();
+        break;
+    }
+    case wxID_VIEW_LIST: GetToolBar()->Show(!GetToolBar()->IsShown()); SendSizeEvent(); break;
+    case wxID_VIEW_DETAILS: GetStatusBar()->Show(!GetStatusBar()->IsShown()); SendSizeEvent(); break;
+    case kNextPane:
+    case kPreviousPane: {
+        const int next = (activePane_ + (id == kNextPane ? 1 : kPaneCount - 1)) % kPaneCount;
+        setActivePane(next);
+        wxWindow* panes[] = {editPane_, previewPane_, levelPanel_, selectionPanel_};
+        panes[next]->SetFocus();
+        break;
+    }
+    case wxID_ABOUT: showAbout(); break;
+    case kSelectMode:
+    case kCreateWallMode:
+    case kInsertItemMode:
+        editView_->onCommand(id);
+        break;
+    default:
+        if (CGLView* view = activeGLView()) {
+            if (view->onCommand(id)) {
+                repaintPanes();
+                break;
+            }
+        }
+        e.Skip();
+    }
+}
+
+void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
+    const int id = e.GetId();
+    switch (id) {
+    case wxID_UNDO: {
+        const std::string name = doc_.history().undoName();
+        e.Enable(doc_.history().canUndo());
+        e.SetText(name.empty() ? wxString("&Undo\tCtrl+Z") : "&Undo " + wxString::FromUTF8(name) + "\tCtrl+Z");
+        break;
+    }
+    case wxID_REDO: {
+        const std::string name = doc_.history().redoName();
+        e.Enable(doc_.history().canRedo());
+        e.SetText(name.empty() ? wxString("&Redo\tCtrl+Y") : "&Redo " + wxString::FromUTF8(name) + "\tCtrl+Y");
+        break;
+    }
+    case wxID_CUT:
+    case wxID_COPY:
+    case wxID_PASTE: e.Enable(false); break;
+    case wxID_VIEW_LIST: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
+    case wxID_VIEW_DETAILS: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
+    case kSelectMode:
+    case kCreateWallMode:
+    case kInsertItemMode:
+        if (auto state = editView_->commandState(id)) {
+            e.Enable(state->enabled);
+            if (id != kInsertItemMode) e.Check(state->checked);
+        }
+        break;
+    default:
+        if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10)) {
+            // Only the active OpenGL pane takes these; the grid is the plan view's.
+            CGLView* view = activeGLView();
+            std::optional<CommandState> state = view ? view->commandState(id) : std::nullopt;
+            e.Enable(state && state->enabled);
+            if (id != kDelete) {
+                auto checked = editView_->commandState(id);
+                e.Check(checked && checked->checked);
+            }
+        } else {
+            e.Skip();
+        }
+    }
+}
+
+void CMainFrame::onRecentFile(wxCommandEvent& e) {
+    const wxString path = recentFiles_.GetHistoryFile(size_t(e.GetId() - wxID_FILE1));
+    if (!askToSave()) return;
+    if (!openLevel(path)) {
+        recentFiles_.RemoveFileFromHistory(size_t(e.GetId() - wxID_FILE1));
+        recentFiles_.Save(*wxConfigBase::Get());
+    }
+}
+
+void CMainFrame::onClose(wxCloseEvent& e) {
+    if (e.CanVeto() && !askToSave()) {
+        e.Veto();
+        return;
+    }
+    recentFiles_.Save(*wxConfigBase::Get());
+    wxConfigBase::Get()->Flush();
+    Destroy();
+}
+
+void CMainFrame::followAnimation() {
+    if (doc_.animate && !animationTimer_.IsRunning()) {
+        animationTimer_.Start(1000 / 60);
+    } else if (!doc_.animate && animationTimer_.IsRunning()) {
+        animationTimer_.Stop();
+    }
+    doc_.idleTick(secondsNow());
+}
+
+void CMainFrame::onAnimationTick(wxTimerEvent&) {
+    doc_.idleTick(secondsNow());
+    previewPane_->Refresh(false);
+}
+
+void CMainFrame::onIdle(wxIdleEvent& e) {
+    // The lock keys' indicators follow the keyboard.
+    const std::array<bool, 3> now = {wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
+                                     wxGetKeyState(WXK_SCROLL)};
+    if (now != keyStates_ || GetStatusBar()->GetStatusText(1).empty()) {
+        keyStates_ = now;
+        SetStatusText(now[0] ? "CAP" : "", 1);
+        SetStatusText(now[1] ? "NUM" : "", 2);
+        SetStatusText(now[2] ? "SCRL" : "", 3);
+    }
+    e.Skip();
+}
+
+void CMainFrame::repaintPanes() {
+    editPane_->Refresh(false);
+    previewPane_->Refresh(false);
+}
+
+void CMainFrame::showAbout() {
+    wxDialog about(this, wxID_ANY, "About Coilquest Editor");
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    wxImage icon;
+    if (icon.LoadFile("res/tool_item.png", wxBITMAP_TYPE_PNG))
+        sizer->Add(new wxStaticBitmap(&about, wxID_ANY, wxBitmap(icon.Scale(32, 32))), 0, wxALL, 12);
+    auto* lines = new wxBoxSizer(wxVERTICAL);
+    lines->Add(new wxStaticText(&about, wxID_ANY, "Coilquest Editor Version 1.0"), 0, wxBOTTOM, 6);
+    lines->Add(new wxStaticText(&about, wxID_ANY, "The level editor of Coilquest"), 0, wxBOTTOM, 6);
+    sizer->Add(lines, 1, wxALL, 12);
+    auto* ok = new wxButton(&about, wxID_OK, "OK");
+    ok->SetDefault();
+    sizer->Add(ok, 0, wxALL | wxALIGN_TOP, 12);
+    about.SetSizerAndFit(sizer);
+    about.ShowModal();
+}
+
+// --- EditorHost -----------------------------------------------------------------
+
+void CMainFrame::showMessage(const std::string& text) {
+    wxMessageBox(wxString::FromUTF8(text), kProgram, wxOK | wxICON_EXCLAMATION, this);
+}
+
+std::optional<std::string> CMainFrame::chooseFile(const FileDialogRequest& request) {
+    wxString folder = wxString::FromUTF8(request.initialFolder);
+    if (!folder.empty() && !wxIsAbsolutePath(folder)) {
+        wxFileName name = wxFileName::DirName(folder);
+        name.MakeAbsolute();
+        folder = name.GetPath();
+    }
+    wxFileDialog dialog(this, request.open ? "Open" : "Save As", folder, "",
+                        wildcard(request.filter),
+                        request.open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST
+                                     : wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    wxFileName chosen(dialog.GetPath());
+    if (!request.open && chosen.GetExt().empty() && !request.defaultExtension.empty())
+        chosen.SetExt(wxString::FromUTF8(request.defaultExtension));
+    return chosen.GetFullPath().utf8_string();
+}
+
+std::string CMainFrame::profileString(const std::string& section, const std::string& key,
+                                      const std::string& fallback) {
+    wxString value;
+    const wxString path = "/" + wxString::FromUTF8(section) + "/" + wxString::FromUTF8(key);
+    if (!wxConfigBase::Get()->Read(path, &value)) return fallback;
+    return value.utf8_string();
+}
+
+void CMainFrame::writeProfileString(const std::string& section, const std::string& key,
+                                    const std::string& value) {
+    const wxString path = "/" + wxString::FromUTF8(section) + "/" + wxString::FromUTF8(key);
+    wxConfigBase::Get()->Write(path, wxString::FromUTF8(value));
+    wxConfigBase::Get()->Flush();
+}
+
+void CMainFrame::setStatusText(const std::string& text) {
+    SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+void CMainFrame::updateAllViews() {
+    if (levelForm_) levelForm_->Refresh();
+    if (selectionForm_) selectionForm_->Refresh();
+    if (editPane_) repaintPanes();
+}
+
+void CMainFrame::documentStateChanged() {
+    const wxString name = wxString::FromUTF8(doc_.title());
+    SetTitle((doc_.IsModified() ? "*" : "") + name + " - " + kProgram);
+}
+
+bool CMainFrame::makeCurrent(EditorPane pane) {
+    GLPane* canvas = glPane(pane);
+    return canvas && canvas->makeCurrent();
+}
+
+void CMainFrame::swapBuffers(EditorPane pane) {
+    if (GLPane* canvas = glPane(pane)) canvas->SwapBuffers();
+}
+
+void CMainFrame::invalidate(EditorPane pane) {
+    if (GLPane* canvas = glPane(pane)) canvas->Refresh(false);
+}
+
+void CMainFrame::captureMouse(EditorPane pane, bool capture) {
+    GLPane* canvas = glPane(pane);
+    if (!canvas) return;
+    if (capture && !canvas->HasCapture()) canvas->CaptureMouse();
+    if (!capture && canvas->HasCapture()) canvas->ReleaseMouse();
+}

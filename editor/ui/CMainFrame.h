@@ -1,0 +1,96 @@
+#pragma once
+
+#include <wx/docview.h>
+#include <wx/splitter.h>
+#include <wx/wx.h>
+
+#include <array>
+#include <memory>
+
+#include "CLevelMapDoc.h"
+#include "EditorHost.h"
+
+class GLPane;
+class FormPanel;
+class CGLView;
+class CEditGLView;
+class C3DGLView;
+class CMainFormView;
+class CSelectionFormView;
+
+// The editor's main window: the plan view (top left), the 3D preview (top
+// right), the level properties form (bottom left) and the selection
+// properties form (bottom right), with menus, tool bar and status bar. It is
+// the document's host: message boxes, file dialogs, settings and status text.
+class CMainFrame : public wxFrame, public EditorHost {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Opens `path`, or a new level when it is empty or does not open.
+    void start(const wxString& path);
+
+    CLevelMapDoc& document() { return doc_; }
+
+    // --- EditorHost ---------------------------------------------------------
+    void showMessage(const std::string& text) override;
+    std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
+    std::string profileString(const std::string& section, const std::string& key,
+                              const std::string& fallback) override;
+    void writeProfileString(const std::string& section, const std::string& key,
+                            const std::string& value) override;
+    void setStatusText(const std::string& text) override;
+    void updateAllViews() override;
+    void documentStateChanged() override;
+    bool makeCurrent(EditorPane pane) override;
+    void swapBuffers(EditorPane pane) override;
+    void invalidate(EditorPane pane) override;
+    void captureMouse(EditorPane pane, bool capture) override;
+
+private:
+    enum PaneIndex { kEditPane, kPreviewPane, kLevelFormPane, kSelectionFormPane, kPaneCount };
+
+    void buildMenus();
+    void buildToolBar();
+    void buildPanes();
+    void applySplitRule();
+    void setActivePane(int index);
+    GLPane* glPane(EditorPane pane) const;
+    CGLView* activeGLView() const;
+
+    // A modified level is saved, discarded or kept (false: the user cancelled).
+    bool askToSave();
+    bool openLevel(const wxString& path);
+    void newLevel();
+
+    void onMenu(wxCommandEvent& e);
+    void onUpdateUI(wxUpdateUIEvent& e);
+    void onClose(wxCloseEvent& e);
+    void onRecentFile(wxCommandEvent& e);
+    void onAnimationTick(wxTimerEvent&);
+    void onIdle(wxIdleEvent& e);
+    void showAbout();
+    void repaintPanes();
+    void followAnimation();
+
+    CLevelMapDoc doc_{*this};
+    std::unique_ptr<CEditGLView> editView_;
+    std::unique_ptr<C3DGLView> previewView_;
+    std::unique_ptr<CMainFormView> levelForm_;
+    std::unique_ptr<CSelectionFormView> selectionForm_;
+
+    wxSplitterWindow* rows_ = nullptr;
+    wxSplitterWindow* topRow_ = nullptr;
+    wxSplitterWindow* bottomRow_ = nullptr;
+    GLPane* editPane_ = nullptr;
+    GLPane* previewPane_ = nullptr;
+    FormPanel* levelPanel_ = nullptr;
+    FormPanel* selectionPanel_ = nullptr;
+    bool splitterReady_ = false;
+    int activePane_ = kEditPane;
+
+    wxFileHistory recentFiles_{4};
+    wxMenu* editMenu_ = nullptr;
+    wxTimer animationTimer_;
+    std::array<bool, 3> keyStates_{};  // CAP, NUM, SCRL as last shown
+};

@@ -1,0 +1,67 @@
+// coilquest_editor: the level editor. Started from bin/, like the game, so
+// that ../Levels, ../data and res/ are found.
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/stdpaths.h>
+#include <wx/wx.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "CMainFrame.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: coilquest_editor [FILE]\n"
+    "The Coilquest level editor. Opens FILE (a level, .xml), or starts a new level.\n"
+    "Start it from the bin/ folder of the game so that ../Levels and ../data are found.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+class EditorApp : public wxApp {
+public:
+    bool OnInit() override {
+        SetAppName("Coilquest Editor");
+        SetVendorName("");
+        // Settings go to the user's configuration folder (XDG).
+        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+        wxConfigBase::Set(new wxFileConfig("Coilquest Editor", "", "", "",
+                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR));
+        auto* frame = new CMainFrame;
+        frame->start(argc > 1 ? argv[1] : wxString());
+        return true;
+    }
+    int OnExit() override {
+        delete wxConfigBase::Set(nullptr);
+        return wxApp::OnExit();
+    }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(EditorApp);
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("Coilquest Editor Version 1.0");
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] == '-') {
+            std::fprintf(stderr, "coilquest_editor: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    if (argc > 2) {
+        std::fprintf(stderr, "coilquest_editor: one level file at most\n%s", kUsage);
+        return 2;
+    }
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <vector>
+
+#include "FormPanel.h"
+
+// The controls of the level properties form, the selection properties form
+// and the texture properties dialog, in dialog units, in tab order.
+const std::vector<ControlSpec>& levelFormControls();
+const std::vector<ControlSpec>& selectionFormControls();
+const std::vector<ControlSpec>& textureDialogControls();

@@ -1,0 +1,203 @@
+#include "FormPanel.h"
+
+#include <wx/spinbutt.h>
+#include <wx/statline.h>
+
+#include <algorithm>
+
+wxWindow* MappedControls::find(int id) const {
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+std::string MappedControls::text(int id) const {
+    if (auto* t = dynamic_cast<wxTextCtrl*>(find(id))) return t->GetValue().utf8_string();
+    if (auto* w = find(id)) return w->GetLabel().utf8_string();
+    return {};
+}
+
+void MappedControls::setText(int id, const std::string& text) {
+    const wxString value = wxString::FromUTF8(text);
+    if (auto* t = dynamic_cast<wxTextCtrl*>(find(id))) {
+        // ChangeValue: no text event, the form changes its own field.
+        if (t->GetValue() != value) t->ChangeValue(value);
+    } else if (auto* w = find(id)) {
+        w->SetLabel(value);
+    }
+}
+
+bool MappedControls::enabled(int id) const {
+    auto* w = find(id);
+    return w && w->IsEnabled();
+}
+
+void MappedControls::setEnabled(int id, bool enabled) {
+    if (auto* w = find(id)) w->Enable(enabled);
+}
+
+bool MappedControls::checked(int id) const {
+    auto* c = dynamic_cast<wxCheckBox*>(find(id));
+    return c && c->GetValue();
+}
+
+void MappedControls::setChecked(int id, bool checked) {
+    if (auto* c = dynamic_cast<wxCheckBox*>(find(id))) c->SetValue(checked);
+}
+
+void MappedControls::focusAndSelectAll(int id) {
+    if (auto* t = dynamic_cast<wxTextCtrl*>(find(id))) {
+        t->SetFocus();
+        t->SelectAll();
+        t->ShowPosition(0);
+    }
+}
+
+void MappedControls::setListEntries(int id, const std::vector<std::string>& entries) {
+    if (auto* c = dynamic_cast<wxChoice*>(find(id))) {
+        c->Clear();
+        for (const std::string& e : entries) c->Append(wxString::FromUTF8(e));
+        c->SetSelection(wxNOT_FOUND);
+    }
+}
+
+int MappedControls::currentEntry(int id) const {
+    auto* c = dynamic_cast<wxChoice*>(find(id));
+    return c ? c->GetSelection() : -1;
+}
+
+void MappedControls::setCurrentEntry(int id, int index) {
+    if (auto* c = dynamic_cast<wxChoice*>(find(id))) c->SetSelection(index < 0 ? wxNOT_FOUND : index);
+}
+
+wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, MappedControls& fields,
+                 std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin) {
+    // The controls are made first and placed afterwards: dialog units follow
+    // the font, but the desktop's fields, buttons and texts may need more
+    // room than the units give. The whole layout is then stretched along an
+    // axis by the most any control needs, so it keeps its proportions and
+    // nothing is clipped.
+    std::vector<wxWindow*> made;
+    for (const ControlSpec& c : specs) {
+        const wxString text = wxString::FromUTF8(c.text ? c.text : "");
+        const int id = c.id ? c.id : wxID_ANY;
+        wxWindow* w = nullptr;
+        switch (c.kind) {
+        case ControlSpec::GroupBox: w = new wxStaticBox(parent, wxID_ANY, text); break;
+        case ControlSpec::Label:
+            w = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE);
+            break;
+        case ControlSpec::SunkenText:
+            w = new wxStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize,
+                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+            break;
+        case ControlSpec::Edit:
+        case ControlSpec::ReadOnlyEdit:
+            w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
+                               c.kind == ControlSpec::ReadOnlyEdit ? wxTE_READONLY : 0);
+            break;
+        case ControlSpec::Button:
+        case ControlSpec::DefaultButton: {
+            auto* b = new wxButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+            if (c.kind == ControlSpec::DefaultButton) b->SetDefault();
+            b->Bind(wxEVT_BUTTON, [onCommand, cid = c.id](wxCommandEvent&) {
+                if (onCommand) onCommand(cid);
+            });
+            w = b;
+            break;
+        }
+        case ControlSpec::CheckBox: {
+            auto* b = new wxCheckBox(parent, id, text);
+            b->Bind(wxEVT_CHECKBOX, [onCommand, cid = c.id](wxCommandEvent&) {
+                if (onCommand) onCommand(cid);
+            });
+            w = b;
+            break;
+        }
+        case ControlSpec::ComboList: {
+            auto* l = new wxChoice(parent, id);
+            l->Bind(wxEVT_CHOICE, [onCommand, cid = c.id](wxCommandEvent&) {
+                if (onCommand) onCommand(cid);
+            });
+            w = l;
+            break;
+        }
+        case ControlSpec::Spin: {
+            auto* s = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_VERTICAL | wxSP_ARROW_KEYS);
+            s->SetRange(0, 100);
+            s->SetValue(50);
+            // Each arrow press is one step; the position goes back to the
+            // middle so the arrows never stop at an end.
+            s->Bind(wxEVT_SPIN_UP, [onSpin, s, cid = c.id](wxSpinEvent& e) {
+                e.Veto();
+                s->SetValue(50);
+                if (onSpin) onSpin(cid, -1);
+            });
+            s->Bind(wxEVT_SPIN_DOWN, [onSpin, s, cid = c.id](wxSpinEvent& e) {
+                e.Veto();
+                s->SetValue(50);
+                if (onSpin) onSpin(cid, +1);
+            });
+            w = s;
+            break;
+        }
+        }
+        made.push_back(w);
+        if (c.id) fields.byId[c.id] = w;
+    }
+
+    // What each control needs against what its units give.
+    const int fieldUnits = 12;  // a list's table height is its drop-down's; closed it is a field
+    double sx = 1, sy = 1;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const ControlSpec& c = specs[i];
+        wxWindow* w = made[i];
+        const wxSize units = parent->ConvertDialogToPixels(
+            wxSize(c.width, c.kind == ControlSpec::ComboList ? fieldUnits : c.height));
+        wxSize need = w->GetBestSize();
+        switch (c.kind) {
+        case ControlSpec::GroupBox:
+        case ControlSpec::Spin: continue;  // any width; spins keep their own size
+        case ControlSpec::Edit:
+        case ControlSpec::ReadOnlyEdit:
+            // The narrowest fields hold two digits.
+            need.x = static_cast<wxTextCtrl*>(w)->GetSizeFromTextSize(w->GetTextExtent("99")).x;
+            break;
+        case ControlSpec::ComboList: need.x = units.x; break;
+        default: break;
+        }
+        sx = std::max(sx, double(need.x) / std::max(1, units.x));
+        sy = std::max(sy, double(need.y) / std::max(1, units.y));
+    }
+    sx = std::min(sx, 1.8);
+    sy = std::min(sy, 2.5);
+
+    wxSize extent(0, 0);
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const ControlSpec& c = specs[i];
+        wxWindow* w = made[i];
+        const wxPoint p = parent->ConvertDialogToPixels(wxPoint(c.x, c.y));
+        wxSize s = parent->ConvertDialogToPixels(
+            wxSize(c.width, c.kind == ControlSpec::ComboList ? fieldUnits : c.height));
+        wxRect r(int(p.x * sx), int(p.y * sy), int(s.x * sx), int(s.y * sy));
+        if (c.kind == ControlSpec::Spin) {
+            // Beside its field, as tall as the field, as wide as the desktop draws it.
+            r.SetSize(wxSize(w->GetBestSize().x, r.height));
+        }
+        w->SetSize(r);
+        extent.x = std::max(extent.x, r.GetRight() + 1);
+        extent.y = std::max(extent.y, r.GetBottom() + 1);
+    }
+    return extent;
+}
+
+FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlSpec>& specs)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL) {
+    const wxSize extent = buildForm(
+        this, specs, fields, [this](int id) { if (onCommand) onCommand(id); },
+        [this](int id, int delta) { if (onSpin) onSpin(id, delta); });
+    SetVirtualSize(extent + wxSize(8, 8));
+    SetScrollRate(8, 8);
+}
