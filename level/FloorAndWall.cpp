@@ -1,3 +1,6 @@
+#include <cmath>
+#include <tuple>
+
 #include "LevelFloor.h"
 #include "Wall.h"
 #include "XmlElement.h"
@@ -66,30 +69,53 @@ void Wall::setGeometry(float centerX, float centerZ, float w, float d) {
 }
 
 void Wall::render(float time) {
-    const bool textured = beginSurface(time, kWallPlanColour, isSelected);
-    glPushMatrix();
-    glTranslatef(x, 0, z);
-    glRotatef(orientationAngle, 0, 1, 0);
-    const float w = width / 2.0f, d = depth / 2.0f, h = height;
-    glBegin(GL_QUADS);
-    drawQuad(0, 1, 0, {{-w, h, d, 0, 0}, {w, h, d, w, 0}, {w, h, -d, w, d}, {-w, h, -d, 0, d}},
-             textured);
-    drawQuad(0, 0, 1,
-             {{-w, h, d, 0, 0}, {-w, 0, d, 0, -0.5f}, {w, 0, d, w, -0.5f}, {w, h, d, w, 0}},
-             textured);
-    drawQuad(0, 0, -1,
-             {{-w, 0, -d, w, 0.5f}, {-w, h, -d, w, 0}, {w, h, -d, 0, 0}, {w, 0, -d, 0, 0.5f}},
-             textured);
-    drawQuad(-1, 0, 0,
-             {{-w, h, -d, 0, 0.5f}, {-w, 0, -d, 0, 0}, {-w, 0, d, d, 0}, {-w, h, d, d, 0.5f}},
-             textured);
-    drawQuad(1, 0, 0,
-             {{w, h, d, 0, 0.5f}, {w, 0, d, 0, 0}, {w, 0, -d, d, 0}, {w, h, -d, d, 0.5f}},
-             textured);
-    glEnd();
-    glPopMatrix();
-    endSurface(textured);
+    Wall* self = this;
+    renderBatch(&self, 1, time);
 }
+
+void Wall::emitQuads(bool textured) const {
+    // The wall's own frame turned by orientationAngle about the vertical and
+    // moved to its centre, computed here so that many walls can share one
+    // run of quads.
+    const double angle = orientationAngle * 3.14159265358979323846 / 180.0;
+    const float c = float(std::cos(angle)), s = float(std::sin(angle));
+    auto quad = [&](float nx, float ny, float nz, const Corner (&corners)[4]) {
+        glNormal3f(nx * c + nz * s, ny, -nx * s + nz * c);
+        for (const Corner& v : corners) {
+            if (textured) glTexCoord2f(v.s, v.t);
+            glVertex3f(x + v.x * c + v.z * s, v.y, z - v.x * s + v.z * c);
+        }
+    };
+    const float w = width / 2.0f, d = depth / 2.0f, h = height;
+    quad(0, 1, 0, {{-w, h, d, 0, 0}, {w, h, d, w, 0}, {w, h, -d, w, d}, {-w, h, -d, 0, d}});
+    quad(0, 0, 1, {{-w, h, d, 0, 0}, {-w, 0, d, 0, -0.5f}, {w, 0, d, w, -0.5f}, {w, h, d, w, 0}});
+    quad(0, 0, -1,
+         {{-w, 0, -d, w, 0.5f}, {-w, h, -d, w, 0}, {w, h, -d, 0, 0}, {w, 0, -d, 0, 0.5f}});
+    quad(-1, 0, 0,
+         {{-w, h, -d, 0, 0.5f}, {-w, 0, -d, 0, 0}, {-w, 0, d, d, 0}, {-w, h, d, d, 0.5f}});
+    quad(1, 0, 0, {{w, h, d, 0, 0.5f}, {w, 0, d, 0, 0}, {w, 0, -d, d, 0}, {w, h, -d, d, 0.5f}});
+}
+
+void Wall::renderBatch(Wall* const* walls, size_t count, float time) {
+    if (count == 0) return;
+    const Wall& first = *walls[0];
+    const bool textured = first.beginSurface(time, kWallPlanColour, first.isSelected);
+    glBegin(GL_QUADS);
+    for (size_t i = 0; i < count; ++i) walls[i]->emitQuads(textured);
+    glEnd();
+    first.endSurface(textured);
+}
+
+namespace {
+auto surfaceKey(const Wall& w) {
+    return std::make_tuple(w.getTextureName(), w.isSelected, w.getScaleS(), w.getScaleT(),
+                           w.getRotation(), w.getTranslationS(), w.getTranslationT());
+}
+}  // namespace
+
+bool Wall::sameSurface(const Wall& other) const { return surfaceKey(*this) == surfaceKey(other); }
+
+bool Wall::surfaceBefore(const Wall& other) const { return surfaceKey(*this) < surfaceKey(other); }
 
 void Wall::xmlWrite(FILE* out) const {
     fprintf(out,

@@ -52,7 +52,11 @@ void Item::shareListsOf(const Item& other) {
 
 void Item::render(float t) {
     if (!visible) return;
-    glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    // Only the colour is saved: saving the texture state would copy every
+    // texture unit's state twice per item. What the ball turns on for its
+    // sphere map it turns off again below; nothing else generates texture
+    // coordinates, and every textured node binds its own texture.
+    glPushAttrib(GL_CURRENT_BIT);
     if (isSelected) {
         glColor4f(1, 0, 0, 0.8f);
     } else if (t == PLAN_VIEW_TIME) {
@@ -110,6 +114,8 @@ void Item::render(float t) {
             glCallList(sphereList);
         }
         glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
         glDisable(GL_TEXTURE_2D);
     }
     glPopMatrix();

@@ -3,6 +3,7 @@
 #include "CSGGroup.h"
 
 class CICubeMapNode;
+class Wall;
 
 // The playing field: floor, walls, items and, in the game, the snake. A group
 // that differs from CSGGroup only in the element name it writes and in how it
@@ -24,4 +25,5 @@ public:
 
 private:
     CICubeMapNode* sky_ = nullptr;
+    std::vector<Wall*> walls_;  // scratch of render(), kept to spare allocations
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "CSGNodeFactory.h"
 #include "GameSettingsNode.h"
 #include "LevelGroupNode.h"
+#include "Wall.h"
 #include "TexturesNode.h"
 #include "XmlElement.h"
 
@@ -76,25 +78,52 @@ bool LevelGroupNode::drawSkyBehind(CICubeMapNode* sky, const CSGGroup& root) {
 }
 
 void LevelGroupNode::render(float time) {
-    if (!sky_ || !sky_->behindNow()) {
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    const bool behind = sky_ && sky_->behindNow();
+    if (mode != GL_RENDER && !behind) {
         CSGGroup::render(time);
         return;
     }
-    // Solid nodes, the sky behind them, then the see-through items; every
-    // child keeps its position as its name.
     glPushMatrix();
     if (saveLightState) glPushAttrib(GL_LIGHTING_BIT);
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) sky_->drawBehind();
-        GLuint name = 0;
-        for (auto& child : children) {
-            if (isItemType(child->getType()) == (pass == 1)) {
-                glPushName(name);
-                child->render(time);
-                glPopName();
+    if (mode != GL_RENDER) {
+        // Picking: every child under its position as its name, solid nodes
+        // first, then the see-through items.
+        for (int pass = 0; pass < 2; ++pass) {
+            GLuint name = 0;
+            for (auto& child : children) {
+                if (isItemType(child->getType()) == (pass == 1)) {
+                    glPushName(name);
+                    child->render(time);
+                    glPopName();
+                }
+                ++name;
             }
-            ++name;
         }
+    } else {
+        // Drawing: the solid nodes, the walls in runs that share their
+        // surface set-up, the sky behind them all, then the see-through
+        // items over everything.
+        walls_.clear();
+        for (auto& child : children) {
+            const int type = child->getType();
+            if (type == NODE_WALL)
+                walls_.push_back(static_cast<Wall*>(child.get()));
+            else if (!isItemType(type))
+                child->render(time);
+        }
+        std::stable_sort(walls_.begin(), walls_.end(),
+                         [](const Wall* a, const Wall* b) { return a->surfaceBefore(*b); });
+        for (size_t first = 0; first < walls_.size();) {
+            size_t end = first + 1;
+            while (end < walls_.size() && walls_[end]->sameSurface(*walls_[first])) ++end;
+            Wall::renderBatch(walls_.data() + first, end - first, time);
+            first = end;
+        }
+        if (behind) sky_->drawBehind();
+        for (auto& child : children)
+            if (isItemType(child->getType())) child->render(time);
     }
     if (saveLightState) glPopAttrib();
     glPopMatrix();
