@@ -14,6 +14,7 @@ import math
 import sys
 
 import imgio
+from shapes import edge_distance, inside
 
 SIZE = 32
 SS = 8                     # supersamples per pixel side
@@ -22,31 +23,6 @@ HOTSPOT = (1, 1)
 ARROW = [(1.0, 1.0), (1.0, 18.5), (5.2, 14.6), (8.3, 21.3), (11.0, 20.1),
          (8.0, 13.6), (13.6, 13.6)]
 BALL_C, BALL_R = (22.5, 22.5), 7.6
-
-
-def inside(poly, x, y):
-    hit = False
-    n = len(poly)
-    for i in range(n):
-        x0, y0 = poly[i]
-        x1, y1 = poly[(i + 1) % n]
-        if (y0 > y) != (y1 > y):
-            xc = x0 + (y - y0) * (x1 - x0) / (y1 - y0)
-            if xc > x:
-                hit = not hit
-    return hit
-
-
-def edge_distance(poly, x, y):
-    best = 1e9
-    n = len(poly)
-    for i in range(n):
-        x0, y0 = poly[i]
-        x1, y1 = poly[(i + 1) % n]
-        dx, dy = x1 - x0, y1 - y0
-        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
-        best = min(best, math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)))
-    return best
 
 
 def sample(x, y):

@@ -16,33 +16,10 @@ import os
 import sys
 
 import imgio
+from shapes import edge_distance, inside
 
 SIZE = 16
 SS = 8
-
-
-def inside(poly, x, y):
-    hit = False
-    n = len(poly)
-    for i in range(n):
-        x0, y0 = poly[i]
-        x1, y1 = poly[(i + 1) % n]
-        if (y0 > y) != (y1 > y):
-            if x0 + (y - y0) * (x1 - x0) / (y1 - y0) > x:
-                hit = not hit
-    return hit
-
-
-def edge_distance(poly, x, y):
-    best = 1e9
-    n = len(poly)
-    for i in range(n):
-        x0, y0 = poly[i]
-        x1, y1 = poly[(i + 1) % n]
-        dx, dy = x1 - x0, y1 - y0
-        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
-        best = min(best, math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)))
-    return best
 
 
 ARROW = [(3.0, 1.0), (3.0, 13.5), (6.0, 10.6), (8.2, 15.2), (10.2, 14.3),
