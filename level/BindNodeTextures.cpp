@@ -5,8 +5,7 @@
 #include "Item.h"
 #include "TextureMapping.h"
 
-void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, GLuint& sphereList,
-                      GLuint& cubeList) {
+void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, ItemLists& lists) {
     forEachNode(group, [&](CSGNode& node) {
         const int type = node.getType();
         if (type == NODE_FLOOR || type == NODE_WALL) {
@@ -17,14 +16,14 @@ void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, GLuint& 
             }
         } else if (auto* item = dynamic_cast<Item*>(&node); item && item->needsLists) {
             item->sphereMapTexture = source.itemSphereMap();
-            if (glIsList(sphereList) && glIsList(cubeList)) {
-                item->sphereList = sphereList;
-                item->cubeList = cubeList;
+            if (lists.ready()) {
+                item->sphereList = lists.sphere;
+                item->cubeList = lists.cube;
+                item->smallSphereList = lists.smallSphere;
                 item->needsLists = false;
             } else {
                 item->prepareGL();
-                sphereList = item->sphereList;
-                cubeList = item->cubeList;
+                lists = {item->sphereList, item->cubeList, item->smallSphereList};
             }
         }
     });

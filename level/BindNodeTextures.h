@@ -5,6 +5,7 @@
 #include <functional>
 
 class CSGGroup;
+struct ItemLists;
 
 // Where the GL objects of a level's nodes come from while they are bound.
 struct NodeTextureSource {
@@ -17,8 +18,7 @@ struct NodeTextureSource {
 // Gives the nodes below `group` what they draw with: every floor and wall
 // whose mapping needs a rebind the texture of its slot (then its prepareGL,
 // which clears the flag), every item that needs lists the sphere map and the
-// pair of display lists all items share. The first item bound while
-// `sphereList` and `cubeList` are not both lists of the current context builds
-// them (its prepareGL) and they are stored there for the items after it.
-void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, GLuint& sphereList,
-                      GLuint& cubeList);
+// display lists all items share. The first item bound while `lists` are not
+// lists of the current context builds them (its prepareGL) and they are
+// stored there for the items after it.
+void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, ItemLists& lists);

@@ -30,11 +30,15 @@ void drawUnitCube() {
 }
 
 void Item::prepareGL() {
-    sphereList = glGenLists(2);
+    sphereList = glGenLists(3);
     cubeList = sphereList + 1;
+    smallSphereList = sphereList + 2;
     GLUquadric* quadric = gluNewQuadric();
     glNewList(sphereList, GL_COMPILE);
     gluSphere(quadric, size, 15, 8);
+    glEndList();
+    glNewList(smallSphereList, GL_COMPILE);
+    gluSphere(quadric, size, 6, 4);
     glEndList();
     gluDeleteQuadric(quadric);
     glNewList(cubeList, GL_COMPILE);
@@ -46,6 +50,7 @@ void Item::prepareGL() {
 void Item::shareListsOf(const Item& other) {
     sphereList = other.sphereList;
     cubeList = other.cubeList;
+    smallSphereList = other.smallSphereList;
     sphereMapTexture = other.sphereMapTexture;
     needsLists = false;
 }
@@ -111,7 +116,7 @@ void Item::render(float t) {
             gluSphere(quadric, size, 15, 8);
             gluDeleteQuadric(quadric);
         } else {
-            glCallList(sphereList);
+            glCallList(drawSmall && smallSphereList ? smallSphereList : sphereList);
         }
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_GEN_S);
@@ -120,6 +125,15 @@ void Item::render(float t) {
     }
     glPopMatrix();
     glPopAttrib();
+}
+
+bool ItemLists::ready() const { return glIsList(sphere) && glIsList(cube) && glIsList(smallSphere); }
+
+void ItemLists::release() {
+    for (GLuint* list : {&sphere, &cube, &smallSphere}) {
+        if (*list && glIsList(*list)) glDeleteLists(*list, 1);
+        *list = 0;
+    }
 }
 
 void Item::xmlWrite(FILE* out) const {

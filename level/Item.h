@@ -27,6 +27,10 @@ public:
     float size = 0.5f;
     GLuint sphereList = 0;
     GLuint cubeList = 0;
+    // A ball of fewer faces for items a few pixels wide on the screen, where
+    // it looks the same.
+    GLuint smallSphereList = 0;
+    bool drawSmall = false;  // set by the field before each frame
     GLuint sphereMapTexture = 0;
     bool needsLists = true;
     bool visible = true;
@@ -36,7 +40,9 @@ public:
     Item(float px, float py, float pz, int type, bool isVisible);
 
     int getType() const override { return itemType; }
-    // Builds the two display lists (sphere, unit cube).
+    // How many pixels wide an item's ball must be to be drawn with every face.
+    static constexpr float kSmallBallRadius = 3.0f;
+    // Builds the three display lists (sphere, unit cube, small sphere).
     void prepareGL() override;
     void render(float time) override;
     void xmlWrite(FILE* out) const override;
@@ -44,6 +50,16 @@ public:
 
     // Takes the shared lists and texture of an item that built them.
     void shareListsOf(const Item& other);
+};
+
+// The display lists every item of a program shares, made by the first item
+// bound (Item::prepareGL) in the context that draws them.
+struct ItemLists {
+    GLuint sphere = 0, cube = 0, smallSphere = 0;
+    // All three are lists of the current context.
+    bool ready() const;
+    // Deletes them in the current context.
+    void release();
 };
 
 // The unit cube centred on the origin, as quads with normals.

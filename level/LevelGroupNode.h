@@ -24,6 +24,7 @@ public:
     void render(float time) override;
 
 private:
+    void markSmallItems();
     CICubeMapNode* sky_ = nullptr;
     std::vector<Wall*> walls_;  // scratch of render(), kept to spare allocations
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "CICubeMapNode.h"
 #include "CSGNodeFactory.h"
 #include "GameSettingsNode.h"
+#include "Item.h"
 #include "LevelGroupNode.h"
 #include "Wall.h"
 #include "TexturesNode.h"
@@ -77,6 +79,27 @@ bool LevelGroupNode::drawSkyBehind(CICubeMapNode* sky, const CSGGroup& root) {
     return false;
 }
 
+// An item whose ball is a few pixels wide on the screen is drawn with the
+// ball of fewer faces: it looks the same and costs a fifth.
+void LevelGroupNode::markSmallItems() {
+    GLfloat mv[16], p[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool perspective = p[11] != 0;
+    const float pixelsPerUnit = p[5] * viewport[3] / 2.0f;  // at eye distance 1
+    for (auto& child : children) {
+        if (!isItemType(child->getType())) continue;
+        auto& item = static_cast<Item&>(*child);
+        const float cy = item.y + item.size;
+        const float eyeZ = mv[2] * item.x + mv[6] * cy + mv[10] * item.z + mv[14];
+        float radius = item.size * pixelsPerUnit;
+        if (perspective) radius = eyeZ < 0 ? radius / -eyeZ : 1e9f;
+        item.drawSmall = std::fabs(radius) < Item::kSmallBallRadius;
+    }
+}
+
 void LevelGroupNode::render(float time) {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
@@ -122,6 +145,7 @@ void LevelGroupNode::render(float time) {
             first = end;
         }
         if (behind) sky_->drawBehind();
+        markSmallItems();
         for (auto& child : children)
             if (isItemType(child->getType())) child->render(time);
     }

@@ -23,7 +23,7 @@ void deleteTexture(GLuint& name) {
 
 GameScene::~GameScene() {
     // Only touch GL for what was ever made.
-    if (itemLists[0] && glIsList(itemLists[0])) glDeleteLists(itemLists[0], 2);
+    if (itemLists.sphere) itemLists.release();
     deleteTexture(snakeSkinTexture);
     deleteTexture(snakeHeadTexture);
 }
@@ -52,7 +52,7 @@ void GameScene::prepare(Game& game) {
     bindNodeTextures(reader.rootGroup,
                      {[this](int slot) { return textures.texture(slot); },
                       [this] { return itemTexture; }},
-                     itemLists[0], itemLists[1]);
+                     itemLists);
     // The sky is drawn behind the field: what the field covers costs nothing.
     if (reader.levelGroup) reader.levelGroup->drawSkyBehind(reader.cubeMap, reader.rootGroup);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Item.h"
 #include "TextureTable.h"
 
 class Game;
@@ -23,7 +24,7 @@ public:
 
     TextureTable textures;  // the level's textures, the fallback and the items' sphere map
     GLuint itemTexture = 0;  // textures.itemSphereMap(), given to every item
-    GLuint itemLists[2] = {0, 0};  // an item's sphereList and cubeList, shared by all items
+    ItemLists itemLists;  // shared by all items
     // Skin and head textures worn by every snake of the game.
     GLuint snakeSkinTexture = 0;
     GLuint snakeHeadTexture = 0;

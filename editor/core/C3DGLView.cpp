@@ -179,8 +179,7 @@ void C3DGLView::BindNodeTextures(CSGGroup& group) {
         if (!glIsTexture(sphere)) sphereSharesSlot0_ = !LoadTextureFile(sphere, kItemSphereMapFile);
         return sphere;
     };
-    // The document keeps the cube list first, then the sphere list.
-    bindNodeTextures(group, source, doc_.itemLists[1], doc_.itemLists[0]);
+    bindNodeTextures(group, source, doc_.itemLists);
 }
 
 void C3DGLView::releaseGL() {
@@ -193,8 +192,5 @@ void C3DGLView::releaseGL() {
     // the slots that share its texture let go of it.
     for (int slot = DocumentTextures::kMaxSlots - 1; slot >= 0; --slot) deleteSlotTexture(slot);
     doc_.textures.pendingDelete.clear();
-    for (GLuint& list : doc_.itemLists) {
-        if (list != 0 && glIsList(list)) glDeleteLists(list, 1);
-        list = 0;
-    }
+    doc_.itemLists.release();
 }

@@ -10,6 +10,7 @@
 #include "CommandHistory.h"
 #include "DocumentTextures.h"
 #include "EditorHost.h"
+#include "Item.h"
 #include "LevelReader.h"
 
 class CSGNode;
@@ -51,7 +52,7 @@ public:
     // --- State the views read -------------------------------------------
     DocumentTextures textures;
     GLuint itemSphereTexture = 0;
-    GLuint itemLists[2] = {0, 0};  // shared by every item: cube list, sphere list
+    ItemLists itemLists;  // shared by every item
     std::unique_ptr<LevelReader> level;
     SnakeStartMarker* snakeStart = nullptr;  // owned by the tree
     PlacedNode* selected = nullptr;          // owned by the tree

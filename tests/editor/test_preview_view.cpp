@@ -145,17 +145,17 @@ TEST_F(PreviewTest, SlotWithoutAPictureShowsSlot0sAndFreeingItKeepsSlot0) {
 TEST_F(PreviewTest, ItemsShareOneListPairAndSphereMapAcrossLevels) {
     for (float x : {-4.0f, 0.0f, 4.0f}) doc.insertItem(x, 3);
     preview->draw();
-    const GLuint cubeList = doc.itemLists[0], sphereList = doc.itemLists[1];
-    ASSERT_TRUE(glIsList(cubeList));
-    ASSERT_TRUE(glIsList(sphereList));
+    const ItemLists lists = doc.itemLists;
+    ASSERT_TRUE(lists.ready());
     ASSERT_TRUE(glIsTexture(doc.itemSphereTexture));
     EXPECT_NE(doc.itemSphereTexture, ids()[0]);
     EXPECT_EQ(texel(doc.itemSphereTexture).r, 0);  // the sphere map's own picture
     int items = 0;
     forEachNodeOf<Item>(*doc.level->levelGroup, [&](Item& item) {
         ++items;
-        EXPECT_EQ(item.cubeList, cubeList);
-        EXPECT_EQ(item.sphereList, sphereList);
+        EXPECT_EQ(item.cubeList, lists.cube);
+        EXPECT_EQ(item.sphereList, lists.sphere);
+        EXPECT_EQ(item.smallSphereList, lists.smallSphere);
         EXPECT_EQ(item.sphereMapTexture, doc.itemSphereTexture);
         EXPECT_FALSE(item.needsLists);
     });
@@ -164,8 +164,9 @@ TEST_F(PreviewTest, ItemsShareOneListPairAndSphereMapAcrossLevels) {
     ASSERT_TRUE(doc.OnNewDocument());
     Item* item = doc.insertItem(1, 1);
     preview->draw();
-    EXPECT_EQ(item->cubeList, cubeList);
-    EXPECT_EQ(item->sphereList, sphereList);
+    EXPECT_EQ(item->cubeList, lists.cube);
+    EXPECT_EQ(item->sphereList, lists.sphere);
+    EXPECT_EQ(item->smallSphereList, lists.smallSphere);
 }
 
 TEST_F(PreviewTest, DestroyingThePreviewReleasesEveryGLObject) {
@@ -173,13 +174,14 @@ TEST_F(PreviewTest, DestroyingThePreviewReleasesEveryGLObject) {
     ASSERT_TRUE(doc.assignTexture(doc.level->floor, kRed));
     preview->draw();
     const std::vector<GLuint> textures = {ids()[0], ids()[1], doc.itemSphereTexture};
-    const std::vector<GLuint> lists = {doc.itemLists[0], doc.itemLists[1]};
+    const std::vector<GLuint> lists = {doc.itemLists.sphere, doc.itemLists.cube,
+                                       doc.itemLists.smallSphere};
     for (GLuint t : textures) ASSERT_TRUE(glIsTexture(t));
     preview.reset();
     for (GLuint t : textures) EXPECT_FALSE(glIsTexture(t));
     for (GLuint l : lists) EXPECT_FALSE(glIsList(l));
     EXPECT_EQ(ids()[1], 0u);
-    EXPECT_EQ(doc.itemLists[0], 0u);
+    EXPECT_EQ(doc.itemLists.sphere, 0u);
 }
 
 TEST_F(PreviewTest, ShiftDragTurnsTheLevel) {

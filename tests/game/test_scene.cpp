@@ -70,7 +70,7 @@ TEST_F(SceneTest, LevelTexturesAndFallback) {
     // Another level frees this one's textures but keeps the shared item resources.
     const GLuint red = scene.textures.texture(1);
     const GLuint itemTexture = scene.itemTexture;
-    const GLuint lists[2] = {scene.itemLists[0], scene.itemLists[1]};
+    const ItemLists lists = scene.itemLists;
     ScratchTree::write("../Levels/plain.xml", LevelFixture().text());
     ASSERT_TRUE(game->loadLevelFile("../Levels/plain.xml"));
     EXPECT_TRUE(glIsTexture(red));  // until the scene sees the new level
@@ -79,9 +79,10 @@ TEST_F(SceneTest, LevelTexturesAndFallback) {
     EXPECT_EQ(scene.itemTexture, itemTexture);
     EXPECT_TRUE(glIsTexture(itemTexture));
     EXPECT_TRUE(glIsTexture(fallback));
-    EXPECT_EQ(scene.itemLists[0], lists[0]);
-    EXPECT_EQ(scene.itemLists[1], lists[1]);
-    EXPECT_EQ(normalItems().front()->sphereList, lists[0]);
+    EXPECT_EQ(scene.itemLists.sphere, lists.sphere);
+    EXPECT_EQ(scene.itemLists.cube, lists.cube);
+    EXPECT_EQ(scene.itemLists.smallSphere, lists.smallSphere);
+    EXPECT_EQ(normalItems().front()->sphereList, lists.sphere);
 
     // Once the game has no level, the scene keeps no level texture.
     ASSERT_TRUE(game->loadLevelFile("../Levels/training.xml"));
@@ -111,14 +112,14 @@ TEST_F(SceneTest, EveryItemSharesOneSetOfListsAndTheSnakeWearsItsSkin) {
     scene.snakeHeadTexture = 42;
     startTraining(fixture);
     scene.prepare(*game);
-    ASSERT_TRUE(glIsList(scene.itemLists[0]));
-    ASSERT_TRUE(glIsList(scene.itemLists[1]));
+    ASSERT_TRUE(scene.itemLists.ready());
     int items = 0;
     for (const auto& child : field().children)
         if (auto* item = dynamic_cast<Item*>(child.get())) {
             ++items;
-            EXPECT_EQ(item->sphereList, scene.itemLists[0]);
-            EXPECT_EQ(item->cubeList, scene.itemLists[1]);
+            EXPECT_EQ(item->sphereList, scene.itemLists.sphere);
+            EXPECT_EQ(item->cubeList, scene.itemLists.cube);
+            EXPECT_EQ(item->smallSphereList, scene.itemLists.smallSphere);
             EXPECT_EQ(item->sphereMapTexture, scene.itemTexture);
             EXPECT_FALSE(item->needsLists);
         }

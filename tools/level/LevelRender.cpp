@@ -53,11 +53,6 @@ void showItems(CSGGroup& group) {
     forEachNodeOf<Item>(group, [](Item& item) { item.visible = true; });
 }
 
-void deleteItemLists(GLuint sphereList, GLuint cubeList) {
-    for (GLuint list : {sphereList, cubeList})
-        if (list && glIsList(list)) glDeleteLists(list, 1);
-}
-
 // The game's frame: GL state, projection, and the free camera where its
 // fly-in ends, (0, m, m) looking at the floor's centre, m the larger floor
 // extent; clip planes at the floor's edges.
@@ -154,7 +149,7 @@ bool saveFrame(const std::string& path, int width, int height) {
 }
 int drawAndSave(LevelReader& reader, const RenderOptions& options) {
     TextureTable table;
-    GLuint sphereList = 0, cubeList = 0;  // shared by every item
+    ItemLists itemLists;  // shared by every item
     if (options.plan) {
         drawPlanView(reader, options.width, options.height);
     } else {
@@ -165,11 +160,11 @@ int drawAndSave(LevelReader& reader, const RenderOptions& options) {
         bindNodeTextures(reader.rootGroup,
                          {[&table](int slot) { return table.texture(slot); },
                           [&table] { return table.itemSphereMap(); }},
-                         sphereList, cubeList);
+                         itemLists);
         drawGameView(reader, options.width, options.height, options.time);
     }
     const bool saved = saveFrame(options.outputPath, options.width, options.height);
-    deleteItemLists(sphereList, cubeList);
+    itemLists.release();
     if (!saved) {
         fprintf(stderr,
                 "coilquest_level: cannot write the picture %s (unknown picture format, or the "
