@@ -1,11 +1,15 @@
 // Floor, walls and items drawn in an offscreen context: plan-view colours,
 // the item symbols, invisible items and the texture matrix.
 
+#include <GL/glu.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "Item.h"
 #include "LevelFloor.h"
+#include "LevelGroupNode.h"
 #include "LevelGLHelpers.h"
 #include "Wall.h"
 
@@ -161,7 +165,7 @@ TEST_F(LevelNodeTest, ItemsShowAPlusOrForTypes19And21AMinus) {
         EXPECT_TRUE(pixelIs(gl().pixel(64, 64 + 28),
                             {c.colour.r * 0.75f, c.colour.g * 0.75f, c.colour.b * 0.75f}, 3))
             << "the shell covers the symbol: " << describe(gl().pixel(64, 64 + 28));
-        glDeleteLists(item.sphereList, 2);
+        glDeleteLists(item.sphereList, 3);
     }
 }
 
@@ -181,7 +185,7 @@ TEST_F(LevelNodeTest, InvisibleItemDrawsNothingEvenWhenSelected) {
             item.visible = true;  // the same item, visible, does draw
             item.render(time);
             EXPECT_NE(framePixels(gl())[64 * 128 + 64], 0u);
-            glDeleteLists(item.sphereList, 2);
+            glDeleteLists(item.sphereList, 3);
         }
 }
 
@@ -225,6 +229,80 @@ TEST_F(LevelNodeTest, TexturedFloorThenWallLeaveTheTextureMatrixAsItWas) {
     // Both were drawn textured: white modulated by the blue texture.
     EXPECT_TRUE(pixelIs(gl().pixel(64, 64), kBlue)) << describe(gl().pixel(64, 64));
     EXPECT_TRUE(pixelIs(gl().pixel(122, 64), kBlue)) << describe(gl().pixel(122, 64));
+}
+
+// The field draws walls that look alike in one run, their corners turned and
+// moved on the CPU: each wall covers what a box turned and moved by GL covers.
+TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
+    struct Spec {
+        float x, z, w, d, angle;
+        bool selected;
+    };
+    const Spec specs[] = {{-3, -2, 2, 1, 0, false}, {2, -1, 3, 1, 30, false}, {0, 2, 1, 2, 45, false},
+                          {-2, 3, 1, 1, 90, true},  {3, 3, 2, 0.5f, 135, false}};
+    LevelGroupNode field;
+    for (const Spec& s : specs) {
+        auto wall = std::make_unique<Wall>(s.x, s.z, s.w, s.d);
+        wall->orientationAngle = s.angle;
+        wall->isSelected = s.selected;
+        field.append(std::move(wall));
+    }
+    auto frame = [&](const std::function<void()>& draw) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(60, 1, 0.5, 50);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 9, 7, 0, 0, 0, 0, 1, 0);
+        glEnable(GL_DEPTH_TEST);
+        draw();
+        std::vector<OffscreenContext::Rgba> pixels;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) pixels.push_back(gl().pixel(x, y));
+        return pixels;
+    };
+    const auto batched = frame([&] { field.render(1); });
+    const auto reference = frame([&] {
+        for (const Spec& s : specs) {
+            glColor3f(1, s.selected ? 0 : 1, s.selected ? 0 : 1);
+            glPushMatrix();
+            glTranslatef(s.x, 0.5f, s.z);
+            glRotatef(s.angle, 0, 1, 0);
+            glScalef(s.w, 1, s.d);
+            drawUnitCube();
+            glPopMatrix();
+        }
+    });
+    int differing = 0, drawn = 0;
+    for (size_t i = 0; i < batched.size(); ++i) {
+        const auto &p = batched[i], &q = reference[i];
+        differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+        drawn += q.r + q.g + q.b > 0;
+    }
+    EXPECT_GT(drawn, 1000) << "the walls fill a good part of the frame";
+    EXPECT_LE(differing, 30) << "only edge pixels may round the other way";
+}
+
+// A ball a few pixels wide on the screen is drawn with fewer faces; one
+// close to the eye with all of them.
+TEST_F(LevelNodeTest, FarItemsAreMarkedToDrawTheSmallBall) {
+    LevelGroupNode field;
+    auto* near = static_cast<Item*>(field.append(std::make_unique<Item>(0.0f, 0.0f, -4.0f, ITEM_LIFE_EXTRA, true)));
+    auto* far = static_cast<Item*>(field.append(std::make_unique<Item>(0.0f, 0.0f, -200.0f, ITEM_LIFE_EXTRA, true)));
+    auto* behind = static_cast<Item*>(field.append(std::make_unique<Item>(0.0f, 0.0f, 6.0f, ITEM_LIFE_EXTRA, true)));
+    near->prepareGL();
+    for (Item* i : {far, behind}) i->shareListsOf(*near);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45, 1, 0.5, 300);
+    glMatrixMode(GL_MODELVIEW);
+    field.render(0);
+    EXPECT_FALSE(near->drawSmall);
+    EXPECT_TRUE(far->drawSmall);
+    EXPECT_FALSE(behind->drawSmall);
+    EXPECT_NE(near->smallSphereList, 0u);
+    EXPECT_TRUE(glIsList(near->smallSphereList));
+    glDeleteLists(near->sphereList, 3);
 }
 
 }  // namespace
