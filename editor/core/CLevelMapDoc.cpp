@@ -13,6 +13,7 @@
 
 #include "CICubeMapNode.h"
 #include "ForEachNode.h"
+#include "LevelClipboard.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -554,7 +555,7 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
     return raw;
 }
 
-bool CLevelMapDoc::deleteSelection() {
+bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     tellObservers([](DocumentObserver& o) { o.endGestures(); });
     if (!level || !selected) return false;
     const int type = selected->getType();
@@ -563,7 +564,7 @@ bool CLevelMapDoc::deleteSelection() {
     CSGGroup* parent = nullptr;
     if (!level->rootGroup.findNode(selected, position, parent)) return false;
     CSGNode* node = selected;
-    auto command = std::make_unique<NodeCommand>("Delete", *this, *parent, position, node, false);
+    auto command = std::make_unique<NodeCommand>(stepName, *this, *parent, position, node, false);
     if (type == NODE_WALL) {
         // The first time, the wall's reference is dropped as always (its slot
         // freed when it was the last); redo and undo put the table back.
@@ -682,6 +683,113 @@ void CLevelMapDoc::changeItemType(Item* item, int type) {
         item->itemType = oldType;
         item->amount = oldAmount;
     });
+}
+
+// --- Clipboard and check --------------------------------------------------------
+
+std::string CLevelMapDoc::selectionText() const {
+    if (!selected) return {};
+    const int type = selected->getType();
+    if (type != NODE_WALL && !isItemType(type)) return {};
+    return levelclipboard::fragmentText({selected}, textures);
+}
+
+namespace {
+// Several steps taken as one: done in order, undone in reverse.
+class StepsCommand : public EditCommand {
+public:
+    explicit StepsCommand(std::string name) : name_(std::move(name)) {}
+    std::string name() const override { return name_; }
+    void add(std::unique_ptr<EditCommand> step) { steps_.push_back(std::move(step)); }
+    void redo() override {
+        for (auto& s : steps_) s->redo();
+    }
+    void undo() override {
+        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)->undo();
+    }
+
+private:
+    std::string name_;
+    std::vector<std::unique_ptr<EditCommand>> steps_;
+};
+}  // namespace
+
+bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float, float>> at,
+                         int gridStep) {
+    if (!level || !level->levelGroup) return false;
+    std::string why;
+    std::optional<levelclipboard::Fragment> fragment = levelclipboard::readFragment(text, &why);
+    if (!fragment) {
+        host_.showMessage("Cannot paste: the clipboard holds no walls or items of a level (" +
+                          why + ").");
+        return false;
+    }
+    tellObservers([](DocumentObserver& o) { o.endGestures(); });
+    const PlacedNode& anchor = *fragment->nodes.front();
+    const float dx = at ? at->first - anchor.x : float(gridStep);
+    const float dz = at ? at->second - anchor.z : 0.0f;
+
+    CSGGroup& group = *level->levelGroup;
+    const TableState before = TableState::of(textures);
+    auto steps = std::make_unique<StepsCommand>("Paste");
+    PlacedNode* first = nullptr;
+    bool refused = false;
+    for (size_t i = 0; i < fragment->nodes.size(); ++i) {
+        std::unique_ptr<PlacedNode>& node = fragment->nodes[i];
+        node->x += dx;
+        node->z += dz;
+        node->isSelected = false;
+        PlacedNode* raw = node.get();
+        if (auto* wall = dynamic_cast<Wall*>(raw)) {
+            // The wall comes on slot 0, then takes its own picture's slot.
+            wall->setTextureID(0);
+            wall->setNeedsRebind(true);
+            textures.addReference(0);
+            const std::string& picture = fragment->pictures[i];
+            if (!picture.empty() &&
+                textures.assign(*wall, picture) == DocumentTextures::Assigned::Refused)
+                refused = true;
+        } else if (auto* item = dynamic_cast<Item*>(raw)) {
+            item->needsLists = true;
+        }
+        auto add = std::make_unique<NodeCommand>("Paste", *this, group,
+                                                 unsigned(group.children.size()) + unsigned(i),
+                                                 raw, true);
+        add->hold(std::move(node));
+        steps->add(std::move(add));
+        if (!first) first = raw;
+    }
+    const TableState after = TableState::of(textures);
+    // Redo puts the table as it is after the paste back, undo as it was before.
+    steps->add(std::make_unique<ActionCommand>(
+        "Paste", [this, after] { after.restore(textures, level->rootGroup); },
+        [this, before] { before.restore(textures, level->rootGroup); }, std::string()));
+    // The table holds what the paste needs already (its redo finds nothing
+    // to change); performing the steps adds the nodes.
+    textures.texturesDirty = true;
+    perform(std::move(steps));
+    select(first);
+    if (refused)
+        host_.showMessage("The level already uses " + std::to_string(DocumentTextures::kMaxSlots) +
+                          " textures: pasted walls without a free slot show the fallback picture.");
+    host_.updateAllViews();
+    return true;
+}
+
+std::vector<Finding> CLevelMapDoc::checkLevel() {
+    if (!level) return {};
+    // The check reads the level as it would be saved: the start from the
+    // marker, the pictures from the texture table.
+    if (snakeStart && level->gameSettings) {
+        level->gameSettings->snakeInitialPosX = snakeStart->x;
+        level->gameSettings->snakeInitialPosY = snakeStart->y;
+        level->gameSettings->snakeInitialPosZ = snakeStart->z;
+        level->gameSettings->snakeInitialOrientationAngle = snakeStart->heading;
+    }
+    if (level->texturesNode) level->texturesNode->textures = textures.fileList();
+    std::vector<Finding> findings = ::checkLevel(*level);
+    if (level->texturesNode) level->texturesNode->textures.clear();
+    return findings;
 }
 
 // --- Observers and clocks -----------------------------------------------------

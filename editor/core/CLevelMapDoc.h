@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "DocumentTextures.h"
 #include "EditorHost.h"
 #include "Item.h"
+#include "LevelCheck.h"
 #include "LevelReader.h"
 
 class CSGNode;
@@ -115,8 +117,21 @@ public:
     // Appends a special item of type 17 at (x, 0, z) and selects it.
     Item* insertItem(float x, float z);
     // Deletes the selection (not the floor or the start marker); its texture
-    // reference is dropped. False when nothing was deleted.
-    bool deleteSelection();
+    // reference is dropped. False when nothing was deleted. The step is
+    // named `stepName` ("Cut" when the selection went to the clipboard).
+    bool deleteSelection(const std::string& stepName = "Delete");
+    // The selection, a wall or an item, as level-file text for the
+    // clipboard; empty when nothing that can be copied is selected.
+    std::string selectionText() const;
+    // Inserts the walls and items of level-file text as one step: the first
+    // at `at` (x, z) and the others as they lay around it, or, without `at`,
+    // all `gridStep` further along x than where they were copied. Their
+    // pictures are shared through the texture table; the first becomes the
+    // selection. Text that holds no wall or item is refused with a message.
+    bool paste(const std::string& text, std::optional<std::pair<float, float>> at, int gridStep);
+    // What makes the level unplayable or suspicious, as the level tool's
+    // check says it, with the nodes of this tree.
+    std::vector<Finding> checkLevel();
     // Gives a floor or wall the picture at `path` (the path as stored in the
     // level file); a 1001st distinct picture is refused with a message.
     bool assignTexture(PlacedNode* node, const std::string& path);

@@ -1,0 +1,166 @@
+// Walls and items through the clipboard's level-file text, and the level
+// check as the editor runs it on the level being edited.
+
+#include <gtest/gtest.h>
+
+#include "CLevelMapDoc.h"
+#include "FakeEditor.h"
+#include "Item.h"
+#include "LevelClipboard.h"
+#include "LevelFloor.h"
+#include "LevelGroupNode.h"
+#include "TexturesNode.h"
+#include "SnakeStartMarker.h"
+#include "Wall.h"
+
+namespace {
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(other.OnNewDocument());
+    }
+    Wall* addWall(CLevelMapDoc& d, float x, float z, const std::string& picture) {
+        auto* wall = static_cast<Wall*>(d.level->levelGroup->append(std::make_unique<Wall>(x, z, 2, 1)));
+        d.wallCreated(wall);
+        if (!picture.empty()) d.assignTexture(wall, picture);
+        return wall;
+    }
+    PlacedNode* last(CLevelMapDoc& d) {
+        return static_cast<PlacedNode*>(d.level->levelGroup->children.back().get());
+    }
+    FakeHost host, otherHost;
+    CLevelMapDoc doc{host}, other{otherHost};
+};
+
+TEST_F(ClipboardTest, ACopiedWallIsALevelFileWithItsPicture) {
+    Wall* wall = addWall(doc, 3, 4, "../data/Textures/stone.jpg");
+    wall->orientationAngle = 30;
+    doc.select(wall);
+    const std::string text = doc.selectionText();
+    LevelReader reader;
+    ASSERT_TRUE(reader.loadText(text)) << text;
+    EXPECT_NE(text.find("  1 = \"../data/Textures/stone.jpg\""), std::string::npos) << text;
+    EXPECT_NE(text.find("TextureID = \"1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("OrientationAngle = \"30.000000\""), std::string::npos) << text;
+    EXPECT_TRUE(levelclipboard::isFragment(text));
+
+    doc.clearSelection();
+    EXPECT_EQ(doc.selectionText(), "");
+    doc.select(doc.level->floor);
+    EXPECT_EQ(doc.selectionText(), "") << "the floor is not copied";
+}
+
+// Pasted into another level: one grid step beside where it was, on a slot of
+// that level holding its picture; undo gives back the level and its table.
+TEST_F(ClipboardTest, PasteIntoAnotherLevelTakesAPictureSlotThere) {
+    Wall* wall = addWall(doc, 3, 4, "../data/Textures/stone.jpg");
+    doc.select(wall);
+    const std::string text = doc.selectionText();
+
+    const std::string before = other.levelText();
+    const auto tableBefore = other.textures.textureTable;
+    other.textures.pendingLoad.clear();
+    ASSERT_TRUE(other.paste(text, std::nullopt, 2));
+    auto* pasted = dynamic_cast<Wall*>(last(other));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_FLOAT_EQ(pasted->x, 5);
+    EXPECT_FLOAT_EQ(pasted->z, 4);
+    EXPECT_EQ(other.selected, pasted);
+    EXPECT_TRUE(pasted->isSelected);
+    ASSERT_EQ(pasted->getTextureID(), 1);
+    EXPECT_EQ(other.textures.textureTable[1], (TextureEntry{"../data/Textures/stone.jpg", 1}));
+    EXPECT_EQ(other.textures.textureTable[0].refCount, 1);  // the floor alone
+    EXPECT_EQ(other.textures.pendingLoad, std::vector<int>{1});
+    EXPECT_EQ(other.history().undoName(), "Paste");
+    const std::string after = other.levelText();
+
+    other.undo();
+    EXPECT_EQ(other.levelText(), before);
+    EXPECT_EQ(other.textures.textureTable, tableBefore);
+    EXPECT_EQ(other.textures.pendingDelete, std::vector<int>{1});
+    EXPECT_EQ(other.selected, nullptr);
+    other.redo();
+    EXPECT_EQ(other.levelText(), after);
+    EXPECT_EQ(other.textures.textureTable[1], (TextureEntry{"../data/Textures/stone.jpg", 1}));
+}
+
+TEST_F(ClipboardTest, PasteAtThePointerSharesAPictureTheLevelHas) {
+    addWall(doc, -6, -6, "../data/Textures/stone.jpg");
+    Wall* wall = addWall(doc, 1, 1, "../data/Textures/stone.jpg");
+    doc.select(wall);
+    ASSERT_TRUE(doc.paste(doc.selectionText(), std::make_pair(5.5f, -2.5f), 1));
+    auto* pasted = dynamic_cast<Wall*>(last(doc));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_FLOAT_EQ(pasted->x, 5.5f);
+    EXPECT_FLOAT_EQ(pasted->z, -2.5f);
+    EXPECT_EQ(pasted->getTextureID(), wall->getTextureID());
+    EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 3);
+    doc.undo();
+    EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 2);
+    EXPECT_EQ(doc.textures.textureTable.size(), 2u);
+}
+
+TEST_F(ClipboardTest, ItemsKeepTheirTypeAndValuesAndCutIsOneStep) {
+    Item* item = doc.insertItem(2.5f, 2.5f);
+    doc.changeItemType(item, ITEM_DECREASE_LENGTH);
+    item->respawnTime = 40;
+    const std::string text = doc.selectionText();
+    ASSERT_TRUE(doc.deleteSelection("Cut"));
+    EXPECT_EQ(doc.history().undoName(), "Cut");
+    ASSERT_TRUE(other.paste(text, std::make_pair(-1.5f, 0.5f), 1));
+    auto* pasted = dynamic_cast<Item*>(last(other));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->itemType, ITEM_DECREASE_LENGTH);
+    EXPECT_FLOAT_EQ(pasted->amount, 0.5f);
+    EXPECT_FLOAT_EQ(pasted->respawnTime, 40);
+    EXPECT_FLOAT_EQ(pasted->x, -1.5f);
+    EXPECT_TRUE(pasted->needsLists);
+}
+
+TEST_F(ClipboardTest, TextThatIsNoLevelFragmentIsRefused) {
+    const std::string before = doc.levelText();
+    const char* texts[] = {
+        "hello",
+        "<CSGGroup SaveLightState = \"1\" >\n<Wall\n",
+        "<CSGGroup SaveLightState = \"1\" >\n<LevelGroupNode SaveLightState = \"1\" >\n"
+        "</LevelGroupNode>\n</CSGGroup>\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(levelclipboard::isFragment(text));
+        EXPECT_FALSE(doc.paste(text, std::nullopt, 1));
+    }
+    ASSERT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(host.messages[0].rfind("Cannot paste: the clipboard holds no walls or items", 0), 0u)
+        << host.messages[0];
+    EXPECT_EQ(doc.levelText(), before);
+    EXPECT_FALSE(doc.history().canUndo());
+}
+
+// The check runs on the level being edited: the start inside a wall is an
+// error naming that wall, and moving the wall away ends it.
+TEST_F(ClipboardTest, CheckFindsTheStartInsideAWallUntilTheWallMoves) {
+    std::vector<Finding> findings = doc.checkLevel();
+    EXPECT_FALSE(hasErrors(findings));
+    Wall* wall = addWall(doc, 0, 0, "");
+    findings = doc.checkLevel();
+    ASSERT_TRUE(hasErrors(findings));
+    const Finding* start = nullptr;
+    for (const Finding& f : findings)
+        if (f.message.find("the snake starts inside") != std::string::npos) start = &f;
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->severity, Finding::Error);
+    EXPECT_EQ(start->node, wall);
+    EXPECT_TRUE(doc.level->texturesNode->textures.empty()) << "the check leaves the list as it was";
+
+    wall->x = 6;
+    doc.nodeMoved(wall, 0, 0);
+    EXPECT_FALSE(hasErrors(doc.checkLevel()));
+    // The marker is where the check looks for the start.
+    doc.snakeStart->x = 6;
+    EXPECT_TRUE(hasErrors(doc.checkLevel()));
+}
+
+}  // namespace
