@@ -329,6 +329,15 @@ bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
+bool CLevelMapDoc::OnRecoverDocument(const std::string& backupFile,
+                                     const std::string& levelPath) {
+    if (!OnOpenDocument(backupFile)) return false;
+    path_ = levelPath;
+    history_.markUnsaved();
+    host_.documentStateChanged();
+    return true;
+}
+
 namespace {
 // Writes the level: the marker's start into the settings, the texture table
 // into the texture list for the time of the writing.

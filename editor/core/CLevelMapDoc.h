@@ -74,6 +74,10 @@ public:
     // renamed over it, so a failed save leaves the old file whole. Failures
     // are reported with the file name and the reason.
     bool OnSaveDocument(const std::string& path);
+    // Opens the backup `backupFile` of the level at `levelPath` (empty: a
+    // level never saved): the level takes that path and is modified, so
+    // nothing of it is lost until it is saved.
+    bool OnRecoverDocument(const std::string& backupFile, const std::string& levelPath);
     // Releases the level (its GL textures are queued for the preview to delete).
     void DeleteContents();
     // The level's file text as it would be saved.

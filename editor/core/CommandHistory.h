@@ -43,6 +43,8 @@ public:
 
     // The level as it stands was saved (or opened, or made new).
     void markSaved();
+    // What is open differs from every saved state (a recovered backup).
+    void markUnsaved() { saved_ = kNever; }
     bool modified() const { return done_ != saved_; }
     // A new or opened level starts a history of its own, unmodified.
     void clear();
