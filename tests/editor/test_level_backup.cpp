@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CLevelMapDoc.h"
 #include "FakeEditor.h"
 #include "LevelBackup.h"
 #include "LevelGroupNode.h"
+#include "PlayLevel.h"
 #include "Wall.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +124,32 @@ TEST_F(BackupTest, ARecoveredBackupOpensModifiedUnderItsLevelsPath) {
     EXPECT_TRUE(again.IsModified());
     again.history().markSaved();
     EXPECT_FALSE(again.IsModified());
+}
+
+// Playing writes the level as it stands to a file of its own, never the
+// user's file, and the file goes when the game ends.
+TEST_F(BackupTest, PlayingUsesATemporaryCopyRemovedAtTheEnd) {
+    FakeHost host;
+    CLevelMapDoc doc(host);
+    ASSERT_TRUE(doc.OnNewDocument());
+    const fs::path mine = dir / "levels" / "mine.xml";
+    ASSERT_TRUE(doc.OnSaveDocument(mine.string()));
+    auto* wall = static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(3, 3, 2, 1)));
+    doc.wallCreated(wall);
+    const std::string saved = readFile(mine);
+
+    PlayLevel play;
+    std::string error;
+    ASSERT_TRUE(play.prepare(doc, &error)) << error;
+    const std::string file = play.levelFile();
+    EXPECT_NE(file, mine.string());
+    EXPECT_EQ(readFile(file), doc.levelText());
+    EXPECT_EQ(play.command(), (std::vector<std::string>{"./coilquest_player", "--windowed",
+                                                        "--level", file}));
+    EXPECT_EQ(readFile(mine), saved) << "the user's file is not touched";
+    EXPECT_TRUE(doc.IsModified());
+    play.finished();
+    EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace
