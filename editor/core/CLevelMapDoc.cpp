@@ -801,6 +801,15 @@ std::vector<Finding> CLevelMapDoc::checkLevel() {
     return findings;
 }
 
+std::string CLevelMapDoc::checkSummary(const std::vector<Finding>& findings) {
+    int errors = 0, warnings = 0;
+    for (const Finding& f : findings) ++(f.severity == Finding::Error ? errors : warnings);
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return count(errors, "error") + ", " + count(warnings, "warning");
+}
+
 // --- Observers and clocks -----------------------------------------------------
 
 void CLevelMapDoc::tellObservers(const std::function<void(DocumentObserver&)>& tell) {

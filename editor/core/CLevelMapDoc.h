@@ -136,6 +136,8 @@ public:
     // What makes the level unplayable or suspicious, as the level tool's
     // check says it, with the nodes of this tree.
     std::vector<Finding> checkLevel();
+    // "2 errors, 1 warning": the counts of a check for the status bar.
+    static std::string checkSummary(const std::vector<Finding>& findings);
     // Gives a floor or wall the picture at `path` (the path as stored in the
     // level file); a 1001st distinct picture is refused with a message.
     bool assignTexture(PlacedNode* node, const std::string& path);

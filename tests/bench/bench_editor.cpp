@@ -1,7 +1,8 @@
 // The editor's panes on generated levels of N walls and N/4 items, drawn
 // offscreen at 800 x 480: a plan frame (grid and playing field), a textured
 // preview frame, one click's pick in the plan, and undo plus redo of a
-// one-node move through the document's history.
+// one-node move through the document's history, and the level check run
+// after every change.
 //
 //   bench_editor [--benchmark_format=json]
 //
@@ -169,10 +170,17 @@ void BM_EditorUndoMove(benchmark::State& state) {
         fail("undo and redo did not both run");
 }
 
+// The level check the editor runs after every change.
+void BM_EditorCheck(benchmark::State& state) {
+    Editor& e = editor(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(e.doc.checkLevel());
+}
+
 BENCHMARK(BM_EditorPlanFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorPreviewFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorPick)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorUndoMove)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorCheck)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

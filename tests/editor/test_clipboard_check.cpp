@@ -155,6 +155,13 @@ TEST_F(ClipboardTest, CheckFindsTheStartInsideAWallUntilTheWallMoves) {
     EXPECT_EQ(start->node, wall);
     EXPECT_TRUE(doc.level->texturesNode->textures.empty()) << "the check leaves the list as it was";
 
+    EXPECT_EQ(CLevelMapDoc::checkSummary(findings).rfind("1 error, ", 0), 0u)
+        << CLevelMapDoc::checkSummary(findings);
+    EXPECT_EQ(CLevelMapDoc::checkSummary({{Finding::Error, "a"}, {Finding::Error, "b"},
+                                          {Finding::Warning, "c"}}),
+              "2 errors, 1 warning");
+    EXPECT_EQ(CLevelMapDoc::checkSummary({}), "0 errors, 0 warnings");
+
     wall->x = 6;
     doc.nodeMoved(wall, 0, 0);
     EXPECT_FALSE(hasErrors(doc.checkLevel()));
