@@ -17,6 +17,7 @@
 #include "EditorForms.h"
 #include "FormPanel.h"
 #include "GLPane.h"
+#include "LockKeys.h"
 #include "PlacedNode.h"
 #include "TextureDialog.h"
 
@@ -27,15 +28,38 @@ const char* const kProgram = "Coilquest Editor";
 // Commands of our own; the standard ones (New, Open, Undo, ...) use wx's ids
 // so the desktop gives them their usual look.
 enum : int {
-    kNextPane = 57680,
-    kPreviousPane = 57681,
+    kRecentFirst = wxID_FILE1,  // the grey "Recent File", then the recent files
+    kExit = wxID_HIGHEST + 1,   // not wxID_EXIT: the desktop would add Ctrl+Q to it
+    kNextPane,
+    kPreviousPane,
+    kToggleToolBar,
+    kToggleStatusBar,
 };
+constexpr int kRecentCount = 4;
+// The recent files stand in the File menu after New, Open, Save, Save As and a separator.
+constexpr size_t kRecentPosition = 5;
+const char* const kRecentSection = "/Recent File List";
 
 using namespace view_command;
 
 double secondsNow() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A recent file's menu text: long paths keep their first folder, the last
+// one and the name ("/home/.../Levels/desert.xml"); '&' is not a mnemonic.
+wxString recentLabel(size_t index, const wxString& path) {
+    wxString shown = path;
+    if (shown.length() > 40) {
+        wxFileName name(path);
+        const wxArrayString dirs = name.GetDirs();
+        if (dirs.size() > 2)
+            shown = name.GetVolume() + wxFileName::GetPathSeparator() + dirs.front() +
+                    "/.../" + dirs.back() + "/" + name.GetFullName();
+    }
+    shown.Replace("&", "&&");
+    return wxString::Format("&%zu %s", index + 1, shown);
 }
 
 // "Level Map Files (*.xml)|*.xml||" -> "Level Map Files (*.xml)|*.xml"
@@ -48,10 +72,20 @@ wxString wildcard(const std::string& filter) {
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, kProgram, wxDefaultPosition, wxSize(1200, 860)),
-      animationTimer_(this) {
+    : wxFrame(nullptr, wxID_ANY, kProgram), animationTimer_(this) {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxCURHandler);
+    // Nine tenths of the desktop, up to 1600 x 1200.
+    const wxRect desktop = wxGetClientDisplayRect();
+    SetSize(wxSize(std::min(1600, desktop.width * 9 / 10), std::min(1200, desktop.height * 9 / 10)));
+    Centre();
+    wxImage icon;
+    if (icon.LoadFile("res/tool_item.png", wxBITMAP_TYPE_PNG)) {
+        wxBitmap bitmap(icon.Scale(32, 32, wxIMAGE_QUALITY_HIGH));
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(bitmap);
+        SetIcon(frameIcon);
+    }
     buildMenus();
     buildToolBar();
     wxStatusBar* bar = CreateStatusBar(4);
@@ -62,7 +96,6 @@ CMainFrame::CMainFrame()
 
     Bind(wxEVT_MENU, &CMainFrame::onMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUI, this);
-    Bind(wxEVT_MENU, &CMainFrame::onRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
@@ -83,18 +116,19 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::buildMenus() {
-    auto* file = new wxMenu;
-    file->Append(wxID_NEW, "&New\tCtrl+N", "Create a new document");
-    file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
-    file->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
-    file->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
-    file->AppendSeparator();
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent File", "Open this document");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
-    recentFiles_.UseMenu(recent);
-    recentFiles_.Load(*wxConfigBase::Get());
+    fileMenu_ = new wxMenu;
+    fileMenu_->Append(wxID_NEW, "&New\tCtrl+N", "Create a new document");
+    fileMenu_->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
+    fileMenu_->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
+    fileMenu_->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
+    fileMenu_->AppendSeparator();
+    fileMenu_->AppendSeparator();
+    fileMenu_->Append(kExit, "E&xit", "Quit the application; prompts to save documents");
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(kRecentSection);
+    recentFiles_.Load(*config);
+    config->SetPath("/");
+    showRecentFiles();
 
     editMenu_ = new wxMenu;
     editMenu_->Append(wxID_UNDO, "&Undo\tCtrl+Z", "Undo the last action");
@@ -106,8 +140,8 @@ void CMainFrame::buildMenus() {
     editMenu_->Append(kDelete, "&Delete\tDel", "Delete current selection");
 
     auto* view = new wxMenu;
-    view->AppendCheckItem(wxID_VIEW_LIST, "&Toolbar", "Show or hide the toolbar");
-    view->AppendCheckItem(wxID_VIEW_DETAILS, "&Status Bar", "Show or hide the status bar");
+    view->AppendCheckItem(kToggleToolBar, "&Toolbar", "Show or hide the toolbar");
+    view->AppendCheckItem(kToggleStatusBar, "&Status Bar", "Show or hide the status bar");
 
     auto* insert = new wxMenu;
     insert->Append(kInsertItemMode, "Special item", "Insert special item");
@@ -129,7 +163,7 @@ void CMainFrame::buildMenus() {
     help->Append(wxID_ABOUT, "&About Coilquest Editor...", "Display program information");
 
     auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
+    bar->Append(fileMenu_, "&File");
     bar->Append(editMenu_, "&Edit");
     bar->Append(view, "&View");
     bar->Append(insert, "Insert");
@@ -137,6 +171,7 @@ void CMainFrame::buildMenus() {
     bar->Append(options, "Options");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
+    showHistory();
 
     // Keys beyond those the menus show.
     wxAcceleratorEntry keys[] = {
@@ -290,6 +325,12 @@ void CMainFrame::start(const wxString& path) {
     Show();
     applySplitRule();
     editPane_->SetFocus();
+    // What the opening had to say shows over the window.
+    CallAfter([this] {
+        std::vector<std::string> messages;
+        messages.swap(messagesBeforeShow_);
+        for (const std::string& m : messages) showMessage(m);
+    });
 }
 
 void CMainFrame::newLevel() {
@@ -300,9 +341,47 @@ void CMainFrame::newLevel() {
 bool CMainFrame::openLevel(const wxString& path) {
     if (!doc_.OnOpenDocument(path.utf8_string())) return false;
     previewView_->initialUpdate();
-    recentFiles_.AddFileToHistory(path);
-    recentFiles_.Save(*wxConfigBase::Get());
+    wxFileName file(path);
+    file.MakeAbsolute();
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    recentFiles_.AddFileToHistory(file.GetFullPath());
+    saveRecentFiles();
     return true;
+}
+
+void CMainFrame::showRecentFiles() {
+    for (int i = 0; i < kRecentCount; ++i)
+        if (wxMenuItem* item = fileMenu_->FindChildItem(kRecentFirst + i)) fileMenu_->Destroy(item);
+    const size_t count = recentFiles_.GetCount();
+    if (count == 0) {
+        fileMenu_->Insert(kRecentPosition, kRecentFirst, "Recent File", "Open this document")
+            ->Enable(false);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        fileMenu_->Insert(kRecentPosition + i, kRecentFirst + int(i),
+                          recentLabel(i, recentFiles_.GetHistoryFile(i)), "Open this document");
+}
+
+void CMainFrame::saveRecentFiles() {
+    showRecentFiles();
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(kRecentSection);
+    recentFiles_.Save(*config);
+    config->SetPath("/");
+    config->Flush();
+}
+
+void CMainFrame::showHistory() {
+    auto label = [](const char* verb, const std::string& step, const char* key) {
+        wxString text = verb;
+        if (!step.empty()) text += " " + wxString::FromUTF8(step);
+        return text + "\t" + key;
+    };
+    const wxString undo = label("&Undo", doc_.history().undoName(), "Ctrl+Z");
+    const wxString redo = label("&Redo", doc_.history().redoName(), "Ctrl+Y");
+    if (editMenu_->GetLabel(wxID_UNDO) != undo) editMenu_->SetLabel(wxID_UNDO, undo);
+    if (editMenu_->GetLabel(wxID_REDO) != redo) editMenu_->SetLabel(wxID_REDO, redo);
 }
 
 bool CMainFrame::askToSave() {
@@ -332,7 +411,7 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     }
     case wxID_SAVE: doc_.fileSave(); break;
     case wxID_SAVEAS: doc_.fileSaveAs(); break;
-    case wxID_EXIT: Close(); break;
+    case kExit: Close(); break;
     case wxID_UNDO:
     case wxID_REDO: {
         // In a text field the keys take back typing, not a change of the level.
@@ -344,8 +423,8 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         repaintPanes();
         break;
     }
-    case wxID_VIEW_LIST: GetToolBar()->Show(!GetToolBar()->IsShown()); SendSizeEvent(); break;
-    case wxID_VIEW_DETAILS: GetStatusBar()->Show(!GetStatusBar()->IsShown()); SendSizeEvent(); break;
+    case kToggleToolBar: GetToolBar()->Show(!GetToolBar()->IsShown()); SendSizeEvent(); break;
+    case kToggleStatusBar: GetStatusBar()->Show(!GetStatusBar()->IsShown()); SendSizeEvent(); break;
     case kNextPane:
     case kPreviousPane: {
         const int next = (activePane_ + (id == kNextPane ? 1 : kPaneCount - 1)) % kPaneCount;
@@ -361,6 +440,10 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         editView_->onCommand(id);
         break;
     default:
+        if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
+            openRecentFile(size_t(id - kRecentFirst));
+            break;
+        }
         if (CGLView* view = activeGLView()) {
             if (view->onCommand(id)) {
                 repaintPanes();
@@ -374,23 +457,14 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
 void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     const int id = e.GetId();
     switch (id) {
-    case wxID_UNDO: {
-        const std::string name = doc_.history().undoName();
-        e.Enable(doc_.history().canUndo());
-        e.SetText(name.empty() ? wxString("&Undo\tCtrl+Z") : "&Undo " + wxString::FromUTF8(name) + "\tCtrl+Z");
-        break;
-    }
-    case wxID_REDO: {
-        const std::string name = doc_.history().redoName();
-        e.Enable(doc_.history().canRedo());
-        e.SetText(name.empty() ? wxString("&Redo\tCtrl+Y") : "&Redo " + wxString::FromUTF8(name) + "\tCtrl+Y");
-        break;
-    }
+    // Their texts follow the history as it changes (documentStateChanged).
+    case wxID_UNDO: e.Enable(doc_.history().canUndo()); break;
+    case wxID_REDO: e.Enable(doc_.history().canRedo()); break;
     case wxID_CUT:
     case wxID_COPY:
     case wxID_PASTE: e.Enable(false); break;
-    case wxID_VIEW_LIST: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
-    case wxID_VIEW_DETAILS: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
+    case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
+    case kToggleStatusBar: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
     case kSelectMode:
     case kCreateWallMode:
     case kInsertItemMode:
@@ -415,12 +489,14 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     }
 }
 
-void CMainFrame::onRecentFile(wxCommandEvent& e) {
-    const wxString path = recentFiles_.GetHistoryFile(size_t(e.GetId() - wxID_FILE1));
+void CMainFrame::openRecentFile(size_t index) {
+    if (index >= recentFiles_.GetCount()) return;
+    const wxString path = recentFiles_.GetHistoryFile(index);
     if (!askToSave()) return;
+    // A file that no longer opens leaves the list.
     if (!openLevel(path)) {
-        recentFiles_.RemoveFileFromHistory(size_t(e.GetId() - wxID_FILE1));
-        recentFiles_.Save(*wxConfigBase::Get());
+        recentFiles_.RemoveFileFromHistory(index);
+        saveRecentFiles();
     }
 }
 
@@ -429,8 +505,7 @@ void CMainFrame::onClose(wxCloseEvent& e) {
         e.Veto();
         return;
     }
-    recentFiles_.Save(*wxConfigBase::Get());
-    wxConfigBase::Get()->Flush();
+    saveRecentFiles();
     Destroy();
 }
 
@@ -449,14 +524,14 @@ void CMainFrame::onAnimationTick(wxTimerEvent&) {
 }
 
 void CMainFrame::onIdle(wxIdleEvent& e) {
-    // The lock keys' indicators follow the keyboard.
-    const std::array<bool, 3> now = {wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
-                                     wxGetKeyState(WXK_SCROLL)};
-    if (now != keyStates_ || GetStatusBar()->GetStatusText(1).empty()) {
-        keyStates_ = now;
-        SetStatusText(now[0] ? "CAP" : "", 1);
-        SetStatusText(now[1] ? "NUM" : "", 2);
-        SetStatusText(now[2] ? "SCRL" : "", 3);
+    // The lock keys' indicators follow the keyboard; the status bar is
+    // written only when one changed.
+    const LockKeyStates now = lockKeyStates();
+    if (!keysShown_ || now != *keysShown_) {
+        keysShown_ = now;
+        SetStatusText(now.caps ? "CAP" : "", 1);
+        SetStatusText(now.num ? "NUM" : "", 2);
+        SetStatusText(now.scroll ? "SCRL" : "", 3);
     }
     e.Skip();
 }
@@ -486,6 +561,10 @@ void CMainFrame::showAbout() {
 // --- EditorHost -----------------------------------------------------------------
 
 void CMainFrame::showMessage(const std::string& text) {
+    if (!IsShown()) {
+        messagesBeforeShow_.push_back(text);
+        return;
+    }
     wxMessageBox(wxString::FromUTF8(text), kProgram, wxOK | wxICON_EXCLAMATION, this);
 }
 
@@ -535,6 +614,7 @@ void CMainFrame::updateAllViews() {
 void CMainFrame::documentStateChanged() {
     const wxString name = wxString::FromUTF8(doc_.title());
     SetTitle((doc_.IsModified() ? "*" : "") + name + " - " + kProgram);
+    if (editMenu_) showHistory();
 }
 
 bool CMainFrame::makeCurrent(EditorPane pane) {
