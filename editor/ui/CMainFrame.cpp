@@ -2,11 +2,11 @@
 
 #include <wx/artprov.h>
 #include <wx/config.h>
+#include <wx/file.h>
 #include <wx/filename.h>
-#include <wx/statline.h>
-#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "C3DGLView.h"
@@ -38,7 +38,7 @@ enum : int {
 constexpr int kRecentCount = 4;
 // The recent files stand in the File menu after New, Open, Save, Save As and a separator.
 constexpr size_t kRecentPosition = 5;
-const char* const kRecentSection = "/Recent File List";
+const char* const kRecentSection = "/RecentFiles";  // file1 (the newest) to file4
 
 using namespace view_command;
 
@@ -89,7 +89,10 @@ CMainFrame::CMainFrame()
     buildMenus();
     buildToolBar();
     wxStatusBar* bar = CreateStatusBar(4);
-    const int widths[] = {-1, 40, 40, 40};
+    // The indicators as wide as their longest text with room for the field's
+    // frame; the last one also has the size grip beside its text.
+    const int indicator = bar->GetTextExtent("SCRL").x + 20;
+    const int widths[] = {-1, indicator, indicator, indicator + bar->GetTextExtent("SCRL").y};
     bar->SetStatusWidths(4, widths);
     SetStatusText("Ready", 0);
     buildPanes();
@@ -99,9 +102,16 @@ CMainFrame::CMainFrame()
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_SCROLL) lockKeys_.scrollLockPressed();
+        e.Skip();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
-        CallAfter([this] { applySplitRule(); });
+        CallAfter([this] {
+            applySplitRule();
+            CallAfter([this] { recordControls(); });
+        });
     });
 }
 
@@ -259,7 +269,20 @@ void CMainFrame::buildPanes() {
         if (!target) return;
         auto* dialog = new TextureDialog(this, doc_, *target);
         dialog->onChange = [this] { repaintPanes(); };
+        textureDialogs_.push_back(dialog);
+        dialog->Bind(wxEVT_DESTROY, [this, dialog](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == dialog)
+                textureDialogs_.erase(
+                    std::remove(textureDialogs_.begin(), textureDialogs_.end(), dialog),
+                    textureDialogs_.end());
+            e.Skip();
+        });
+        dialog->Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+            CallAfter([this] { recordControls(); });
+            e.Skip();
+        });
         dialog->Show();
+        CallAfter([this] { recordControls(); });
     };
     levelPanel_->onCommand = [this, openDialog](int id) {
         setActivePane(kLevelFormPane);
@@ -327,6 +350,7 @@ void CMainFrame::start(const wxString& path) {
     editPane_->SetFocus();
     // What the opening had to say shows over the window.
     CallAfter([this] {
+        recordControls();
         std::vector<std::string> messages;
         messages.swap(messagesBeforeShow_);
         for (const std::string& m : messages) showMessage(m);
@@ -366,9 +390,10 @@ void CMainFrame::showRecentFiles() {
 void CMainFrame::saveRecentFiles() {
     showRecentFiles();
     wxConfigBase* config = wxConfigBase::Get();
-    config->SetPath(kRecentSection);
-    recentFiles_.Save(*config);
-    config->SetPath("/");
+    config->DeleteGroup(kRecentSection);
+    for (size_t i = 0; i < recentFiles_.GetCount(); ++i)
+        config->Write(wxString::Format("%s/file%zu", kRecentSection, i + 1),
+                      recentFiles_.GetHistoryFile(i));
     config->Flush();
 }
 
@@ -404,9 +429,10 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         if (askToSave()) newLevel();
         break;
     case wxID_OPEN: {
-        if (!askToSave()) break;
+        // The file first; the question about the level open now comes once
+        // there is one to take its place.
         const std::string path = doc_.chooseLevelToOpen();
-        if (!path.empty()) openLevel(wxString::FromUTF8(path));
+        if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
         break;
     }
     case wxID_SAVE: doc_.fileSave(); break;
@@ -526,7 +552,7 @@ void CMainFrame::onAnimationTick(wxTimerEvent&) {
 void CMainFrame::onIdle(wxIdleEvent& e) {
     // The lock keys' indicators follow the keyboard; the status bar is
     // written only when one changed.
-    const LockKeyStates now = lockKeyStates();
+    const LockKeyStates now = lockKeys_.read();
     if (!keysShown_ || now != *keysShown_) {
         keysShown_ = now;
         SetStatusText(now.caps ? "CAP" : "", 1);
@@ -539,6 +565,31 @@ void CMainFrame::onIdle(wxIdleEvent& e) {
 void CMainFrame::repaintPanes() {
     editPane_->Refresh(false);
     previewPane_->Refresh(false);
+}
+
+// For tests that drive the window from outside: with COILQUEST_EDITOR_CONTROLS
+// naming a file, the screen rectangles of the panes and of the controls of the
+// forms and texture dialogs are written there, one a line ("selection 1021 x y
+// width height"), whenever they may have moved.
+void CMainFrame::recordControls() {
+    wxString path;
+    if (!wxGetEnv("COILQUEST_EDITOR_CONTROLS", &path) || path.empty()) return;
+    wxString text;
+    auto add = [&text](const char* window, int id, wxWindow* w) {
+        if (!w || !w->IsShownOnScreen()) return;
+        const wxRect r = w->GetScreenRect();
+        text += wxString::Format("%s %d %d %d %d %d\n", window, id, r.x, r.y, r.width, r.height);
+    };
+    add("edit", 0, editPane_);
+    add("preview", 0, previewPane_);
+    for (const auto& [id, w] : levelPanel_->fields.byId) add("level", id, w);
+    for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
+    for (TextureDialog* dialog : textureDialogs_)
+        for (const auto& [id, w] : dialog->fields().byId) add("texture", id, w);
+    // Whole or not at all: written beside, then renamed over.
+    const wxString temp = path + ".new";
+    wxFile file;
+    if (file.Create(temp, true) && file.Write(text) && file.Close()) wxRenameFile(temp, path, true);
 }
 
 void CMainFrame::showAbout() {

@@ -14,6 +14,7 @@
 #include "LockKeys.h"
 
 class GLPane;
+class TextureDialog;
 class FormPanel;
 class CGLView;
 class CEditGLView;
@@ -79,6 +80,7 @@ private:
     void onIdle(wxIdleEvent& e);
     void showAbout();
     void repaintPanes();
+    void recordControls();
     void followAnimation();
 
     CLevelMapDoc doc_{*this};
@@ -101,6 +103,8 @@ private:
     wxMenu* fileMenu_ = nullptr;
     wxMenu* editMenu_ = nullptr;
     wxTimer animationTimer_;
+    std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
+    LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
     // Messages of the opening of the first level wait for the window.
     std::vector<std::string> messagesBeforeShow_;

@@ -72,11 +72,18 @@ void MappedControls::setCurrentEntry(int id, int index) {
 
 wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, MappedControls& fields,
                  std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin) {
-    // The controls are made first and placed afterwards: dialog units follow
-    // the font, but the desktop's fields, buttons and texts may need more
-    // room than the units give. The whole layout is then stretched along an
-    // axis by the most any control needs, so it keeps its proportions and
-    // nothing is clipped.
+    // The controls are made first and placed afterwards (see formlayout):
+    // dialog units follow the font, but the desktop's fields, buttons and
+    // texts may need more room than the units give.
+    //
+    // Enter in a field presses the form's default button. A window has one
+    // default button, and the two form panes share the main window: so each
+    // form answers Enter in its own fields itself, and only a dialog makes
+    // its button the window's default.
+    int defaultId = 0;
+    for (const ControlSpec& c : specs)
+        if (c.kind == ControlSpec::DefaultButton) defaultId = c.id;
+    const bool ownWindow = parent->IsTopLevel();
     std::vector<wxWindow*> made;
     for (const ControlSpec& c : specs) {
         const wxString text = wxString::FromUTF8(c.text ? c.text : "");
@@ -107,13 +114,20 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
         }
         case ControlSpec::Edit:
         case ControlSpec::ReadOnlyEdit:
-            w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
-                               c.kind == ControlSpec::ReadOnlyEdit ? wxTE_READONLY : 0);
+            if (c.kind == ControlSpec::ReadOnlyEdit) {
+                w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+            } else {
+                w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
+                                   defaultId ? wxTE_PROCESS_ENTER : 0);
+                w->Bind(wxEVT_TEXT_ENTER, [onCommand, defaultId](wxCommandEvent&) {
+                    if (onCommand) onCommand(defaultId);
+                });
+            }
             break;
         case ControlSpec::Button:
         case ControlSpec::DefaultButton: {
             auto* b = new wxButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-            if (c.kind == ControlSpec::DefaultButton) b->SetDefault();
+            if (c.kind == ControlSpec::DefaultButton && ownWindow) b->SetDefault();
             b->Bind(wxEVT_BUTTON, [onCommand, cid = c.id](wxCommandEvent&) {
                 if (onCommand) onCommand(cid);
             });

@@ -24,15 +24,17 @@ bool indicator(Display* display, const char* name, bool fallback) {
 
 }  // namespace
 
-LockKeyStates lockKeyStates() {
+LockKeyStates LockKeys::read() {
     LockKeyStates s;
     s.caps = wxGetKeyState(WXK_CAPITAL);
     s.num = wxGetKeyState(WXK_NUMLOCK);
-    s.scroll = wxGetKeyState(WXK_SCROLL);
+    bool scrollIndicator = false;
     if (Display* display = indicatorDisplay()) {
         s.caps = indicator(display, "Caps Lock", s.caps);
         s.num = indicator(display, "Num Lock", s.num);
-        s.scroll = indicator(display, "Scroll Lock", s.scroll);
+        scrollIndicator = indicator(display, "Scroll Lock", false);
     }
+    scrollIndicatorSeen_ = scrollIndicatorSeen_ || scrollIndicator;
+    s.scroll = scrollIndicatorSeen_ ? scrollIndicator : scrollToggled_;
     return s;
 }
