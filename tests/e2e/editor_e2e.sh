@@ -111,8 +111,8 @@ click_at() {
     sleep 0.3
 }
 click_control() { click_at $(centre "$1" "$2"); }
-# type_into WINDOW ID TEXT: replaces the field's text by TEXT and presses Enter.
-type_into() {
+# type_text WINDOW ID TEXT: replaces the field's text by TEXT.
+type_text() {
     local top
     if [ "$1" = texture ]; then top=$(window_named '^Texture Properties$'); else top=$(main_window); fi
     focus "$top"
@@ -120,6 +120,11 @@ type_into() {
     sleep 0.2
     xdotool key --delay 40 ctrl+a
     xdotool type --delay 40 "$3"
+    sleep 0.2
+}
+# type_into WINDOW ID TEXT: the same, then Enter (the form's Apply).
+type_into() {
+    type_text "$@"
     key Return
 }
 
@@ -209,6 +214,20 @@ tool_bar_strip() {
     convert "$WORK/shot.mpc" -crop "$((e[2] / 2))x$((e[1] - 30))+0+30" +repage "$WORK/$1.png"
 }
 same_picture() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" = 0 ]; }
+
+# preview_picture NAME: the preview pane as it shows now, kept as NAME.
+preview_picture() {
+    local p
+    p=($(rect preview 0))
+    shot
+    convert "$WORK/shot.mpc" -crop "${p[2]}x${p[3]}+${p[0]}+${p[1]}" +repage "$WORK/$1.png"
+}
+# pictures_differ NAME COMMAND...: COMMAND makes a picture that is not NAME.
+pictures_differ() {
+    local before=$1
+    shift
+    "$@" && ! same_picture "$before" "${@: -1}"
+}
 
 # A message box of the editor: waits for it, answers with KEYS.
 answer_message() {
@@ -313,6 +332,130 @@ case_edit_session() {
     main_keys ctrl+s
     wait_title "room.xml - Coilquest Editor"
     same_file "$ROOM" "$FIXTURES/room_edited.xml"
+}
+
+# The texture dialog: opened for the floor from the level form, spins that
+# change the floor at once, a typed angle stored by "Applica" (370 becomes
+# 10), "OK"; a spin kept after "Cancel"; a dialog for a wall that closes
+# when the wall is deleted.
+case_texture_dialog() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    local dialog='^Texture Properties$'
+
+    click_control level 1020
+    wait_for 20 "the texture dialog" has_window "$dialog"
+    wait_for 20 "the places of its controls" grep -qs '^texture ' "$COILQUEST_EDITOR_CONTROLS"
+    preview_picture before_spins
+    # Three presses of the upper arrow ("+", the right half of the spin
+    # control) of the horizontal translation: 0.15, shown in the preview.
+    local spin
+    spin=($(rect texture 1014))
+    for _ in 1 2 3; do click_at $((spin[0] + spin[2] * 3 / 4)) $((spin[1] + spin[3] / 2)); done
+    wait_for 10 "the floor moved in the preview" pictures_differ before_spins preview_picture after_spins
+    wait_title "*room.xml - Coilquest Editor"
+    # The dialog is modeless: the plan takes a click meanwhile (the wall selected).
+    plan_click -6 -3
+    until_shown 20 "the wall selected beside the dialog" outline_in -7 -5 -5 -1 "$RED"
+    type_text texture 1008 370
+    click_control texture 1003
+    has_window "$dialog" || fail "Applica closed the dialog"
+    click_control texture 1
+    wait_for 20 "OK to close the dialog" no_window "$dialog"
+
+    # A spin stores at once, and Cancel does not take it back.
+    click_control level 1020
+    wait_for 20 "the texture dialog again" has_window "$dialog"
+    wait_for 20 "the places of its controls" grep -qs '^texture ' "$COILQUEST_EDITOR_CONTROLS"
+    spin=($(rect texture 1009))
+    click_at $((spin[0] + spin[2] / 4)) $((spin[1] + spin[3] / 2))
+    click_control texture 2
+    wait_for 20 "Cancel to close the dialog" no_window "$dialog"
+
+    # The wall's dialog closes when the wall is deleted; undo brings the wall back.
+    click_control selection 1020
+    wait_for 20 "the wall's texture dialog" has_window "$dialog"
+    plan_click -6 -3
+    main_keys Delete
+    wait_for 20 "the dialog to close with its wall" no_window "$dialog"
+    until_shown 20 "the wall deleted" nothing_in -7 -5 -5 -1 "$RED || ($BROWN)"
+    main_keys ctrl+z
+    until_shown 20 "the wall back" outline_in -7 -5 -5 -1 "$RED || ($BROWN)"
+
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    same_file "$ROOM" "$FIXTURES/room_textured.xml"
+}
+
+# Every way out of a level with unsaved changes asks first: New (Cancel),
+# closing the window (Save), a recent file and Open (Discard), Exit
+# (Discard). The recent-file list and the levels folder are in the settings.
+case_unsaved_changes() {
+    start_x $SCREEN
+    local other="$WORK/Levels/other.xml"
+    cp "$FIXTURES/room.xml" "$other"
+    local wall='CenterX = "5.000000" CenterZ = "4.000000" Width = "4.000000" Depth = "2.000000"'
+
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    create_wall_mode
+    plan_drag 2.5 2.5 6.5 4.5
+    wait_title "*room.xml - Coilquest Editor"
+
+    # New: Cancel keeps the level as it is.
+    main_keys ctrl+n
+    answer_save_question Escape
+    shot
+    outline_in 3 3 7 5 "$RED" || fail "Cancel did not keep the new wall"
+    title_is "*room.xml - Coilquest Editor" || fail "Cancel changed the title"
+
+    # Closing the window: Save writes the level, then the editor ends.
+    "$XPROBE" close "$(main_window)" || fail "could not ask the window to close"
+    answer_save_question alt+s
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "the editor ended with exit code $RC"
+    grep -qF "$wall" "$ROOM" || fail "the new wall was not saved"
+    grep -qxF "file1=$ROOM" "$SETTINGS" || fail "room.xml is not the recent file: $(cat "$SETTINGS")"
+
+    # A level that does not open: its message, then a new level.
+    start_editor ../Levels/missing.xml
+    answer_message Return
+    wait_title "Untitled - Coilquest Editor"
+    wait_editor
+    # The recent file, from the File menu (after New, Open, Save, Save As).
+    menu 0 5
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the saved wall" outline_in 3 3 7 5 "$BROWN"
+
+    # Open: the file first, then the question; Discard drops the new item.
+    insert_item_mode
+    plan_click -4.3 3.2
+    wait_title "*room.xml - Coilquest Editor"
+    main_keys ctrl+o
+    wait_for 20 "the Open dialog" has_window '^Open$'
+    focus "$(window_named '^Open$')"
+    key ctrl+l
+    xdotool type --delay 40 "$other"
+    key Return
+    answer_save_question alt+d
+    wait_title "other.xml - Coilquest Editor"
+    grep -q '<Item' "$ROOM" && fail "the discarded item was saved"
+    grep -qxF "levels_folder=$WORK/Levels" "$SETTINGS" || fail "no levels folder in the settings"
+    grep -qxF "file1=$other" "$SETTINGS" && grep -qxF "file2=$ROOM" "$SETTINGS" ||
+        fail "the recent files are not other.xml, room.xml: $(cat "$SETTINGS")"
+
+    # Exit (the File menu's last entry): Discard, and the editor ends.
+    insert_item_mode
+    plan_click -4.3 3.2
+    wait_title "*other.xml - Coilquest Editor"
+    main_keys F10 Up Return
+    answer_save_question alt+d
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "the editor ended with exit code $RC"
+    same_file "$other" "$FIXTURES/room.xml"
 }
 
 case_${CASE}
