@@ -42,10 +42,16 @@ const char* const kRecentSection = "/RecentFiles";  // file1 (the newest) to fil
 
 using namespace view_command;
 
+// Seconds since the program started, on a monotonic clock (small enough for
+// the document's float clock to keep its precision).
 double secondsNow() {
     using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    static const steady_clock::time_point start = steady_clock::now();
+    return duration<double>(steady_clock::now() - start).count();
 }
+
+// The animation's frames: at most 60 a second.
+constexpr int kFrameMilliseconds = 17;
 
 // A recent file's menu text: long paths keep their first folder, the last
 // one and the name ("/home/.../Levels/desert.xml"); '&' is not a mnemonic.
@@ -535,13 +541,17 @@ void CMainFrame::onClose(wxCloseEvent& e) {
     Destroy();
 }
 
+// The clock ticks only while the animation runs, so an idle editor does not
+// wake up. When it starts again it goes on from where it stopped: its last
+// tick counts as now, as if it had ticked all along.
 void CMainFrame::followAnimation() {
-    if (doc_.animate && !animationTimer_.IsRunning()) {
-        animationTimer_.Start(1000 / 60);
-    } else if (!doc_.animate && animationTimer_.IsRunning()) {
+    if (doc_.animate == animationTimer_.IsRunning()) return;
+    if (doc_.animate) {
+        doc_.lastClock = float(secondsNow());
+        animationTimer_.Start(kFrameMilliseconds);
+    } else {
         animationTimer_.Stop();
     }
-    doc_.idleTick(secondsNow());
 }
 
 void CMainFrame::onAnimationTick(wxTimerEvent&) {
