@@ -204,16 +204,18 @@ cursor_over_plan_is() {
     insert) [ "$now" = "- 32x32 1,1" ] ;;
     esac
 }
-# The tool bar's strip of the window, to compare what it shows in one mode with another.
+# tool_bar_strip NAME: the tool bar's strip of the window (the pointer away
+# from it), kept as NAME to compare what it shows in one mode with another.
 tool_bar_strip() {
     local e
     e=($(rect edit 0))
     xdotool mousemove $(plan 9 -9)
     sleep 0.2
     shot
-    convert "$WORK/shot.mpc" -crop "$((e[2] / 2))x$((e[1] - 30))+0+30" +repage "$WORK/$1.png"
+    convert "$WORK/shot.mpc" -crop "$((e[2] / 2))x$((e[1] - 30))+$((e[0]))+30" +repage "$WORK/$1.png"
 }
 same_picture() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" = 0 ]; }
+tool_bar_shows() { tool_bar_strip now && same_picture now "$1"; }
 
 # preview_picture NAME: the preview pane as it shows now, kept as NAME.
 preview_picture() {
@@ -296,13 +298,12 @@ case_edit_session() {
     # (-4.5, 3.5); the mode goes back to Select.
     insert_item_mode
     wait_for 10 "the item cursor over the plan" cursor_over_plan_is insert
-    tool_bar_strip item_mode
-    same_picture select_mode item_mode && fail "the tool bar does not show the Special item mode"
+    wait_for 10 "the tool bar to show the Special item mode" \
+        pictures_differ select_mode tool_bar_strip item_mode
     plan_click -4.3 3.2
     until_shown 20 "a new special item" outline_in -5 3 -4 4 "$RED"
     wait_for 10 "the arrow over the plan again" cursor_over_plan_is arrow
-    tool_bar_strip after_insert
-    same_picture select_mode after_insert || fail "the tool bar does not show Select after the insertion"
+    wait_for 10 "the tool bar to show Select again" tool_bar_shows select_mode
 
     # A press on the selected item drags it in whole grid steps: 3.5 right
     # and 2.5 down move it 3 and 2.
@@ -405,12 +406,15 @@ case_unsaved_changes() {
     plan_drag 2.5 2.5 6.5 4.5
     wait_title "*room.xml - Coilquest Editor"
 
-    # New: Cancel keeps the level as it is.
+    # New: Cancel keeps the level as it is, with its history.
     main_keys ctrl+n
     answer_save_question Escape
-    shot
-    outline_in 3 3 7 5 "$RED" || fail "Cancel did not keep the new wall"
-    title_is "*room.xml - Coilquest Editor" || fail "Cancel changed the title"
+    main_keys ctrl+z
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the new wall undone" nothing_in 3 3 7 5 "$RED || ($BROWN)"
+    main_keys ctrl+y
+    wait_title "*room.xml - Coilquest Editor"
+    until_shown 20 "the new wall redone" outline_in 3 3 7 5 "$RED || ($BROWN)"
 
     # Closing the window: Save writes the level, then the editor ends.
     "$XPROBE" close "$(main_window)" || fail "could not ask the window to close"
