@@ -215,6 +215,8 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
     return wxSize(placed.width, placed.height);
 }
 
+// Made at a size of its own until the splitter places it: the desktop's
+// scroll bars complain when laid out in a window of almost no size.
 FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlSpec>& specs)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
                        wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL) {
