@@ -9,7 +9,7 @@ PACKAGES=(
   libdevil-dev libcrypto++-dev libsdl2-mixer-dev libwxgtk3.2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev libtinyxml2-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick libx11-dev libxfixes-dev
   fonts-dejavu-core
 )
 

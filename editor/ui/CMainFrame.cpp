@@ -2,11 +2,11 @@
 
 #include <wx/artprov.h>
 #include <wx/config.h>
+#include <wx/file.h>
 #include <wx/filename.h>
-#include <wx/statline.h>
-#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "C3DGLView.h"
@@ -17,6 +17,7 @@
 #include "EditorForms.h"
 #include "FormPanel.h"
 #include "GLPane.h"
+#include "LockKeys.h"
 #include "PlacedNode.h"
 #include "TextureDialog.h"
 
@@ -27,15 +28,44 @@ const char* const kProgram = "Coilquest Editor";
 // Commands of our own; the standard ones (New, Open, Undo, ...) use wx's ids
 // so the desktop gives them their usual look.
 enum : int {
-    kNextPane = 57680,
-    kPreviousPane = 57681,
+    kRecentFirst = wxID_FILE1,  // the grey "Recent File", then the recent files
+    kExit = wxID_HIGHEST + 1,   // not wxID_EXIT: the desktop would add Ctrl+Q to it
+    kNextPane,
+    kPreviousPane,
+    kToggleToolBar,
+    kToggleStatusBar,
 };
+constexpr int kRecentCount = 4;
+// The recent files stand in the File menu after New, Open, Save, Save As and a separator.
+constexpr size_t kRecentPosition = 5;
+const char* const kRecentSection = "/RecentFiles";  // file1 (the newest) to file4
 
 using namespace view_command;
 
+// Seconds since the program started, on a monotonic clock (small enough for
+// the document's float clock to keep its precision).
 double secondsNow() {
     using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    static const steady_clock::time_point start = steady_clock::now();
+    return duration<double>(steady_clock::now() - start).count();
+}
+
+// The animation's frames: at most 60 a second.
+constexpr int kFrameMilliseconds = 17;
+
+// A recent file's menu text: long paths keep their first folder, the last
+// one and the name ("/home/.../Levels/desert.xml"); '&' is not a mnemonic.
+wxString recentLabel(size_t index, const wxString& path) {
+    wxString shown = path;
+    if (shown.length() > 40) {
+        wxFileName name(path);
+        const wxArrayString dirs = name.GetDirs();
+        if (dirs.size() > 2)
+            shown = name.GetVolume() + wxFileName::GetPathSeparator() + dirs.front() +
+                    "/.../" + dirs.back() + "/" + name.GetFullName();
+    }
+    shown.Replace("&", "&&");
+    return wxString::Format("&%zu %s", index + 1, shown);
 }
 
 // "Level Map Files (*.xml)|*.xml||" -> "Level Map Files (*.xml)|*.xml"
@@ -48,27 +78,46 @@ wxString wildcard(const std::string& filter) {
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, kProgram, wxDefaultPosition, wxSize(1200, 860)),
-      animationTimer_(this) {
+    : wxFrame(nullptr, wxID_ANY, kProgram), animationTimer_(this) {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxCURHandler);
+    // Nine tenths of the desktop, up to 1600 x 1200.
+    const wxRect desktop = wxGetClientDisplayRect();
+    SetSize(wxSize(std::min(1600, desktop.width * 9 / 10), std::min(1200, desktop.height * 9 / 10)));
+    Centre();
+    wxImage icon;
+    if (icon.LoadFile("res/tool_item.png", wxBITMAP_TYPE_PNG)) {
+        wxBitmap bitmap(icon.Scale(32, 32, wxIMAGE_QUALITY_HIGH));
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(bitmap);
+        SetIcon(frameIcon);
+    }
     buildMenus();
     buildToolBar();
     wxStatusBar* bar = CreateStatusBar(4);
-    const int widths[] = {-1, 40, 40, 40};
+    // The indicators as wide as their longest text with room for the field's
+    // frame; the last one also has the size grip beside its text.
+    const int indicator = bar->GetTextExtent("SCRL").x + 20;
+    const int widths[] = {-1, indicator, indicator, indicator + bar->GetTextExtent("SCRL").y};
     bar->SetStatusWidths(4, widths);
     SetStatusText("Ready", 0);
     buildPanes();
 
     Bind(wxEVT_MENU, &CMainFrame::onMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUI, this);
-    Bind(wxEVT_MENU, &CMainFrame::onRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_SCROLL) lockKeys_.scrollLockPressed();
+        e.Skip();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
-        CallAfter([this] { applySplitRule(); });
+        CallAfter([this] {
+            applySplitRule();
+            CallAfter([this] { recordControls(); });
+        });
     });
 }
 
@@ -83,18 +132,19 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::buildMenus() {
-    auto* file = new wxMenu;
-    file->Append(wxID_NEW, "&New\tCtrl+N", "Create a new document");
-    file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
-    file->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
-    file->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
-    file->AppendSeparator();
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent File", "Open this document");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
-    recentFiles_.UseMenu(recent);
-    recentFiles_.Load(*wxConfigBase::Get());
+    fileMenu_ = new wxMenu;
+    fileMenu_->Append(wxID_NEW, "&New\tCtrl+N", "Create a new document");
+    fileMenu_->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
+    fileMenu_->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
+    fileMenu_->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
+    fileMenu_->AppendSeparator();
+    fileMenu_->AppendSeparator();
+    fileMenu_->Append(kExit, "E&xit", "Quit the application; prompts to save documents");
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(kRecentSection);
+    recentFiles_.Load(*config);
+    config->SetPath("/");
+    showRecentFiles();
 
     editMenu_ = new wxMenu;
     editMenu_->Append(wxID_UNDO, "&Undo\tCtrl+Z", "Undo the last action");
@@ -106,8 +156,8 @@ void CMainFrame::buildMenus() {
     editMenu_->Append(kDelete, "&Delete\tDel", "Delete current selection");
 
     auto* view = new wxMenu;
-    view->AppendCheckItem(wxID_VIEW_LIST, "&Toolbar", "Show or hide the toolbar");
-    view->AppendCheckItem(wxID_VIEW_DETAILS, "&Status Bar", "Show or hide the status bar");
+    view->AppendCheckItem(kToggleToolBar, "&Toolbar", "Show or hide the toolbar");
+    view->AppendCheckItem(kToggleStatusBar, "&Status Bar", "Show or hide the status bar");
 
     auto* insert = new wxMenu;
     insert->Append(kInsertItemMode, "Special item", "Insert special item");
@@ -129,7 +179,7 @@ void CMainFrame::buildMenus() {
     help->Append(wxID_ABOUT, "&About Coilquest Editor...", "Display program information");
 
     auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
+    bar->Append(fileMenu_, "&File");
     bar->Append(editMenu_, "&Edit");
     bar->Append(view, "&View");
     bar->Append(insert, "Insert");
@@ -137,6 +187,7 @@ void CMainFrame::buildMenus() {
     bar->Append(options, "Options");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
+    showHistory();
 
     // Keys beyond those the menus show.
     wxAcceleratorEntry keys[] = {
@@ -224,7 +275,20 @@ void CMainFrame::buildPanes() {
         if (!target) return;
         auto* dialog = new TextureDialog(this, doc_, *target);
         dialog->onChange = [this] { repaintPanes(); };
+        textureDialogs_.push_back(dialog);
+        dialog->Bind(wxEVT_DESTROY, [this, dialog](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == dialog)
+                textureDialogs_.erase(
+                    std::remove(textureDialogs_.begin(), textureDialogs_.end(), dialog),
+                    textureDialogs_.end());
+            e.Skip();
+        });
+        dialog->Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+            CallAfter([this] { recordControls(); });
+            e.Skip();
+        });
         dialog->Show();
+        CallAfter([this] { recordControls(); });
     };
     levelPanel_->onCommand = [this, openDialog](int id) {
         setActivePane(kLevelFormPane);
@@ -290,6 +354,13 @@ void CMainFrame::start(const wxString& path) {
     Show();
     applySplitRule();
     editPane_->SetFocus();
+    // What the opening had to say shows over the window.
+    CallAfter([this] {
+        recordControls();
+        std::vector<std::string> messages;
+        messages.swap(messagesBeforeShow_);
+        for (const std::string& m : messages) showMessage(m);
+    });
 }
 
 void CMainFrame::newLevel() {
@@ -300,9 +371,48 @@ void CMainFrame::newLevel() {
 bool CMainFrame::openLevel(const wxString& path) {
     if (!doc_.OnOpenDocument(path.utf8_string())) return false;
     previewView_->initialUpdate();
-    recentFiles_.AddFileToHistory(path);
-    recentFiles_.Save(*wxConfigBase::Get());
+    wxFileName file(path);
+    file.MakeAbsolute();
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    recentFiles_.AddFileToHistory(file.GetFullPath());
+    saveRecentFiles();
     return true;
+}
+
+void CMainFrame::showRecentFiles() {
+    for (int i = 0; i < kRecentCount; ++i)
+        if (wxMenuItem* item = fileMenu_->FindChildItem(kRecentFirst + i)) fileMenu_->Destroy(item);
+    const size_t count = recentFiles_.GetCount();
+    if (count == 0) {
+        fileMenu_->Insert(kRecentPosition, kRecentFirst, "Recent File", "Open this document")
+            ->Enable(false);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        fileMenu_->Insert(kRecentPosition + i, kRecentFirst + int(i),
+                          recentLabel(i, recentFiles_.GetHistoryFile(i)), "Open this document");
+}
+
+void CMainFrame::saveRecentFiles() {
+    showRecentFiles();
+    wxConfigBase* config = wxConfigBase::Get();
+    config->DeleteGroup(kRecentSection);
+    for (size_t i = 0; i < recentFiles_.GetCount(); ++i)
+        config->Write(wxString::Format("%s/file%zu", kRecentSection, i + 1),
+                      recentFiles_.GetHistoryFile(i));
+    config->Flush();
+}
+
+void CMainFrame::showHistory() {
+    auto label = [](const char* verb, const std::string& step, const char* key) {
+        wxString text = verb;
+        if (!step.empty()) text += " " + wxString::FromUTF8(step);
+        return text + "\t" + key;
+    };
+    const wxString undo = label("&Undo", doc_.history().undoName(), "Ctrl+Z");
+    const wxString redo = label("&Redo", doc_.history().redoName(), "Ctrl+Y");
+    if (editMenu_->GetLabel(wxID_UNDO) != undo) editMenu_->SetLabel(wxID_UNDO, undo);
+    if (editMenu_->GetLabel(wxID_REDO) != redo) editMenu_->SetLabel(wxID_REDO, redo);
 }
 
 bool CMainFrame::askToSave() {
@@ -325,14 +435,15 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         if (askToSave()) newLevel();
         break;
     case wxID_OPEN: {
-        if (!askToSave()) break;
+        // The file first; the question about the level open now comes once
+        // there is one to take its place.
         const std::string path = doc_.chooseLevelToOpen();
-        if (!path.empty()) openLevel(wxString::FromUTF8(path));
+        if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
         break;
     }
     case wxID_SAVE: doc_.fileSave(); break;
     case wxID_SAVEAS: doc_.fileSaveAs(); break;
-    case wxID_EXIT: Close(); break;
+    case kExit: Close(); break;
     case wxID_UNDO:
     case wxID_REDO: {
         // In a text field the keys take back typing, not a change of the level.
@@ -344,8 +455,8 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         repaintPanes();
         break;
     }
-    case wxID_VIEW_LIST: GetToolBar()->Show(!GetToolBar()->IsShown()); SendSizeEvent(); break;
-    case wxID_VIEW_DETAILS: GetStatusBar()->Show(!GetStatusBar()->IsShown()); SendSizeEvent(); break;
+    case kToggleToolBar: GetToolBar()->Show(!GetToolBar()->IsShown()); SendSizeEvent(); break;
+    case kToggleStatusBar: GetStatusBar()->Show(!GetStatusBar()->IsShown()); SendSizeEvent(); break;
     case kNextPane:
     case kPreviousPane: {
         const int next = (activePane_ + (id == kNextPane ? 1 : kPaneCount - 1)) % kPaneCount;
@@ -361,6 +472,10 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         editView_->onCommand(id);
         break;
     default:
+        if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
+            openRecentFile(size_t(id - kRecentFirst));
+            break;
+        }
         if (CGLView* view = activeGLView()) {
             if (view->onCommand(id)) {
                 repaintPanes();
@@ -374,23 +489,14 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
 void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     const int id = e.GetId();
     switch (id) {
-    case wxID_UNDO: {
-        const std::string name = doc_.history().undoName();
-        e.Enable(doc_.history().canUndo());
-        e.SetText(name.empty() ? wxString("&Undo\tCtrl+Z") : "&Undo " + wxString::FromUTF8(name) + "\tCtrl+Z");
-        break;
-    }
-    case wxID_REDO: {
-        const std::string name = doc_.history().redoName();
-        e.Enable(doc_.history().canRedo());
-        e.SetText(name.empty() ? wxString("&Redo\tCtrl+Y") : "&Redo " + wxString::FromUTF8(name) + "\tCtrl+Y");
-        break;
-    }
+    // Their texts follow the history as it changes (documentStateChanged).
+    case wxID_UNDO: e.Enable(doc_.history().canUndo()); break;
+    case wxID_REDO: e.Enable(doc_.history().canRedo()); break;
     case wxID_CUT:
     case wxID_COPY:
     case wxID_PASTE: e.Enable(false); break;
-    case wxID_VIEW_LIST: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
-    case wxID_VIEW_DETAILS: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
+    case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
+    case kToggleStatusBar: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
     case kSelectMode:
     case kCreateWallMode:
     case kInsertItemMode:
@@ -415,12 +521,14 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     }
 }
 
-void CMainFrame::onRecentFile(wxCommandEvent& e) {
-    const wxString path = recentFiles_.GetHistoryFile(size_t(e.GetId() - wxID_FILE1));
+void CMainFrame::openRecentFile(size_t index) {
+    if (index >= recentFiles_.GetCount()) return;
+    const wxString path = recentFiles_.GetHistoryFile(index);
     if (!askToSave()) return;
+    // A file that no longer opens leaves the list.
     if (!openLevel(path)) {
-        recentFiles_.RemoveFileFromHistory(size_t(e.GetId() - wxID_FILE1));
-        recentFiles_.Save(*wxConfigBase::Get());
+        recentFiles_.RemoveFileFromHistory(index);
+        saveRecentFiles();
     }
 }
 
@@ -429,18 +537,21 @@ void CMainFrame::onClose(wxCloseEvent& e) {
         e.Veto();
         return;
     }
-    recentFiles_.Save(*wxConfigBase::Get());
-    wxConfigBase::Get()->Flush();
+    saveRecentFiles();
     Destroy();
 }
 
+// The clock ticks only while the animation runs, so an idle editor does not
+// wake up. When it starts again it goes on from where it stopped: its last
+// tick counts as now, as if it had ticked all along.
 void CMainFrame::followAnimation() {
-    if (doc_.animate && !animationTimer_.IsRunning()) {
-        animationTimer_.Start(1000 / 60);
-    } else if (!doc_.animate && animationTimer_.IsRunning()) {
+    if (doc_.animate == animationTimer_.IsRunning()) return;
+    if (doc_.animate) {
+        doc_.lastClock = float(secondsNow());
+        animationTimer_.Start(kFrameMilliseconds);
+    } else {
         animationTimer_.Stop();
     }
-    doc_.idleTick(secondsNow());
 }
 
 void CMainFrame::onAnimationTick(wxTimerEvent&) {
@@ -449,14 +560,14 @@ void CMainFrame::onAnimationTick(wxTimerEvent&) {
 }
 
 void CMainFrame::onIdle(wxIdleEvent& e) {
-    // The lock keys' indicators follow the keyboard.
-    const std::array<bool, 3> now = {wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
-                                     wxGetKeyState(WXK_SCROLL)};
-    if (now != keyStates_ || GetStatusBar()->GetStatusText(1).empty()) {
-        keyStates_ = now;
-        SetStatusText(now[0] ? "CAP" : "", 1);
-        SetStatusText(now[1] ? "NUM" : "", 2);
-        SetStatusText(now[2] ? "SCRL" : "", 3);
+    // The lock keys' indicators follow the keyboard; the status bar is
+    // written only when one changed.
+    const LockKeyStates now = lockKeys_.read();
+    if (!keysShown_ || now != *keysShown_) {
+        keysShown_ = now;
+        SetStatusText(now.caps ? "CAP" : "", 1);
+        SetStatusText(now.num ? "NUM" : "", 2);
+        SetStatusText(now.scroll ? "SCRL" : "", 3);
     }
     e.Skip();
 }
@@ -464,6 +575,31 @@ void CMainFrame::onIdle(wxIdleEvent& e) {
 void CMainFrame::repaintPanes() {
     editPane_->Refresh(false);
     previewPane_->Refresh(false);
+}
+
+// For tests that drive the window from outside: with COILQUEST_EDITOR_CONTROLS
+// naming a file, the screen rectangles of the panes and of the controls of the
+// forms and texture dialogs are written there, one a line ("selection 1021 x y
+// width height"), whenever they may have moved.
+void CMainFrame::recordControls() {
+    wxString path;
+    if (!wxGetEnv("COILQUEST_EDITOR_CONTROLS", &path) || path.empty()) return;
+    wxString text;
+    auto add = [&text](const char* window, int id, wxWindow* w) {
+        if (!w || !w->IsShownOnScreen()) return;
+        const wxRect r = w->GetScreenRect();
+        text += wxString::Format("%s %d %d %d %d %d\n", window, id, r.x, r.y, r.width, r.height);
+    };
+    add("edit", 0, editPane_);
+    add("preview", 0, previewPane_);
+    for (const auto& [id, w] : levelPanel_->fields.byId) add("level", id, w);
+    for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
+    for (TextureDialog* dialog : textureDialogs_)
+        for (const auto& [id, w] : dialog->fields().byId) add("texture", id, w);
+    // Whole or not at all: written beside, then renamed over.
+    const wxString temp = path + ".new";
+    wxFile file;
+    if (file.Create(temp, true) && file.Write(text) && file.Close()) wxRenameFile(temp, path, true);
 }
 
 void CMainFrame::showAbout() {
@@ -486,6 +622,10 @@ void CMainFrame::showAbout() {
 // --- EditorHost -----------------------------------------------------------------
 
 void CMainFrame::showMessage(const std::string& text) {
+    if (!IsShown()) {
+        messagesBeforeShow_.push_back(text);
+        return;
+    }
     wxMessageBox(wxString::FromUTF8(text), kProgram, wxOK | wxICON_EXCLAMATION, this);
 }
 
@@ -535,6 +675,7 @@ void CMainFrame::updateAllViews() {
 void CMainFrame::documentStateChanged() {
     const wxString name = wxString::FromUTF8(doc_.title());
     SetTitle((doc_.IsModified() ? "*" : "") + name + " - " + kProgram);
+    if (editMenu_) showHistory();
 }
 
 bool CMainFrame::makeCurrent(EditorPane pane) {

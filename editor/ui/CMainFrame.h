@@ -4,13 +4,17 @@
 #include <wx/splitter.h>
 #include <wx/wx.h>
 
-#include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "CLevelMapDoc.h"
 #include "EditorHost.h"
+#include "LockKeys.h"
 
 class GLPane;
+class TextureDialog;
 class FormPanel;
 class CGLView;
 class CEditGLView;
@@ -66,11 +70,17 @@ private:
     void onMenu(wxCommandEvent& e);
     void onUpdateUI(wxUpdateUIEvent& e);
     void onClose(wxCloseEvent& e);
-    void onRecentFile(wxCommandEvent& e);
+    void openRecentFile(size_t index);
+    // The recent files in the File menu, or the grey "Recent File" when there are none.
+    void showRecentFiles();
+    void saveRecentFiles();
+    // The Undo and Redo entries name the step they would take.
+    void showHistory();
     void onAnimationTick(wxTimerEvent&);
     void onIdle(wxIdleEvent& e);
     void showAbout();
     void repaintPanes();
+    void recordControls();
     void followAnimation();
 
     CLevelMapDoc doc_{*this};
@@ -90,7 +100,12 @@ private:
     int activePane_ = kEditPane;
 
     wxFileHistory recentFiles_{4};
+    wxMenu* fileMenu_ = nullptr;
     wxMenu* editMenu_ = nullptr;
     wxTimer animationTimer_;
-    std::array<bool, 3> keyStates_{};  // CAP, NUM, SCRL as last shown
+    std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
+    LockKeys lockKeys_;
+    std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
+    // Messages of the opening of the first level wait for the window.
+    std::vector<std::string> messagesBeforeShow_;
 };

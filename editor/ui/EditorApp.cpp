@@ -3,7 +3,7 @@
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
-#include <wx/stdpaths.h>
+#include <wx/filename.h>
 #include <wx/wx.h>
 
 #include <cstdio>
@@ -26,10 +26,16 @@ public:
     bool OnInit() override {
         SetAppName("Coilquest Editor");
         SetVendorName("");
-        // Settings go to the user's configuration folder (XDG).
-        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-        wxConfigBase::Set(new wxFileConfig("Coilquest Editor", "", "", "",
-                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR));
+        // Settings go to the user's configuration folder (XDG):
+        // $XDG_CONFIG_HOME (or ~/.config)/Coilquest Editor/Coilquest Editor.conf.
+        wxString folder;
+        if (!wxGetEnv("XDG_CONFIG_HOME", &folder) || !wxIsAbsolutePath(folder))
+            folder = wxFileName::GetHomeDir() + "/.config";
+        const wxFileName file(folder + "/Coilquest Editor", "Coilquest Editor.conf");
+        if (!wxFileName::DirExists(file.GetPath()))
+            wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
+        wxConfigBase::Set(new wxFileConfig("Coilquest Editor", "", file.GetFullPath(), "",
+                                           wxCONFIG_USE_LOCAL_FILE));
         auto* frame = new CMainFrame;
         frame->start(argc > 1 ? argv[1] : wxString());
         return true;

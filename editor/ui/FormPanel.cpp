@@ -1,9 +1,10 @@
 #include "FormPanel.h"
 
 #include <wx/spinbutt.h>
-#include <wx/statline.h>
 
 #include <algorithm>
+
+#include "FormLayout.h"
 
 wxWindow* MappedControls::find(int id) const {
     auto it = byId.find(id);
@@ -71,35 +72,62 @@ void MappedControls::setCurrentEntry(int id, int index) {
 
 wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, MappedControls& fields,
                  std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin) {
-    // The controls are made first and placed afterwards: dialog units follow
-    // the font, but the desktop's fields, buttons and texts may need more
-    // room than the units give. The whole layout is then stretched along an
-    // axis by the most any control needs, so it keeps its proportions and
-    // nothing is clipped.
+    // The controls are made first and placed afterwards (see formlayout):
+    // dialog units follow the font, but the desktop's fields, buttons and
+    // texts may need more room than the units give.
+    //
+    // Enter in a field presses the form's default button. A window has one
+    // default button, and the two form panes share the main window: so each
+    // form answers Enter in its own fields itself, and only a dialog makes
+    // its button the window's default.
+    int defaultId = 0;
+    for (const ControlSpec& c : specs)
+        if (c.kind == ControlSpec::DefaultButton) defaultId = c.id;
+    const bool ownWindow = parent->IsTopLevel();
     std::vector<wxWindow*> made;
     for (const ControlSpec& c : specs) {
         const wxString text = wxString::FromUTF8(c.text ? c.text : "");
         const int id = c.id ? c.id : wxID_ANY;
         wxWindow* w = nullptr;
+        wxWindow* field = nullptr;  // what the form's id reaches, when not `w`
         switch (c.kind) {
         case ControlSpec::GroupBox: w = new wxStaticBox(parent, wxID_ANY, text); break;
         case ControlSpec::Label:
             w = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
                                  wxST_NO_AUTORESIZE);
             break;
-        case ControlSpec::SunkenText:
-            w = new wxStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize,
-                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+        case ControlSpec::SunkenText: {
+            // The desktop draws no frame around a plain text: the text sits
+            // centred in a sunken panel, and the form reaches the text.
+            auto* frame = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxBORDER_SUNKEN);
+            auto* label = new wxStaticText(frame, id, text, wxDefaultPosition, wxDefaultSize,
+                                           wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->AddStretchSpacer();
+            sizer->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
+            sizer->AddStretchSpacer();
+            frame->SetSizer(sizer);
+            field = label;
+            w = frame;
             break;
+        }
         case ControlSpec::Edit:
         case ControlSpec::ReadOnlyEdit:
-            w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
-                               c.kind == ControlSpec::ReadOnlyEdit ? wxTE_READONLY : 0);
+            if (c.kind == ControlSpec::ReadOnlyEdit) {
+                w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+            } else {
+                w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
+                                   defaultId ? wxTE_PROCESS_ENTER : 0);
+                w->Bind(wxEVT_TEXT_ENTER, [onCommand, defaultId](wxCommandEvent&) {
+                    if (onCommand) onCommand(defaultId);
+                });
+            }
             break;
         case ControlSpec::Button:
         case ControlSpec::DefaultButton: {
             auto* b = new wxButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-            if (c.kind == ControlSpec::DefaultButton) b->SetDefault();
+            if (c.kind == ControlSpec::DefaultButton && ownWindow) b->SetDefault();
             b->Bind(wxEVT_BUTTON, [onCommand, cid = c.id](wxCommandEvent&) {
                 if (onCommand) onCommand(cid);
             });
@@ -144,56 +172,53 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
         }
         }
         made.push_back(w);
-        if (c.id) fields.byId[c.id] = w;
+        if (c.id) fields.byId[c.id] = field ? field : w;
     }
 
-    // What each control needs against what its units give.
-    const int fieldUnits = 12;  // a list's table height is its drop-down's; closed it is a field
-    double sx = 1, sy = 1;
+    // What each control needs against what its units give; the layout grows
+    // controls in place and stretches the form only as far as they would meet.
+    const int listUnits = 12;  // a list's height in the table is its drop-down's; closed it is a field
+    std::vector<formlayout::Item> items;
     for (size_t i = 0; i < specs.size(); ++i) {
         const ControlSpec& c = specs[i];
         wxWindow* w = made[i];
-        const wxSize units = parent->ConvertDialogToPixels(
-            wxSize(c.width, c.kind == ControlSpec::ComboList ? fieldUnits : c.height));
+        formlayout::Item item;
+        const wxPoint p = parent->ConvertDialogToPixels(wxPoint(c.x, c.y));
+        const wxSize s = parent->ConvertDialogToPixels(
+            wxSize(c.width, c.kind == ControlSpec::ComboList ? listUnits : c.height));
+        item.slot = {p.x, p.y, s.x, s.y};
         wxSize need = w->GetBestSize();
         switch (c.kind) {
-        case ControlSpec::GroupBox:
-        case ControlSpec::Spin: continue;  // any width; spins keep their own size
+        case ControlSpec::GroupBox: item.box = true; break;
         case ControlSpec::Edit:
         case ControlSpec::ReadOnlyEdit:
-            // The narrowest fields hold two digits.
-            need.x = static_cast<wxTextCtrl*>(w)->GetSizeFromTextSize(w->GetTextExtent("99")).x;
+            need = static_cast<wxTextCtrl*>(w)->GetSizeFromTextSize(
+                w->GetTextExtent(c.sample ? c.sample : "99"));
             break;
-        case ControlSpec::ComboList: need.x = units.x; break;
+        case ControlSpec::SunkenText:  // its text is set later, centred in whatever width
+            need = fields.find(c.id)->GetBestSize() + wxSize(8, 4);
+            need.x = 0;
+            break;
         default: break;
         }
-        sx = std::max(sx, double(need.x) / std::max(1, units.x));
-        sy = std::max(sy, double(need.y) / std::max(1, units.y));
-    }
-    sx = std::min(sx, 1.8);
-    sy = std::min(sy, 2.5);
-
-    wxSize extent(0, 0);
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const ControlSpec& c = specs[i];
-        wxWindow* w = made[i];
-        const wxPoint p = parent->ConvertDialogToPixels(wxPoint(c.x, c.y));
-        wxSize s = parent->ConvertDialogToPixels(
-            wxSize(c.width, c.kind == ControlSpec::ComboList ? fieldUnits : c.height));
-        wxRect r(int(p.x * sx), int(p.y * sy), int(s.x * sx), int(s.y * sy));
-        if (c.kind == ControlSpec::Spin) {
-            // Beside its field, as tall as the field, as wide as the desktop draws it.
-            r.SetSize(wxSize(w->GetBestSize().x, r.height));
+        if (!item.box) {
+            item.needWidth = need.x;
+            item.needHeight = need.y;
         }
-        w->SetSize(r);
-        extent.x = std::max(extent.x, r.GetRight() + 1);
-        extent.y = std::max(extent.y, r.GetBottom() + 1);
+        items.push_back(item);
     }
-    return extent;
+    const formlayout::Result placed = formlayout::layout(items);
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const formlayout::Rect& r = placed.rects[i];
+        made[i]->SetSize(r.x, r.y, r.width, r.height);
+    }
+    return wxSize(placed.width, placed.height);
 }
 
+// Made at a size of its own until the splitter places it: the desktop's
+// scroll bars complain when laid out in a window of almost no size.
 FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlSpec>& specs)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
                        wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL) {
     const wxSize extent = buildForm(
         this, specs, fields, [this](int id) { if (onCommand) onCommand(id); },

@@ -27,6 +27,8 @@ struct ControlSpec {
     int id;  // the form's own id; 0 for labels and group boxes
     const char* text;
     int x, y, width, height;
+    // For a field: the widest text it must show whole ("99" when not given).
+    const char* sample = nullptr;
 };
 
 // The fields of a window reached by the form's ids.

@@ -17,6 +17,8 @@ public:
     TextureDialog(wxWindow* owner, CLevelMapDoc& doc, PlacedNode& node);
     ~TextureDialog() override;
 
+    const MappedControls& fields() const { return fields_; }
+
     // Called when a spin or apply changed the level.
     std::function<void()> onChange;
 

@@ -16,25 +16,8 @@ CASE=$1 PLAYER=$2 MAKE_CAMPAIGN=$3 FIXTURES=$4 DATA=$5
 FONT=${COILQUEST_E2E_FONT:-$DATA/Fonts/characters.tga}
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/cq_e2e_XXXXXX")
-XVFB_PID=""
-PLAYER_PID=""
-cleanup() {
-    [ -n "$PLAYER_PID" ] && kill "$PLAYER_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL ($CASE): $*"
-    if [ -f "$WORK/out.txt" ]; then echo "--- program output:"; cat "$WORK/out.txt"; fi
-    if [ -f "$WORK/shot.png" ]; then
-        local kept="${TMPDIR:-/tmp}/cq_e2e_${CASE}_failed.png"
-        cp "$WORK/shot.png" "$kept" && echo "--- last screenshot: $kept"
-    fi
-    exit 1
-}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # --- the working tree -------------------------------------------------------
 
@@ -60,20 +43,9 @@ make_campaign_of() {
 
 # --- X server, program, keys ------------------------------------------------
 
-start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-}
-
 start_player() {
     (cd "$WORK/bin" && exec ./coilquest_player --fixed-dt 16 "$@" >"$WORK/out.txt" 2>&1) &
-    PLAYER_PID=$!
+    APP_PID=$!
 }
 
 wait_window() {
@@ -81,29 +53,7 @@ wait_window() {
         fail "no window appeared"
 }
 
-# wait_exit SECONDS: waits for the program to end and sets RC.
-wait_exit() {
-    for _ in $(seq $(($1 * 10))); do
-        kill -0 "$PLAYER_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$PLAYER_PID" 2>/dev/null && fail "the program did not end within $1 s"
-    wait "$PLAYER_PID"
-    RC=$?
-    PLAYER_PID=""
-}
-
-key() {
-    xdotool key --delay 60 "$@"
-    sleep 0.2
-}
-
 # --- screenshots ------------------------------------------------------------
-
-# A screenshot of the whole screen, also kept decoded for quick crops.
-shot() {
-    import -window root "$WORK/shot.png" 2>/dev/null && convert "$WORK/shot.png" "$WORK/shot.mpc"
-}
 
 # Pixel conditions, awk expressions over r, g, b in 0..255.
 WHITE='r > 204 && g > 204 && b > 204'
@@ -111,48 +61,6 @@ RED='r > 128 && g < 64 && b < 64'
 YELLOW='r > 153 && g > 153 && b < 77'
 SPLASH='r > 28 && r < 68 && g > 108 && g < 148 && b > 204 && b < 244' # near #3080e0
 LIT='r > 25 || g > 25 || b > 25'
-
-# share LEFT TOP WIDTH HEIGHT CONDITION: the share of the region's pixels
-# (top-left origin) that meet CONDITION. Large regions are sampled.
-share() {
-    local sample=()
-    [ $(($3 * $4)) -gt 20000 ] && sample=(-sample 25%)
-    convert "$WORK/shot.mpc" -crop "${3}x${4}+${1}+${2}" +repage "${sample[@]}" -depth 8 txt:- 2>/dev/null |
-        awk 'NR > 1 {
-                 s = index($0, "("); e = index($0, ")")
-                 split(substr($0, s + 1, e - s - 1), c, ",")
-                 r = c[1]; g = c[2]; b = c[3]; n++
-                 if ('"$5"') k++
-             }
-             END { print (n ? k / n : 0) }'
-}
-at_least() { awk -v s="$(share "$1" "$2" "$3" "$4" "$5")" -v m="$6" 'BEGIN { exit !(s >= m) }'; }
-at_most() { awk -v s="$(share "$1" "$2" "$3" "$4" "$5")" -v m="$6" 'BEGIN { exit !(s <= m) }'; }
-
-# With COILQUEST_E2E_KEEP=DIR every screenshot that passed a check is kept
-# there, for a person to look at.
-SHOTS=0
-keep_shot() {
-    [ -n "${COILQUEST_E2E_KEEP:-}" ] || return 0
-    SHOTS=$((SHOTS + 1))
-    mkdir -p "$COILQUEST_E2E_KEEP" &&
-        cp "$WORK/shot.png" "$COILQUEST_E2E_KEEP/${CASE}_${SHOTS}_${1// /_}.png"
-}
-
-# until_shown SECONDS DESCRIPTION CHECK: screenshots until CHECK succeeds.
-until_shown() {
-    local seconds=$1 what=$2
-    shift 2
-    for _ in $(seq $((seconds * 3))); do
-        shot
-        if "$@"; then
-            keep_shot "$what"
-            return 0
-        fi
-        sleep 0.3
-    done
-    fail "not shown within $seconds s: $what"
-}
 
 # Screen layout at 1024 x 768: text starts at x = 1024/2 - 60; the title's
 # glyphs cover rows 398-413, item i rows 428 + 21 i to 443 + 21 i.
@@ -282,7 +190,7 @@ case_autopilot_game_over() {
     wait_window
     for _ in $(seq 900); do
         [ -e "$WORK/bin/high_scores.dat" ] && break
-        kill -0 "$PLAYER_PID" 2>/dev/null || fail "the program ended early"
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended early"
         sleep 0.1
     done
     [ -e "$WORK/bin/high_scores.dat" ] || fail "no high_scores.dat after 90 s"

@@ -1,0 +1,466 @@
+#!/usr/bin/env bash
+# End-to-end tests of coilquest_editor under a private Xvfb screen, driven as
+# a level designer drives it: mouse and keys from xdotool, menus through F10
+# and the arrow keys, answers to the editor's questions by their keys.
+#
+#   editor_e2e.sh CASE EDITOR XPROBE FIXTURES DATA RES
+#
+# COILQUEST_E2E_KEEP=DIR keeps the screenshots that passed their checks.
+#
+# The editor runs in a fresh temporary tree bin/ (the program and RES as
+# bin/res) Levels/ (copies of the fixtures) data/ (a link to DATA), with HOME
+# and XDG_CONFIG_HOME inside that tree, so the user's settings are never read
+# or written. It tells where its panes and form controls are on the screen
+# through COILQUEST_EDITOR_CONTROLS; everything else the tests learn from the
+# screen, the window titles, the pointer's cursor and the files written.
+set -uo pipefail
+
+CASE=$1 EDITOR=$2 XPROBE=$3 FIXTURES=$4 DATA=$5 RES=$6
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/cq_editor_e2e_XXXXXX")
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+mkdir -p "$WORK/bin" "$WORK/Levels" "$WORK/home"
+cp "$EDITOR" "$WORK/bin/coilquest_editor"
+cp -r "$RES" "$WORK/bin/res"
+ln -s "$DATA" "$WORK/data"
+cp "$FIXTURES"/room.xml "$WORK/Levels/"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+export COILQUEST_EDITOR_CONTROLS="$WORK/controls.txt"
+export NO_AT_BRIDGE=1
+SETTINGS="$XDG_CONFIG_HOME/Coilquest Editor/Coilquest Editor.conf"
+ROOM="$WORK/Levels/room.xml"
+
+# A screen tall enough for both forms to show whole below the OpenGL panes.
+SCREEN=1600x1700x24
+
+# --- the program and its windows ------------------------------------------------
+
+start_editor() {
+    rm -f "$COILQUEST_EDITOR_CONTROLS"
+    (cd "$WORK/bin" && exec ./coilquest_editor "$@" >"$WORK/out.txt" 2>&1) &
+    APP_PID=$!
+}
+
+# wait_for SECONDS DESCRIPTION CHECK...: polls CHECK until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended while waiting for: $what"
+        sleep 0.1
+    done
+    fail "not within $seconds s: $what"
+}
+
+# The first visible window whose name matches the regular expression.
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+
+# The main window's title is "NAME - Coilquest Editor", with "*" before
+# NAME while the level has unsaved changes; its message boxes are titled
+# "Coilquest Editor" alone.
+MAIN_TITLE=' - Coilquest Editor$'
+MESSAGE_TITLE='^Coilquest Editor$'
+main_window() { window_named "$MAIN_TITLE"; }
+title_is() { [ "$(xdotool getwindowname "$(main_window)" 2>/dev/null)" = "$1" ]; }
+wait_title() { wait_for 40 "the title '$1'" title_is "$1"; }
+
+# The editor shows, with its panes and form controls placed.
+wait_editor() {
+    wait_for 40 "the main window" has_window "$MAIN_TITLE"
+    wait_for 20 "the places of the controls" grep -qs '^selection ' "$COILQUEST_EDITOR_CONTROLS"
+}
+
+# rect WINDOW ID: "x y width height" of a pane (edit 0, preview 0) or of a
+# form or dialog control (level, selection, texture; the form's own ids).
+rect() {
+    local r
+    r=$(awk -v w="$1" -v id="$2" '$1 == w && $2 == id { print $3, $4, $5, $6 }' \
+        "$COILQUEST_EDITOR_CONTROLS" 2>/dev/null)
+    [ -n "$r" ] || fail "no place known for $1 $2"
+    echo "$r"
+}
+# centre WINDOW ID: "x y" of its middle.
+centre() { rect "$1" "$2" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'; }
+
+# focus WINDOW_ID: keys go to that window (there is no window manager).
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.1; }
+main_keys() {
+    focus "$(main_window)"
+    key "$@"
+}
+
+# menu RIGHTS DOWNS: F10 opens the File menu; RIGHTS more menus to the right,
+# then the DOWNS-th entry that can be chosen (greyed ones are passed over).
+menu() {
+    local keys=(F10) i
+    for ((i = 0; i < $1; i++)); do keys+=(Right); done
+    for ((i = 0; i < $2; i++)); do keys+=(Down); done
+    main_keys "${keys[@]}" Return
+}
+# Menus: File Edit View Insert Grid Options Help.
+create_wall_mode() { menu 5 1; } # Options: Select is greyed while current
+insert_item_mode() { menu 3 1; } # Insert: Special item
+
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.3
+}
+click_control() { click_at $(centre "$1" "$2"); }
+# type_text WINDOW ID TEXT: replaces the field's text by TEXT.
+type_text() {
+    local top
+    if [ "$1" = texture ]; then top=$(window_named '^Texture Properties$'); else top=$(main_window); fi
+    focus "$top"
+    xdotool mousemove $(centre "$1" "$2") click --repeat 3 --delay 80 1
+    sleep 0.2
+    xdotool key --delay 40 ctrl+a
+    xdotool type --delay 40 "$3"
+    sleep 0.2
+}
+# type_into WINDOW ID TEXT: the same, then Enter (the form's Apply).
+type_into() {
+    type_text "$@"
+    key Return
+}
+
+# The plan view shows world point (x, z) at its centre + (x, z) * height / 40
+# pixels (its zoom shows 40 units from bottom to top, centred on the origin).
+plan() {
+    rect edit 0 | awk -v x="$1" -v z="$2" '{ u = $4 / 40
+        printf "%d %d\n", $1 + $3 / 2 + x * u, $2 + $4 / 2 + z * u }'
+}
+# plan_box X0 Z0 X1 Z1: "left top width height" of that world rectangle on screen.
+plan_box() {
+    local a b
+    a=($(plan "$1" "$2"))
+    b=($(plan "$3" "$4"))
+    echo "${a[0]} ${a[1]} $((b[0] - a[0])) $((b[1] - a[1]))"
+}
+plan_click() { click_at $(plan "$1" "$2"); }
+# plan_drag X0 Z0 X1 Z1: the left button held from one world point to the other.
+plan_drag() {
+    local a b
+    a=($(plan "$1" "$2"))
+    b=($(plan "$3" "$4"))
+    xdotool mousemove "${a[0]}" "${a[1]}" mousedown 1
+    sleep 0.2
+    xdotool mousemove $(((a[0] + b[0]) / 2)) $(((a[1] + b[1]) / 2))
+    sleep 0.1
+    xdotool mousemove "${b[0]}" "${b[1]}"
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# Pixel conditions: the plan's outlines (walls and items brown, the selection
+# red), the preview's empty sky.
+BROWN='r > 100 && r < 160 && g > 75 && g < 130 && b > 25 && b < 80'
+RED='r > 200 && g < 60 && b < 60'
+BLACK='r < 12 && g < 12 && b < 12'
+# outline_in X0 Z0 X1 Z1 CONDITION: the world rectangle's outline shows
+# CONDITION: in a band five pixels wide along each edge, a line one pixel
+# wide (a fifth of the band) along most of the edge.
+outline_in() {
+    local box
+    box=($(plan_box "$1" "$2" "$3" "$4"))
+    at_least $((box[0] - 2)) $((box[1] + 3)) 5 $((box[3] - 6)) "$5" 0.15 &&
+        at_least $((box[0] + box[2] - 2)) $((box[1] + 3)) 5 $((box[3] - 6)) "$5" 0.15 &&
+        at_least $((box[0] + 3)) $((box[1] - 2)) $((box[2] - 6)) 5 "$5" 0.15 &&
+        at_least $((box[0] + 3)) $((box[1] + box[3] - 2)) $((box[2] - 6)) 5 "$5" 0.15
+}
+# nothing_in X0 Z0 X1 Z1 CONDITION: no pixel of that world rectangle (and a
+# few pixels around it) shows CONDITION.
+nothing_in() {
+    local box
+    box=($(plan_box "$1" "$2" "$3" "$4"))
+    at_most $((box[0] - 3)) $((box[1] - 3)) $((box[2] + 6)) $((box[3] + 6)) "$5" 0
+}
+# The preview's top corners: black empty space, or a sky.
+sky_corners() {
+    local p
+    p=($(rect preview 0))
+    share "${p[0]}" "${p[1]}" 60 40 "$BLACK" >"$WORK/left"
+    share $((p[0] + p[2] - 60)) "${p[1]}" 60 40 "$BLACK" >"$WORK/right"
+}
+preview_sky() { sky_corners && awk '{ exit !($1 <= 0.05) }' "$WORK/left" "$WORK/right"; }
+preview_no_sky() { sky_corners && awk '{ exit !($1 >= 0.95) }' "$WORK/left" "$WORK/right"; }
+
+# The pointer's cursor over the plan: the arrow (Select), the cross (Create
+# Wall), or the picture of res/Item_insert.cur (Special item), whose hot spot
+# is its top left corner.
+cursor_over_plan_is() {
+    xdotool mousemove $(plan 9 -9)
+    sleep 0.2
+    local now
+    now=$("$XPROBE" cursor)
+    case $1 in
+    arrow) [ "${now%% *}" = left_ptr ] ;;
+    cross) [ "${now%% *}" = crosshair ] ;;
+    insert) [ "$now" = "- 32x32 1,1" ] ;;
+    esac
+}
+# tool_bar_strip NAME: the tool bar's strip of the window (the pointer away
+# from it), kept as NAME to compare what it shows in one mode with another.
+tool_bar_strip() {
+    local e
+    e=($(rect edit 0))
+    xdotool mousemove $(plan 9 -9)
+    sleep 0.2
+    shot
+    convert "$WORK/shot.mpc" -crop "$((e[2] / 2))x$((e[1] - 30))+$((e[0]))+30" +repage "$WORK/$1.png"
+}
+same_picture() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" = 0 ]; }
+tool_bar_shows() { tool_bar_strip now && same_picture now "$1"; }
+
+# preview_picture NAME: the preview pane as it shows now, kept as NAME.
+preview_picture() {
+    local p
+    p=($(rect preview 0))
+    shot
+    convert "$WORK/shot.mpc" -crop "${p[2]}x${p[3]}+${p[0]}+${p[1]}" +repage "$WORK/$1.png"
+}
+# pictures_differ NAME COMMAND...: COMMAND makes a picture that is not NAME.
+pictures_differ() {
+    local before=$1
+    shift
+    "$@" && ! same_picture "$before" "${@: -1}"
+}
+
+# A message box of the editor: waits for it, answers with KEYS.
+answer_message() {
+    wait_for 20 "a message box" has_window "$MESSAGE_TITLE"
+    shot
+    keep_shot "message box"
+    focus "$(window_named "$MESSAGE_TITLE")"
+    key "$@"
+    wait_for 20 "the message box to close" no_window "$MESSAGE_TITLE"
+}
+# The question about unsaved changes: Save (Alt+S), Discard (Alt+D) or Cancel (Escape).
+answer_save_question() { answer_message "$1"; }
+
+# same_file WRITTEN EXPECTED; a written file that differs is kept for a look.
+same_file() {
+    cmp -s "$1" "$2" && return 0
+    local kept="${TMPDIR:-/tmp}/cq_e2e_${CASE}_$(basename "$1")"
+    cp "$1" "$kept"
+    fail "$1 (kept as $kept) differs from $2: $(diff "$2" "$1" | head -n 20)"
+}
+
+# --- the cases ----------------------------------------------------------------
+
+case_command_line() {
+    "$EDITOR" --version >"$WORK/out.txt" 2>&1 || fail "--version failed"
+    [ "$(cat "$WORK/out.txt")" = "Coilquest Editor Version 1.0" ] || fail "--version printed $(cat "$WORK/out.txt")"
+    "$EDITOR" --help >"$WORK/out.txt" 2>&1 || fail "--help failed"
+    grep -q '^Usage: coilquest_editor \[FILE\]' "$WORK/out.txt" || fail "--help printed no usage"
+    "$EDITOR" --colour >"$WORK/out.txt" 2>&1
+    [ $? = 2 ] || fail "an unknown option did not end with exit code 2"
+    grep -q 'unknown option --colour' "$WORK/out.txt" || fail "an unknown option was not named"
+}
+
+# Open a level, drag out a wall, insert a special item and move it, change
+# the wall's width in the selection form (once accepted, once refused),
+# switch the sky box on, undo and redo it, save with Ctrl+S.
+case_edit_session() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    # The 3 : 2 rule: the OpenGL panes take the upper three fifths of the
+    # frame's client area, the plan view the left three fifths of its width.
+    local e p
+    e=($(rect edit 0))
+    p=($(rect preview 0))
+    local width=$((p[0] + p[2] - e[0]))
+    [ $((e[2] - width * 3 / 5)) -ge -1 ] && [ $((e[2] - width * 3 / 5)) -le 1 ] ||
+        fail "the plan view is ${e[2]} of $width pixels wide"
+    # The level's wall (-7..-5, -5..-1) in the plan; nothing where the new one goes.
+    until_shown 20 "the opened level" outline_in -7 -5 -5 -1 "$BROWN"
+    nothing_in 2 2 9 6 "$BROWN" || fail "the plan shows something where nothing is"
+    preview_no_sky || fail "the preview shows a sky the level has not"
+    cursor_over_plan_is arrow || fail "not the arrow over the plan in Select mode"
+    tool_bar_strip select_mode
+
+    # Create Wall: from (2.5, 2.5) to (6.5, 4.5) snaps to the grid lines
+    # (3, 3) and (7, 5): a wall 4 x 2 around (5, 4), selected (red).
+    create_wall_mode
+    wait_for 10 "the cross over the plan" cursor_over_plan_is cross
+    plan_drag 2.5 2.5 6.5 4.5
+    until_shown 20 "a new wall" outline_in 3 3 7 5 "$RED"
+    wait_title "*room.xml - Coilquest Editor"
+
+    # Special item: a click at (-4.3, 3.2) puts it on the cell centre
+    # (-4.5, 3.5); the mode goes back to Select.
+    insert_item_mode
+    wait_for 10 "the item cursor over the plan" cursor_over_plan_is insert
+    wait_for 10 "the tool bar to show the Special item mode" \
+        pictures_differ select_mode tool_bar_strip item_mode
+    plan_click -4.3 3.2
+    until_shown 20 "a new special item" outline_in -5 3 -4 4 "$RED"
+    wait_for 10 "the arrow over the plan again" cursor_over_plan_is arrow
+    wait_for 10 "the tool bar to show Select again" tool_bar_shows select_mode
+
+    # A press on the selected item drags it in whole grid steps: 3.5 right
+    # and 2.5 down move it 3 and 2.
+    plan_drag -4.5 3.5 -1 6
+    until_shown 20 "the item moved" outline_in -2 5 -1 6 "$RED"
+    nothing_in -4.8 3.2 -4.2 3.8 "$RED" || fail "the item is still where it was"
+
+    # The wall selected again; its width 6 in the selection form: (2..8, 3..5).
+    plan_click 5 4
+    until_shown 20 "the wall selected" outline_in 3 3 7 5 "$RED"
+    type_into selection 1021 6
+    until_shown 20 "the wall 6 wide" outline_in 2 3 8 5 "$RED"
+    # Half a unit is refused with a message; the width stays 6.
+    type_into selection 1021 0.5
+    answer_message Return
+    shot
+    outline_in 2 3 8 5 "$RED" || fail "the refused width changed the wall"
+
+    # Use CubeMap: the default sky box shows behind the level.
+    click_control level 1023
+    until_shown 20 "the sky box" preview_sky
+    main_keys ctrl+z
+    until_shown 20 "the sky box undone" preview_no_sky
+    main_keys ctrl+y
+    until_shown 20 "the sky box redone" preview_sky
+
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    same_file "$ROOM" "$FIXTURES/room_edited.xml"
+}
+
+# The texture dialog: opened for the floor from the level form, spins that
+# change the floor at once, a typed angle stored by "Applica" (370 becomes
+# 10), "OK"; a spin kept after "Cancel"; a dialog for a wall that closes
+# when the wall is deleted.
+case_texture_dialog() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    local dialog='^Texture Properties$'
+
+    click_control level 1020
+    wait_for 20 "the texture dialog" has_window "$dialog"
+    wait_for 20 "the places of its controls" grep -qs '^texture ' "$COILQUEST_EDITOR_CONTROLS"
+    preview_picture before_spins
+    # Three presses of the upper arrow ("+", the right half of the spin
+    # control) of the horizontal translation: 0.15, shown in the preview.
+    local spin
+    spin=($(rect texture 1014))
+    for _ in 1 2 3; do click_at $((spin[0] + spin[2] * 3 / 4)) $((spin[1] + spin[3] / 2)); done
+    wait_for 10 "the floor moved in the preview" pictures_differ before_spins preview_picture after_spins
+    wait_title "*room.xml - Coilquest Editor"
+    # The dialog is modeless: the plan takes a click meanwhile (the wall selected).
+    plan_click -6 -3
+    until_shown 20 "the wall selected beside the dialog" outline_in -7 -5 -5 -1 "$RED"
+    type_text texture 1008 370
+    click_control texture 1003
+    has_window "$dialog" || fail "Applica closed the dialog"
+    click_control texture 1
+    wait_for 20 "OK to close the dialog" no_window "$dialog"
+
+    # A spin stores at once, and Cancel does not take it back.
+    click_control level 1020
+    wait_for 20 "the texture dialog again" has_window "$dialog"
+    wait_for 20 "the places of its controls" grep -qs '^texture ' "$COILQUEST_EDITOR_CONTROLS"
+    spin=($(rect texture 1009))
+    click_at $((spin[0] + spin[2] / 4)) $((spin[1] + spin[3] / 2))
+    click_control texture 2
+    wait_for 20 "Cancel to close the dialog" no_window "$dialog"
+
+    # The wall's dialog closes when the wall is deleted; undo brings the wall back.
+    click_control selection 1020
+    wait_for 20 "the wall's texture dialog" has_window "$dialog"
+    plan_click -6 -3
+    main_keys Delete
+    wait_for 20 "the dialog to close with its wall" no_window "$dialog"
+    until_shown 20 "the wall deleted" nothing_in -7 -5 -5 -1 "$RED || ($BROWN)"
+    main_keys ctrl+z
+    until_shown 20 "the wall back" outline_in -7 -5 -5 -1 "$RED || ($BROWN)"
+
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    same_file "$ROOM" "$FIXTURES/room_textured.xml"
+}
+
+# Every way out of a level with unsaved changes asks first: New (Cancel),
+# closing the window (Save), a recent file and Open (Discard), Exit
+# (Discard). The recent-file list and the levels folder are in the settings.
+case_unsaved_changes() {
+    start_x $SCREEN
+    local other="$WORK/Levels/other.xml"
+    cp "$FIXTURES/room.xml" "$other"
+    local wall='CenterX = "5.000000" CenterZ = "4.000000" Width = "4.000000" Depth = "2.000000"'
+
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    create_wall_mode
+    plan_drag 2.5 2.5 6.5 4.5
+    wait_title "*room.xml - Coilquest Editor"
+
+    # New: Cancel keeps the level as it is, with its history.
+    main_keys ctrl+n
+    answer_save_question Escape
+    main_keys ctrl+z
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the new wall undone" nothing_in 3 3 7 5 "$RED || ($BROWN)"
+    main_keys ctrl+y
+    wait_title "*room.xml - Coilquest Editor"
+    until_shown 20 "the new wall redone" outline_in 3 3 7 5 "$RED || ($BROWN)"
+
+    # Closing the window: Save writes the level, then the editor ends.
+    "$XPROBE" close "$(main_window)" || fail "could not ask the window to close"
+    answer_save_question alt+s
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "the editor ended with exit code $RC"
+    grep -qF "$wall" "$ROOM" || fail "the new wall was not saved"
+    grep -qxF "file1=$ROOM" "$SETTINGS" || fail "room.xml is not the recent file: $(cat "$SETTINGS")"
+
+    # A level that does not open: its message, then a new level.
+    start_editor ../Levels/missing.xml
+    answer_message Return
+    wait_title "Untitled - Coilquest Editor"
+    wait_editor
+    # The recent file, from the File menu (after New, Open, Save, Save As).
+    menu 0 5
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the saved wall" outline_in 3 3 7 5 "$BROWN"
+
+    # Open: the file first, then the question; Discard drops the new item.
+    insert_item_mode
+    plan_click -4.3 3.2
+    wait_title "*room.xml - Coilquest Editor"
+    main_keys ctrl+o
+    wait_for 20 "the Open dialog" has_window '^Open$'
+    focus "$(window_named '^Open$')"
+    key ctrl+l
+    xdotool type --delay 40 "$other"
+    key Return
+    answer_save_question alt+d
+    wait_title "other.xml - Coilquest Editor"
+    grep -q '<Item' "$ROOM" && fail "the discarded item was saved"
+    grep -qxF "levels_folder=$WORK/Levels" "$SETTINGS" || fail "no levels folder in the settings"
+    grep -qxF "file1=$other" "$SETTINGS" && grep -qxF "file2=$ROOM" "$SETTINGS" ||
+        fail "the recent files are not other.xml, room.xml: $(cat "$SETTINGS")"
+
+    # Exit (the File menu's last entry): Discard, and the editor ends.
+    insert_item_mode
+    plan_click -4.3 3.2
+    wait_title "*other.xml - Coilquest Editor"
+    main_keys F10 Up Return
+    answer_save_question alt+d
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "the editor ended with exit code $RC"
+    same_file "$other" "$FIXTURES/room.xml"
+}
+
+case_${CASE}
+echo "ok ($CASE)"
