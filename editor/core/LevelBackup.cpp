@@ -86,12 +86,16 @@ bool LevelBackup::write(const std::string& levelPath, const std::string& text,
 }
 
 void LevelBackup::discard(const std::string& levelPath) {
+    removeBackup(backupFile(levelPath));
+    written_ = false;
+}
+
+void LevelBackup::removeBackup(const std::string& backupFile) {
     std::error_code e;
-    fs::path file = backupFile(levelPath);
+    fs::path file = backupFile;
     fs::remove(file, e);
     file.replace_extension(".path");
     fs::remove(file, e);
-    written_ = false;
 }
 
 std::vector<LevelBackup::Recoverable> LevelBackup::recoverable() const {

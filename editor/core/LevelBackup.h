@@ -29,6 +29,8 @@ public:
     }
     // The level was saved or its changes discarded: its backup goes.
     void discard(const std::string& levelPath);
+    // Removes one backup and its note (one recovered or declined).
+    static void removeBackup(const std::string& backupFile);
     // The level's path changed (Save As, Open, New): the next tick writes at once.
     void restart() { written_ = false; }
 

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include <wx/artprov.h>
+#include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -11,14 +12,17 @@
 
 #include "C3DGLView.h"
 #include "CEditGLView.h"
+#include "CheckListPanel.h"
 #include "CMainFormView.h"
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
 #include "EditorForms.h"
 #include "FormPanel.h"
 #include "GLPane.h"
+#include "LevelClipboard.h"
 #include "LockKeys.h"
 #include "PlacedNode.h"
+#include "PlayProcess.h"
 #include "TextureDialog.h"
 
 namespace {
@@ -34,7 +38,15 @@ enum : int {
     kPreviousPane,
     kToggleToolBar,
     kToggleStatusBar,
+    kPlayLevel,
+    kAnimationTimer,
+    kBackupTimer,
 };
+// The status bar: messages, the level check's counts, then CAP, NUM and SCRL.
+enum StatusField { kMessageField, kCheckField, kCapsField, kNumField, kScrollField, kFieldCount };
+// How often the backup is looked at while the level is modified (it is
+// written at most once a minute).
+constexpr int kBackupPollMilliseconds = 10000;
 constexpr int kRecentCount = 4;
 // The recent files stand in the File menu after New, Open, Save, Save As and a separator.
 constexpr size_t kRecentPosition = 5;
@@ -78,7 +90,9 @@ wxString wildcard(const std::string& filter) {
 }  // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, kProgram), animationTimer_(this) {
+    : wxFrame(nullptr, wxID_ANY, kProgram),
+      animationTimer_(this, kAnimationTimer),
+      backupTimer_(this, kBackupTimer) {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxCURHandler);
     // Nine tenths of the desktop, up to 1600 x 1200.
@@ -94,19 +108,22 @@ CMainFrame::CMainFrame()
     }
     buildMenus();
     buildToolBar();
-    wxStatusBar* bar = CreateStatusBar(4);
+    wxStatusBar* bar = CreateStatusBar(kFieldCount);
     // The indicators as wide as their longest text with room for the field's
     // frame; the last one also has the size grip beside its text.
     const int indicator = bar->GetTextExtent("SCRL").x + 20;
-    const int widths[] = {-1, indicator, indicator, indicator + bar->GetTextExtent("SCRL").y};
-    bar->SetStatusWidths(4, widths);
+    const int counts = bar->GetTextExtent("99 errors, 99 warnings").x + 20;
+    const int widths[] = {-1, counts, indicator, indicator,
+                          indicator + bar->GetTextExtent("SCRL").y};
+    bar->SetStatusWidths(kFieldCount, widths);
     SetStatusText("Ready", 0);
     buildPanes();
 
     Bind(wxEVT_MENU, &CMainFrame::onMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUI, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
-    Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this);
+    Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this, kAnimationTimer);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { backupTick(); }, kBackupTimer);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_SCROLL) lockKeys_.scrollLockPressed();
@@ -137,6 +154,8 @@ void CMainFrame::buildMenus() {
     fileMenu_->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
     fileMenu_->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
     fileMenu_->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
+    fileMenu_->Append(kPlayLevel, "&Play Level\tF5",
+                      "Play the level as it stands in the game, in a window");
     fileMenu_->AppendSeparator();
     fileMenu_->AppendSeparator();
     fileMenu_->Append(kExit, "E&xit", "Quit the application; prompts to save documents");
@@ -227,6 +246,9 @@ void CMainFrame::buildToolBar() {
     bar->AddTool(kInsertItemMode, "Special item", own("res/tool_item.png"),
                  "Click to insert a new special item", wxITEM_NORMAL);
     bar->AddSeparator();
+    bar->AddTool(kPlayLevel, "Play Level", own("res/tool_play.png"), "Play Level (F5)",
+                 wxITEM_NORMAL);
+    bar->AddSeparator();
     bar->AddTool(wxID_ABOUT, "About", stock(wxART_HELP), "About", wxITEM_NORMAL);
     // The status prompts of the tools are their menu entries' help texts.
     bar->SetToolLongHelp(kSelectMode, "Enable item insertion mode");
@@ -239,12 +261,25 @@ void CMainFrame::buildToolBar() {
     bar->SetToolLongHelp(wxID_COPY, "Copy the selection and put it on the Clipboard");
     bar->SetToolLongHelp(wxID_PASTE, "Insert Clipboard contents");
     bar->SetToolLongHelp(wxID_ABOUT, "Display program information");
+    bar->SetToolLongHelp(kPlayLevel, "Play the level as it stands in the game, in a window");
     bar->Realize();
 }
 
 void CMainFrame::buildPanes() {
-    rows_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    outer_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    outer_->SetMinimumPaneSize(10);
+    outer_->SetSashGravity(1.0);  // the check list keeps its height
+    rows_ = new wxSplitterWindow(outer_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    checkList_ = new CheckListPanel(outer_);
+    checkList_->onChoose = [this](const CSGNode* node) {
+        // A finding's node becomes the selection in both OpenGL panes.
+        auto* placed = dynamic_cast<PlacedNode*>(const_cast<CSGNode*>(node));
+        if (!placed) return;
+        doc_.select(placed);
+        updateAllViews();
+    };
     topRow_ = new wxSplitterWindow(rows_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxSP_LIVE_UPDATE | wxSP_3DSASH);
     bottomRow_ = new wxSplitterWindow(rows_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -257,6 +292,7 @@ void CMainFrame::buildPanes() {
     previewPane_ = new GLPane(topRow_, attributes);
     levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
     selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
+    outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * 8);
     rows_->SplitHorizontally(topRow_, bottomRow_);
     topRow_->SplitVertically(editPane_, previewPane_);
     bottomRow_->SplitVertically(levelPanel_, selectionPanel_);
@@ -350,16 +386,22 @@ CGLView* CMainFrame::activeGLView() const {
 }
 
 void CMainFrame::start(const wxString& path) {
+    // Backups left by an editor that did not end well are looked for before
+    // anything here could remove them.
+    const std::vector<LevelBackup::Recoverable> found = backup_.recoverable();
     if (path.empty() || !openLevel(path)) newLevel();
     Show();
     applySplitRule();
     editPane_->SetFocus();
     // What the opening had to say shows over the window.
-    CallAfter([this] {
+    CallAfter([this, found] {
         recordControls();
         std::vector<std::string> messages;
         messages.swap(messagesBeforeShow_);
         for (const std::string& m : messages) showMessage(m);
+        offerRecovery(found);
+        backupsReady_ = true;
+        documentStateChanged();
     });
 }
 
@@ -422,8 +464,11 @@ bool CMainFrame::askToSave() {
                         kProgram, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     ask.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");
     switch (ask.ShowModal()) {
-    case wxID_YES: return doc_.fileSave();
-    case wxID_NO: return true;
+    case wxID_YES: return saveLevel(false);
+    case wxID_NO:
+        // The changes are given up, and their backup with them.
+        if (backupsReady_) backup_.discard(doc_.pathName());
+        return true;
     default: return false;
     }
 }
@@ -441,8 +486,24 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
         if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
         break;
     }
-    case wxID_SAVE: doc_.fileSave(); break;
-    case wxID_SAVEAS: doc_.fileSaveAs(); break;
+    case wxID_SAVE: saveLevel(false); break;
+    case wxID_SAVEAS: saveLevel(true); break;
+    case kPlayLevel: playLevel(); break;
+    case wxID_CUT:
+    case wxID_COPY:
+    case wxID_PASTE:
+        // In a text field the keys work on its text.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+            if (id == wxID_CUT) text->Cut();
+            if (id == wxID_COPY) text->Copy();
+            if (id == wxID_PASTE) text->Paste();
+            break;
+        }
+        if (id == wxID_PASTE)
+            pasteClipboard();
+        else
+            copySelection(id == wxID_CUT);
+        break;
     case kExit: Close(); break;
     case wxID_UNDO:
     case wxID_REDO: {
@@ -494,7 +555,17 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     case wxID_REDO: e.Enable(doc_.history().canRedo()); break;
     case wxID_CUT:
     case wxID_COPY:
-    case wxID_PASTE: e.Enable(false); break;
+    case wxID_PASTE:
+        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+            e.Enable(id == wxID_CUT ? text->CanCut() : id == wxID_COPY ? text->CanCopy() : text->CanPaste());
+        } else if (id == wxID_PASTE) {
+            e.Enable(pasteAvailable());
+        } else {
+            // A wall or an item is selected.
+            const int type = doc_.selected ? doc_.selected->getType() : 0;
+            e.Enable(type == NODE_WALL || isItemType(type));
+        }
+        break;
     case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
     case kToggleStatusBar: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
     case kSelectMode:
@@ -565,9 +636,9 @@ void CMainFrame::onIdle(wxIdleEvent& e) {
     const LockKeyStates now = lockKeys_.read();
     if (!keysShown_ || now != *keysShown_) {
         keysShown_ = now;
-        SetStatusText(now.caps ? "CAP" : "", 1);
-        SetStatusText(now.num ? "NUM" : "", 2);
-        SetStatusText(now.scroll ? "SCRL" : "", 3);
+        SetStatusText(now.caps ? "CAP" : "", kCapsField);
+        SetStatusText(now.num ? "NUM" : "", kNumField);
+        SetStatusText(now.scroll ? "SCRL" : "", kScrollField);
     }
     e.Skip();
 }
@@ -676,6 +747,150 @@ void CMainFrame::documentStateChanged() {
     const wxString name = wxString::FromUTF8(doc_.title());
     SetTitle((doc_.IsModified() ? "*" : "") + name + " - " + kProgram);
     if (editMenu_) showHistory();
+    if (checkList_) runCheck();
+    if (!backupsReady_) return;
+    if (doc_.IsModified()) {
+        backupTick();
+        if (!backupTimer_.IsRunning()) backupTimer_.Start(kBackupPollMilliseconds);
+    } else {
+        // Nothing is unsaved: no backup is kept (the one of a level never
+        // saved goes too once it has a name).
+        backupTimer_.Stop();
+        backup_.discard(doc_.pathName());
+        backup_.discard("");
+    }
+}
+
+// --- Clipboard, playing, checking, backups ----------------------------------------
+
+std::string CMainFrame::clipboardText() {
+    std::string text;
+    if (wxTheClipboard->Open()) {
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) text = data.GetText().utf8_string();
+        }
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+// Looked at once a second at most: the clipboard may belong to another program.
+bool CMainFrame::pasteAvailable() {
+    const double now = secondsNow();
+    if (pasteCheckedAt_ < 0 || now - pasteCheckedAt_ > 1.0) {
+        pasteCheckedAt_ = now;
+        pasteReady_ = levelclipboard::isFragment(clipboardText());
+    }
+    return pasteReady_;
+}
+
+void CMainFrame::copySelection(bool cut) {
+    const std::string text = doc_.selectionText();
+    if (text.empty()) return;
+    if (!wxTheClipboard->Open()) {
+        setStatusText("The clipboard cannot be opened");
+        return;
+    }
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    wxTheClipboard->Flush();  // the text stays after the editor ends
+    wxTheClipboard->Close();
+    pasteReady_ = true;
+    pasteCheckedAt_ = secondsNow();
+    if (cut) doc_.deleteSelection("Cut");
+    repaintPanes();
+}
+
+void CMainFrame::pasteClipboard() {
+    // Over the plan view the nodes go where the pointer is, snapped as an
+    // inserted item is; anywhere else one grid step beside the original.
+    std::optional<std::pair<float, float>> at;
+    const wxPoint p = editPane_->ScreenToClient(wxGetMousePosition());
+    if (editPane_->IsShownOnScreen() && editPane_->GetClientRect().Contains(p)) {
+        const CEditGLView::WorldPoint w = editView_->UnprojectPoint(p.x, p.y);
+        float x = w.X, z = w.Z;
+        if (editView_->snapToGrid()) {
+            x = float(editView_->SnapToCell(x));
+            z = float(editView_->SnapToCell(z));
+        }
+        at = std::make_pair(x, z);
+    }
+    doc_.paste(clipboardText(), at, editView_->gridSize());
+    repaintPanes();
+}
+
+void CMainFrame::playLevel() {
+    PlayProcess::start(this, doc_, [this](const wxString& text) { showMessage(text.utf8_string()); });
+}
+
+void CMainFrame::runCheck() {
+    const std::vector<Finding> findings = doc_.checkLevel();
+    checkList_->show(findings);
+    SetStatusText(wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)), kCheckField);
+}
+
+bool CMainFrame::confirmSaveWithErrors() {
+    const std::vector<Finding> findings = doc_.checkLevel();
+    if (!hasErrors(findings)) return true;
+    wxMessageDialog ask(this,
+                        "The level check finds " + wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)) +
+                            " (see the list below the forms): the game may refuse the level or "
+                            "not play it well.\n\nSave it anyway?",
+                        kProgram, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    ask.SetYesNoLabels("&Save Anyway", "&Don't Save");
+    return ask.ShowModal() == wxID_YES;
+}
+
+bool CMainFrame::saveLevel(bool as) {
+    if (!confirmSaveWithErrors()) return false;
+    return as ? doc_.fileSaveAs() : doc_.fileSave();
+}
+
+std::string CMainFrame::backupFolder() {
+    wxString data;
+    if (!wxGetEnv("XDG_DATA_HOME", &data) || data.empty()) data = wxGetHomeDir() + "/.local/share";
+    return (data + "/" + kProgram + "/backups").utf8_string();
+}
+
+void CMainFrame::backupTick() {
+    if (!backupsReady_) return;
+    std::string error;
+    if (backup_.tick(secondsNow(), doc_.IsModified(), doc_.pathName(),
+                     [this] { return doc_.levelText(); }, &error)) {
+        if (error.empty()) backupFailureSaid_ = false;
+        return;
+    }
+    // Said once, in the status bar: never a message box on every try.
+    if (!backupFailureSaid_)
+        setStatusText("Cannot write a backup of the level to " + backup_.folder() + ": " + error);
+    backupFailureSaid_ = true;
+}
+
+void CMainFrame::offerRecovery(const std::vector<LevelBackup::Recoverable>& found) {
+    for (const LevelBackup::Recoverable& r : found) {
+        const wxString what = r.levelPath.empty()
+                                  ? wxString("a level that was never saved")
+                                  : wxString::FromUTF8(r.levelPath);
+        const wxDateTime when = wxFileName(wxString::FromUTF8(r.backupFile)).GetModificationTime();
+        wxMessageDialog ask(this,
+                            "The editor ended without saving " + what + ". A backup from " +
+                                when.FormatISOCombined(' ') + " has the unsaved changes.\n\n"
+                                "Recover them?",
+                            kProgram, wxYES_NO | wxICON_QUESTION);
+        ask.SetYesNoLabels("&Recover", "&Throw Away");
+        if (ask.ShowModal() != wxID_YES) {
+            LevelBackup::removeBackup(r.backupFile);
+            continue;
+        }
+        if (!doc_.OnRecoverDocument(r.backupFile, r.levelPath)) continue;
+        previewView_->initialUpdate();
+        // Kept as this editor's own backup from now on.
+        backupsReady_ = true;
+        backup_.restart();
+        backupTick();
+        if (backup_.backupFile(r.levelPath) != r.backupFile) LevelBackup::removeBackup(r.backupFile);
+        return;  // one level at a time; any other backups wait for the next start
+    }
 }
 
 bool CMainFrame::makeCurrent(EditorPane pane) {

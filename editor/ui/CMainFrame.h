@@ -11,8 +11,10 @@
 
 #include "CLevelMapDoc.h"
 #include "EditorHost.h"
+#include "LevelBackup.h"
 #include "LockKeys.h"
 
+class CheckListPanel;
 class GLPane;
 class TextureDialog;
 class FormPanel;
@@ -77,6 +79,24 @@ private:
     // The Undo and Redo entries name the step they would take.
     void showHistory();
     void onAnimationTick(wxTimerEvent&);
+
+    // The clipboard: the selection as level-file text, and paste at the
+    // pointer over the plan view or beside the original.
+    void copySelection(bool cut);
+    void pasteClipboard();
+    std::string clipboardText();
+    bool pasteAvailable();
+    // Play Level: the game on a temporary copy of the level.
+    void playLevel();
+    // The level check after every change: the list, the count in the status bar.
+    void runCheck();
+    // A level with errors is saved only when the user says so.
+    bool confirmSaveWithErrors();
+    bool saveLevel(bool as);
+    // Backups of unsaved work; offered for recovery at start.
+    void backupTick();
+    void offerRecovery(const std::vector<LevelBackup::Recoverable>& found);
+    static std::string backupFolder();
     void onIdle(wxIdleEvent& e);
     void showAbout();
     void repaintPanes();
@@ -89,6 +109,8 @@ private:
     std::unique_ptr<CMainFormView> levelForm_;
     std::unique_ptr<CSelectionFormView> selectionForm_;
 
+    wxSplitterWindow* outer_ = nullptr;  // the four panes above the check list
+    CheckListPanel* checkList_ = nullptr;
     wxSplitterWindow* rows_ = nullptr;
     wxSplitterWindow* topRow_ = nullptr;
     wxSplitterWindow* bottomRow_ = nullptr;
@@ -103,6 +125,12 @@ private:
     wxMenu* fileMenu_ = nullptr;
     wxMenu* editMenu_ = nullptr;
     wxTimer animationTimer_;
+    wxTimer backupTimer_;
+    LevelBackup backup_{backupFolder()};
+    bool backupsReady_ = false;      // no backup is written or removed before start() offered them
+    bool backupFailureSaid_ = false;  // said once in the status bar until a backup works again
+    bool pasteReady_ = false;         // the clipboard held a level fragment when last looked at
+    double pasteCheckedAt_ = -1;
     std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
     LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them

@@ -4,6 +4,7 @@
   bin/res/tool_select.png   Select: an arrow pointer
   bin/res/tool_wall.png     Create Wall: a short brick wall seen from the front
   bin/res/tool_item.png     Special item: a shiny ball with a plus sign
+  bin/res/tool_play.png     Play Level: a green triangle pointing right
 
 Each is a 16 x 16 RGBA PNG, drawn from shapes with 8 x 8 supersampling so the
 edges are smooth on any tool-bar background.
@@ -74,6 +75,20 @@ def item_icon(x, y):
     return c + (1.0,)
 
 
+PLAY = [(4.0, 2.5), (13.5, 8.0), (4.0, 13.5)]
+
+
+def play_icon(x, y):
+    ins = inside(PLAY, x, y)
+    d = edge_distance(PLAY, x, y)
+    if ins and d >= 0.8:
+        shade = 0.75 + 0.25 * (1 - y / SIZE)
+        return (0.15 * shade, 0.7 * shade, 0.2 * shade, 1.0)
+    if ins or d < 0.45:
+        return (0.05, 0.3, 0.08, 1.0)
+    return None
+
+
 def render(shape):
     img = imgio.Image(SIZE, SIZE, 4)
     for y in range(SIZE):
@@ -96,5 +111,5 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     for name, shape in (("tool_select.png", select_icon), ("tool_wall.png", wall_icon),
-                        ("tool_item.png", item_icon)):
+                        ("tool_item.png", item_icon), ("tool_play.png", play_icon)):
         imgio.write_png(os.path.join(sys.argv[1], name), render(shape))

@@ -1,0 +1,55 @@
+#include "PlayProcess.h"
+
+#include <wx/txtstrm.h>
+
+#include "CLevelMapDoc.h"
+
+PlayProcess::PlayProcess(std::function<void(const wxString&)> report)
+    : wxProcess(wxPROCESS_REDIRECT), report_(std::move(report)) {}
+
+bool PlayProcess::start(wxWindow*, CLevelMapDoc& doc, std::function<void(const wxString&)> report) {
+    auto* process = new PlayProcess(report);
+    std::string error;
+    if (!process->play_.prepare(doc, &error)) {
+        report("Cannot write the level for the game: " + wxString::FromUTF8(error));
+        delete process;
+        return false;
+    }
+    const std::vector<std::string> command = process->play_.command();
+    std::vector<const char*> argv;
+    for (const std::string& a : command) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    // The process object lives until the game ends (OnTerminate deletes it).
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
+    if (pid <= 0) {
+        report("Cannot start the game (" + wxString::FromUTF8(command.front()) +
+               "): is coilquest_player built beside the editor?");
+        delete process;
+        return false;
+    }
+    return true;
+}
+
+wxString PlayProcess::collectedErrors() {
+    wxString text;
+    for (wxInputStream* stream : {GetErrorStream(), GetInputStream()}) {
+        if (!stream) continue;
+        wxTextInputStream lines(*stream);
+        while (stream->CanRead() && !stream->Eof()) {
+            const wxString line = lines.ReadLine();
+            if (!line.empty()) text += line + "\n";
+        }
+    }
+    return text;
+}
+
+void PlayProcess::OnTerminate(int, int status) {
+    const wxString said = collectedErrors();
+    play_.finished();
+    if (status != 0 && report_) {
+        wxString text = wxString::Format("The game ended with an error (exit status %d).", status);
+        if (!said.empty()) text += "\n\n" + said.Left(2000);
+        report_(text);
+    }
+    delete this;
+}
