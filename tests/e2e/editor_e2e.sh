@@ -284,6 +284,10 @@ case_edit_session() {
     nothing_in 2 2 9 6 "$BROWN" || fail "the plan shows something where nothing is"
     preview_no_sky || fail "the preview shows a sky the level has not"
     cursor_over_plan_is arrow || fail "not the arrow over the plan in Select mode"
+    # The tool bar as it shows Select with something selected (Cut and Copy
+    # are enabled then, as they are while the new wall or item is selected).
+    plan_click -6 -3
+    until_shown 20 "the level's wall selected" outline_in -7 -5 -5 -1 "$RED"
     tool_bar_strip select_mode
 
     # Create Wall: from (2.5, 2.5) to (6.5, 4.5) snaps to the grid lines
@@ -429,8 +433,9 @@ case_unsaved_changes() {
     answer_message Return
     wait_title "Untitled - Coilquest Editor"
     wait_editor
-    # The recent file, from the File menu (after New, Open, Save, Save As).
-    menu 0 5
+    # The recent file, from the File menu (after New, Open, Save, Save As
+    # and Play Level).
+    menu 0 6
     wait_title "room.xml - Coilquest Editor"
     until_shown 20 "the saved wall" outline_in 3 3 7 5 "$BROWN"
 
