@@ -663,6 +663,7 @@ void CMainFrame::recordControls() {
     };
     add("edit", 0, editPane_);
     add("preview", 0, previewPane_);
+    add("checklist", 0, checkList_);
     for (const auto& [id, w] : levelPanel_->fields.byId) add("level", id, w);
     for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
     for (TextureDialog* dialog : textureDialogs_)

@@ -2,6 +2,8 @@
 
 #include <wx/txtstrm.h>
 
+#include <csignal>
+
 #include "CLevelMapDoc.h"
 
 PlayProcess::PlayProcess(std::function<void(const wxString&)> report)
@@ -46,7 +48,11 @@ wxString PlayProcess::collectedErrors() {
 void PlayProcess::OnTerminate(int, int status) {
     const wxString said = collectedErrors();
     play_.finished();
-    if (status != 0 && report_) {
+    // Ended by a signal someone sent to end it (wx gives the signal's
+    // number, negated): no error of the game's.
+    const bool stopped = status == -SIGTERM || status == -SIGINT || status == -SIGHUP ||
+                         status == -SIGKILL;
+    if (status != 0 && !stopped && report_) {
         wxString text = wxString::Format("The game ended with an error (exit status %d).", status);
         if (!said.empty()) text += "\n\n" + said.Left(2000);
         report_(text);

@@ -3,7 +3,7 @@
 # a level designer drives it: mouse and keys from xdotool, menus through F10
 # and the arrow keys, answers to the editor's questions by their keys.
 #
-#   editor_e2e.sh CASE EDITOR XPROBE FIXTURES DATA RES
+#   editor_e2e.sh CASE EDITOR XPROBE FIXTURES DATA RES [PLAYER]
 #
 # COILQUEST_E2E_KEEP=DIR keeps the screenshots that passed their checks.
 #
@@ -15,7 +15,7 @@
 # screen, the window titles, the pointer's cursor and the files written.
 set -uo pipefail
 
-CASE=$1 EDITOR=$2 XPROBE=$3 FIXTURES=$4 DATA=$5 RES=$6
+CASE=$1 EDITOR=$2 XPROBE=$3 FIXTURES=$4 DATA=$5 RES=$6 PLAYER=${7:-}
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/cq_editor_e2e_XXXXXX")
 # shellcheck source=lib.sh
@@ -25,10 +25,14 @@ mkdir -p "$WORK/bin" "$WORK/Levels" "$WORK/home"
 cp "$EDITOR" "$WORK/bin/coilquest_editor"
 cp -r "$RES" "$WORK/bin/res"
 ln -s "$DATA" "$WORK/data"
-cp "$FIXTURES"/room.xml "$WORK/Levels/"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+cp "$FIXTURES"/room.xml "$FIXTURES"/start_in_wall.xml "$WORK/Levels/"
+[ -n "$PLAYER" ] && cp "$PLAYER" "$WORK/bin/coilquest_player"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+PLAY_TMP="$WORK/tmp"  # the editor's temporary folder, where Play Level writes
+mkdir -p "$PLAY_TMP"
 export COILQUEST_EDITOR_CONTROLS="$WORK/controls.txt"
 export NO_AT_BRIDGE=1
+export SDL_AUDIODRIVER=dummy  # for the game Play Level starts
 SETTINGS="$XDG_CONFIG_HOME/Coilquest Editor/Coilquest Editor.conf"
 ROOM="$WORK/Levels/room.xml"
 
@@ -39,7 +43,7 @@ SCREEN=1600x1700x24
 
 start_editor() {
     rm -f "$COILQUEST_EDITOR_CONTROLS"
-    (cd "$WORK/bin" && exec ./coilquest_editor "$@" >"$WORK/out.txt" 2>&1) &
+    (cd "$WORK/bin" && TMPDIR="$PLAY_TMP" exec ./coilquest_editor "$@" >"$WORK/out.txt" 2>&1) &
     APP_PID=$!
 }
 
@@ -465,6 +469,75 @@ case_unsaved_changes() {
     wait_exit 30
     [ "$RC" = 0 ] || fail "the editor ended with exit code $RC"
     same_file "$other" "$FIXTURES/room.xml"
+}
+
+# What the editor does beyond its design: the level check's list (a click on
+# a finding selects its node), copy and paste, saving a level with errors,
+# Play Level, and the backup a killed editor leaves for the next start.
+case_beyond_the_design() {
+    local level="$WORK/Levels/start_in_wall.xml"
+    start_x $SCREEN
+    start_editor ../Levels/start_in_wall.xml
+    wait_editor
+    wait_title "start_in_wall.xml - Coilquest Editor"
+    until_shown 20 "the level" outline_in -1 5 1 7 "$BROWN"
+
+    # The start lies in the wall around (0, 6): an error in the list; a click
+    # on it selects that wall.
+    local c
+    c=($(rect checklist 0))
+    shot
+    at_least "${c[0]}" "${c[1]}" "$((c[2] / 2))" "${c[3]}" "r > 140 && g < 40 && b < 40" 0.001 ||
+        fail "the check list shows no error (red text)"
+    keep_shot "check list"
+    # The first row, under the column titles.
+    click_at $((c[0] + 120)) $((c[1] + c[3] * 30 / 100))
+    until_shown 20 "the wall of the finding selected" outline_in -1 5 1 7 "$RED"
+
+    # Copy the wall and paste it at the pointer over the plan: centred on
+    # the cell under the pointer, (4.5, -3.5), 2 x 2.
+    main_keys ctrl+c
+    xdotool mousemove $(plan 4.3 -3.7)
+    sleep 0.2
+    key ctrl+v
+    until_shown 20 "the pasted wall" outline_in 3.5 -4.5 5.5 -2.5 "$RED"
+    wait_title "*start_in_wall.xml - Coilquest Editor"
+    # Saving a level with errors asks first; Save Anyway writes it.
+    main_keys ctrl+s
+    answer_message alt+s
+    wait_title "start_in_wall.xml - Coilquest Editor"
+    [ "$(grep -c '^<Wall' "$level")" = 3 ] || fail "the saved level has not three walls: $(cat "$level")"
+    grep -q 'CenterX = "4.500000" CenterZ = "-3.500000" Width = "2.000000" Depth = "2.000000"' "$level" ||
+        fail "the pasted wall is not in the saved level"
+
+    # Play Level (F5): the game starts on a temporary copy, not on the file.
+    main_keys F5
+    wait_for 20 "the game" pgrep -f "coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
+    local copy
+    copy=$(ls "$PLAY_TMP"/coilquest-play-*.xml 2>/dev/null | head -n 1)
+    [ -n "$copy" ] || fail "no temporary copy of the level"
+    cmp -s "$copy" "$level" || fail "the game does not play the level as it stands"
+    has_window "$MAIN_TITLE" || fail "the editor's window went away"
+    pkill -f "coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
+    wait_for 20 "the temporary copy removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
+
+    # An unsaved change, then the editor killed: its backup is offered at the
+    # next start and Recover brings the change back, unsaved.
+    xdotool mousemove $(plan -3.3 2.2)
+    main_keys ctrl+v
+    wait_title "*start_in_wall.xml - Coilquest Editor"
+    wait_for 20 "a backup" bash -c "ls '$XDG_DATA_HOME/Coilquest Editor/backups/'*.xml >/dev/null 2>&1"
+    kill -9 "$APP_PID"
+    wait "$APP_PID" 2>/dev/null
+    start_editor ../Levels/start_in_wall.xml
+    answer_message alt+r
+    wait_title "*start_in_wall.xml - Coilquest Editor"
+    main_keys ctrl+s
+    answer_message alt+s
+    wait_title "start_in_wall.xml - Coilquest Editor"
+    [ "$(grep -c '^<Wall' "$level")" = 4 ] || fail "the recovered wall was not saved: $(cat "$level")"
+    [ -z "$(ls "$XDG_DATA_HOME/Coilquest Editor/backups/" 2>/dev/null)" ] ||
+        fail "a backup stays after the save"
 }
 
 case_${CASE}
