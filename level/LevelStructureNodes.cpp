@@ -103,39 +103,19 @@ void LevelGroupNode::markSmallItems() {
 void LevelGroupNode::render(float time) {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
-    const bool behind = sky_ && sky_->behindNow();
-    if (mode != GL_RENDER && !behind) {
+    if (mode != GL_RENDER) {
+        // Picking: every child under its position as its name.
         CSGGroup::render(time);
         return;
     }
+    const bool behind = sky_ && sky_->behindNow();
     glPushMatrix();
     if (saveLightState) glPushAttrib(GL_LIGHTING_BIT);
-    if (mode != GL_RENDER) {
-        // Picking: every child under its position as its name, solid nodes
-        // first, then the see-through items.
-        for (int pass = 0; pass < 2; ++pass) {
-            GLuint name = 0;
-            for (auto& child : children) {
-                if (isItemType(child->getType()) == (pass == 1)) {
-                    glPushName(name);
-                    child->render(time);
-                    glPopName();
-                }
-                ++name;
-            }
-        }
-    } else {
-        // Drawing: the solid nodes, the walls in runs that share their
-        // surface set-up, the sky behind them all, then the see-through
-        // items over everything.
-        walls_.clear();
-        for (auto& child : children) {
-            const int type = child->getType();
-            if (type == NODE_WALL)
-                walls_.push_back(static_cast<Wall*>(child.get()));
-            else if (!isItemType(type))
-                child->render(time);
-        }
+    // Drawing: the solid nodes in their order, each run of walls that
+    // follow each other grouped by surface set-up, then the sky behind
+    // them all, then the see-through items over everything.
+    walls_.clear();
+    auto drawWalls = [&] {
         std::stable_sort(walls_.begin(), walls_.end(),
                          [](const Wall* a, const Wall* b) { return a->surfaceBefore(*b); });
         for (size_t first = 0; first < walls_.size();) {
@@ -144,11 +124,22 @@ void LevelGroupNode::render(float time) {
             Wall::renderBatch(walls_.data() + first, end - first, time);
             first = end;
         }
-        if (behind) sky_->drawBehind();
-        markSmallItems();
-        for (auto& child : children)
-            if (isItemType(child->getType())) child->render(time);
+        walls_.clear();
+    };
+    for (auto& child : children) {
+        const int type = child->getType();
+        if (type == NODE_WALL) {
+            walls_.push_back(static_cast<Wall*>(child.get()));
+        } else if (!isItemType(type)) {
+            drawWalls();
+            child->render(time);
+        }
     }
+    drawWalls();
+    if (behind) sky_->drawBehind();
+    markSmallItems();
+    for (auto& child : children)
+        if (isItemType(child->getType())) child->render(time);
     if (saveLightState) glPopAttrib();
     glPopMatrix();
 }
