@@ -2,11 +2,11 @@
 
 #include "EditorControlIds.h"
 
-using K = ControlSpec;
+using K = ControlPlace;
 
-const std::vector<ControlSpec>& levelFormControls() {
+const std::vector<ControlPlace>& levelFormControls() {
     using namespace levelform;
-    static const std::vector<ControlSpec> controls = {
+    static const std::vector<ControlPlace> controls = {
         {K::GroupBox, 0, "Level Floor", 10, 7, 301, 55},
         {K::Label, 0, "Floor texture:", 19, 19, 45, 9},
         {K::ReadOnlyEdit, kFloorTexture, "", 69, 16, 212, 12},
@@ -36,9 +36,9 @@ const std::vector<ControlSpec>& levelFormControls() {
     return controls;
 }
 
-const std::vector<ControlSpec>& selectionFormControls() {
+const std::vector<ControlPlace>& selectionFormControls() {
     using namespace selectionform;
-    static const std::vector<ControlSpec> controls = {
+    static const std::vector<ControlPlace> controls = {
         {K::Label, 0, "Current selection type:", 12, 13, 74, 10},
         {K::SunkenText, kKind, "", 90, 10, 104, 12},
         {K::GroupBox, 0, "", 11, 24, 184, 46},
@@ -68,9 +68,9 @@ const std::vector<ControlSpec>& selectionFormControls() {
     return controls;
 }
 
-const std::vector<ControlSpec>& textureDialogControls() {
+const std::vector<ControlPlace>& textureDialogControls() {
     using namespace texturedialog;
-    static const std::vector<ControlSpec> controls = {
+    static const std::vector<ControlPlace> controls = {
         {K::GroupBox, 0, "", 11, 5, 164, 99},
         {K::Label, 0, "Horizontal translation", 24, 18, 68, 10},
         {K::Edit, kTranslationS, "", 109, 16, 42, 12, "-359.5000"},

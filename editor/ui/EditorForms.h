@@ -6,6 +6,6 @@
 
 // The controls of the level properties form, the selection properties form
 // and the texture properties dialog, in dialog units, in tab order.
-const std::vector<ControlSpec>& levelFormControls();
-const std::vector<ControlSpec>& selectionFormControls();
-const std::vector<ControlSpec>& textureDialogControls();
+const std::vector<ControlPlace>& levelFormControls();
+const std::vector<ControlPlace>& selectionFormControls();
+const std::vector<ControlPlace>& textureDialogControls();

@@ -70,7 +70,7 @@ void MappedControls::setCurrentEntry(int id, int index) {
     if (auto* c = dynamic_cast<wxChoice*>(find(id))) c->SetSelection(index < 0 ? wxNOT_FOUND : index);
 }
 
-wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, MappedControls& fields,
+wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, MappedControls& fields,
                  std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin) {
     // The controls are made first and placed afterwards (see formlayout):
     // dialog units follow the font, but the desktop's fields, buttons and
@@ -81,22 +81,22 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
     // form answers Enter in its own fields itself, and only a dialog makes
     // its button the window's default.
     int defaultId = 0;
-    for (const ControlSpec& c : specs)
-        if (c.kind == ControlSpec::DefaultButton) defaultId = c.id;
+    for (const ControlPlace& c : controls)
+        if (c.kind == ControlPlace::DefaultButton) defaultId = c.id;
     const bool ownWindow = parent->IsTopLevel();
     std::vector<wxWindow*> made;
-    for (const ControlSpec& c : specs) {
+    for (const ControlPlace& c : controls) {
         const wxString text = wxString::FromUTF8(c.text ? c.text : "");
         const int id = c.id ? c.id : wxID_ANY;
         wxWindow* w = nullptr;
         wxWindow* field = nullptr;  // what the form's id reaches, when not `w`
         switch (c.kind) {
-        case ControlSpec::GroupBox: w = new wxStaticBox(parent, wxID_ANY, text); break;
-        case ControlSpec::Label:
+        case ControlPlace::GroupBox: w = new wxStaticBox(parent, wxID_ANY, text); break;
+        case ControlPlace::Label:
             w = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
                                  wxST_NO_AUTORESIZE);
             break;
-        case ControlSpec::SunkenText: {
+        case ControlPlace::SunkenText: {
             // The desktop draws no frame around a plain text: the text sits
             // centred in a sunken panel, and the form reaches the text.
             auto* frame = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -112,9 +112,9 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
             w = frame;
             break;
         }
-        case ControlSpec::Edit:
-        case ControlSpec::ReadOnlyEdit:
-            if (c.kind == ControlSpec::ReadOnlyEdit) {
+        case ControlPlace::Edit:
+        case ControlPlace::ReadOnlyEdit:
+            if (c.kind == ControlPlace::ReadOnlyEdit) {
                 w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
             } else {
                 w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
@@ -124,17 +124,17 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
                 });
             }
             break;
-        case ControlSpec::Button:
-        case ControlSpec::DefaultButton: {
+        case ControlPlace::Button:
+        case ControlPlace::DefaultButton: {
             auto* b = new wxButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-            if (c.kind == ControlSpec::DefaultButton && ownWindow) b->SetDefault();
+            if (c.kind == ControlPlace::DefaultButton && ownWindow) b->SetDefault();
             b->Bind(wxEVT_BUTTON, [onCommand, cid = c.id](wxCommandEvent&) {
                 if (onCommand) onCommand(cid);
             });
             w = b;
             break;
         }
-        case ControlSpec::CheckBox: {
+        case ControlPlace::CheckBox: {
             auto* b = new wxCheckBox(parent, id, text);
             b->Bind(wxEVT_CHECKBOX, [onCommand, cid = c.id](wxCommandEvent&) {
                 if (onCommand) onCommand(cid);
@@ -142,7 +142,7 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
             w = b;
             break;
         }
-        case ControlSpec::ComboList: {
+        case ControlPlace::ComboList: {
             auto* l = new wxChoice(parent, id);
             l->Bind(wxEVT_CHOICE, [onCommand, cid = c.id](wxCommandEvent&) {
                 if (onCommand) onCommand(cid);
@@ -150,7 +150,7 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
             w = l;
             break;
         }
-        case ControlSpec::Spin: {
+        case ControlPlace::Spin: {
             auto* s = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
                                        wxSP_VERTICAL | wxSP_ARROW_KEYS);
             s->SetRange(0, 100);
@@ -179,23 +179,23 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
     // controls in place and stretches the form only as far as they would meet.
     const int listUnits = 12;  // a list's height in the table is its drop-down's; closed it is a field
     std::vector<formlayout::Item> items;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const ControlSpec& c = specs[i];
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const ControlPlace& c = controls[i];
         wxWindow* w = made[i];
         formlayout::Item item;
         const wxPoint p = parent->ConvertDialogToPixels(wxPoint(c.x, c.y));
         const wxSize s = parent->ConvertDialogToPixels(
-            wxSize(c.width, c.kind == ControlSpec::ComboList ? listUnits : c.height));
+            wxSize(c.width, c.kind == ControlPlace::ComboList ? listUnits : c.height));
         item.slot = {p.x, p.y, s.x, s.y};
         wxSize need = w->GetBestSize();
         switch (c.kind) {
-        case ControlSpec::GroupBox: item.box = true; break;
-        case ControlSpec::Edit:
-        case ControlSpec::ReadOnlyEdit:
+        case ControlPlace::GroupBox: item.box = true; break;
+        case ControlPlace::Edit:
+        case ControlPlace::ReadOnlyEdit:
             need = static_cast<wxTextCtrl*>(w)->GetSizeFromTextSize(
                 w->GetTextExtent(c.sample ? c.sample : "99"));
             break;
-        case ControlSpec::SunkenText:  // its text is set later, centred in whatever width
+        case ControlPlace::SunkenText:  // its text is set later, centred in whatever width
             need = fields.find(c.id)->GetBestSize() + wxSize(8, 4);
             need.x = 0;
             break;
@@ -208,7 +208,7 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
         items.push_back(item);
     }
     const formlayout::Result placed = formlayout::layout(items);
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < controls.size(); ++i) {
         const formlayout::Rect& r = placed.rects[i];
         made[i]->SetSize(r.x, r.y, r.width, r.height);
     }
@@ -217,11 +217,11 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, Mapped
 
 // Made at a size of its own until the splitter places it: the desktop's
 // scroll bars complain when laid out in a window of almost no size.
-FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlSpec>& specs)
+FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlPlace>& controls)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
                        wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL) {
     const wxSize extent = buildForm(
-        this, specs, fields, [this](int id) { if (onCommand) onCommand(id); },
+        this, controls, fields, [this](int id) { if (onCommand) onCommand(id); },
         [this](int id, int delta) { if (onSpin) onSpin(id, delta); });
     SetVirtualSize(extent + wxSize(8, 8));
     SetScrollRate(8, 8);

@@ -10,7 +10,7 @@
 
 // One control of a form laid out in dialog units (the unit scales with the
 // window's font, so the form keeps its proportions at any font size).
-struct ControlSpec {
+struct ControlPlace {
     enum Kind {
         GroupBox,
         Label,
@@ -49,17 +49,17 @@ public:
     void setCurrentEntry(int id, int index) override;
 };
 
-// Builds the controls of `specs` in `parent`. Clicks, toggles and list
+// Builds the controls of `controls` in `parent`. Clicks, toggles and list
 // choices call onCommand(id); a spin arrow calls onSpin(id, delta) with
 // delta < 0 for the up arrow and > 0 for the down arrow. Returns the size
 // the controls take, in pixels.
-wxSize buildForm(wxWindow* parent, const std::vector<ControlSpec>& specs, MappedControls& fields,
+wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, MappedControls& fields,
                  std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin);
 
 // A form pane: the controls on a panel that scrolls when the pane is smaller.
 class FormPanel : public wxScrolledWindow {
 public:
-    FormPanel(wxWindow* parent, const std::vector<ControlSpec>& specs);
+    FormPanel(wxWindow* parent, const std::vector<ControlPlace>& controls);
 
     MappedControls fields;
     std::function<void(int id)> onCommand;

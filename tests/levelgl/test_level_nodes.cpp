@@ -234,14 +234,14 @@ TEST_F(LevelNodeTest, TexturedFloorThenWallLeaveTheTextureMatrixAsItWas) {
 // The field draws walls that look alike in one run, their corners turned and
 // moved on the CPU: each wall covers what a box turned and moved by GL covers.
 TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
-    struct Spec {
+    struct Placed {
         float x, z, w, d, angle;
         bool selected;
     };
-    const Spec specs[] = {{-3, -2, 2, 1, 0, false}, {2, -1, 3, 1, 30, false}, {0, 2, 1, 2, 45, false},
+    const Placed walls[] = {{-3, -2, 2, 1, 0, false}, {2, -1, 3, 1, 30, false}, {0, 2, 1, 2, 45, false},
                           {-2, 3, 1, 1, 90, true},  {3, 3, 2, 0.5f, 135, false}};
     LevelGroupNode field;
-    for (const Spec& s : specs) {
+    for (const Placed& s : walls) {
         auto wall = std::make_unique<Wall>(s.x, s.z, s.w, s.d);
         wall->orientationAngle = s.angle;
         wall->isSelected = s.selected;
@@ -264,7 +264,7 @@ TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
     };
     const auto batched = frame([&] { field.render(1); });
     const auto reference = frame([&] {
-        for (const Spec& s : specs) {
+        for (const Placed& s : walls) {
             glColor3f(1, s.selected ? 0 : 1, s.selected ? 0 : 1);
             glPushMatrix();
             glTranslatef(s.x, 0.5f, s.z);
