@@ -206,26 +206,12 @@ void CLevelMapDoc::DeleteContents() {
     textures.releaseAll();
 }
 
-void CLevelMapDoc::buildDefaultLevel(LevelReader& reader) {
-    CSGGroup& root = reader.rootGroup;
-    auto group = std::make_unique<LevelGroupNode>();
-    reader.levelGroup = group.get();
-    root.append(std::move(group));
-    auto floor = std::make_unique<LevelFloor>();
-    reader.floor = floor.get();
-    reader.levelGroup->append(std::move(floor));
-    auto texturesNode = std::make_unique<TexturesNode>();
-    reader.texturesNode = texturesNode.get();
-    root.children.insert(root.children.begin(), std::move(texturesNode));
-    auto settings = std::make_unique<GameSettingsNode>();
-    reader.gameSettings = settings.get();
-    root.children.insert(root.children.begin(), std::move(settings));
-}
-
 bool CLevelMapDoc::OnNewDocument() {
     DeleteContents();
     level = std::make_unique<LevelReader>();
-    buildDefaultLevel(*level);
+    // An empty level completed with the default nodes: settings, texture
+    // list and level group in the root, the floor in the group.
+    completeLevel(*level);
     textures.startNew();
     auto marker = std::make_unique<SnakeStartMarker>(0.0f, 0.0f, 0.0f, 0.0f);
     snakeStart = marker.get();

@@ -177,7 +177,6 @@ public:
 
 private:
     void tellObservers(const std::function<void(DocumentObserver&)>& tell);
-    void buildDefaultLevel(LevelReader& reader);
     std::vector<std::string> completeLevel(LevelReader& reader);
 
     EditorHost& host_;
