@@ -89,9 +89,12 @@ void setTextureImage(GLuint name, const Image& image, TextureSampling sampling) 
     const GLenum wrap = sampling == TextureSampling::SkyFace ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap));
+    // Under software rendering a blend of two mipmap levels costs about a
+    // third more per pixel than one level, and looks the same here: the
+    // field's pictures are mostly shown near their full size. The same
+    // filter both ways spares a sky face the choice per pixel block.
     GLint minification = GL_LINEAR;
-    if (sampling == TextureSampling::Mipmapped) minification = GL_LINEAR_MIPMAP_LINEAR;
-    if (sampling == TextureSampling::SkyFace) minification = GL_NEAREST;
+    if (sampling == TextureSampling::Mipmapped) minification = GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 

@@ -46,9 +46,9 @@ bool saveImage(const std::string& path, const Image& image,
 
 // How a texture is sampled.
 enum class TextureSampling {
-    Mipmapped,  // mipmaps, trilinear minification: level textures, snake, splash
+    Mipmapped,  // mipmaps, the nearer level filtered linearly: level textures, snake, splash
     Linear,     // one level, linear both ways: the font's glyph cells
-    SkyFace,    // one level, nearest minification, edges clamped: sky-box faces
+    SkyFace,    // one level, linear both ways, edges clamped: sky-box faces
 };
 
 // Loads `image` into the texture `name` (made by glGenTextures), which is left

@@ -165,9 +165,9 @@ TEST_F(ImageTextureTest, EverySamplingShowsThePictureUprightWithItsFilters) {
         GLint minification, wrap;
         bool mipmaps;
     } cases[] = {
-        {"mipmapped", TextureSampling::Mipmapped, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT, true},
+        {"mipmapped", TextureSampling::Mipmapped, GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT, true},
         {"linear", TextureSampling::Linear, GL_LINEAR, GL_REPEAT, false},
-        {"sky face", TextureSampling::SkyFace, GL_NEAREST, GL_CLAMP_TO_EDGE, false},
+        {"sky face", TextureSampling::SkyFace, GL_LINEAR, GL_CLAMP_TO_EDGE, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
