@@ -9,32 +9,13 @@
 #endif
 
 BitmapFont::~BitmapFont() {
-    if (listBase != 0) glDeleteLists(listBase, 256);
     if (texture != 0 && glIsTexture(texture)) glDeleteTextures(1, &texture);
 }
 
-void buildGlyphLists(GLuint texture, BitmapFont& font, int size) {
+void setGlyphPicture(GLuint texture, BitmapFont& font, int size) {
     font.texture = texture;
-    font.listBase = glGenLists(256);
+    font.glyphSize = size;
     glBindTexture(GL_TEXTURE_2D, texture);
-    const float cell = 1.0f / 16.0f;
-    for (int i = 0; i < 256; ++i) {
-        const float u = float(i % 16) / 16.0f;
-        const float v = float(i / 16) / 16.0f;
-        glNewList(font.listBase + i, GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(u, 1 - v - cell);
-        glVertex2i(0, 0);
-        glTexCoord2f(u + cell, 1 - v - cell);
-        glVertex2i(size, 0);
-        glTexCoord2f(u + cell, 1 - v);
-        glVertex2i(size, size);
-        glTexCoord2f(u, 1 - v);
-        glVertex2i(0, size);
-        glEnd();
-        glTranslated(size, 0, 0);
-        glEndList();
-    }
 }
 
 std::string formatTextV(const char* format, va_list args) {
@@ -59,10 +40,33 @@ int screenWidth(const BitmapFont& font) { return font.screen ? font.screen->wind
 int screenHeight(const BitmapFont& font) { return font.screen ? font.screen->windowHeight() : 0; }
 
 void pushTextAttributes() {
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LIST_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_1D);
     glDisable(GL_TEXTURE_CUBE_MAP);
+}
+
+// Every glyph of `text` as one run of quads from the pen at the origin: one
+// draw for the whole line, where a call per glyph would cost a draw each.
+void drawGlyphs(const BitmapFont& font, const std::string& text) {
+    const float cell = 1.0f / 16.0f;
+    const int size = font.glyphSize;
+    int x = 0;
+    glBegin(GL_QUADS);
+    for (unsigned char c : text) {
+        const float u = float(c % 16) * cell;
+        const float v = float(c / 16) * cell;
+        glTexCoord2f(u, 1 - v - cell);
+        glVertex2i(x, 0);
+        glTexCoord2f(u + cell, 1 - v - cell);
+        glVertex2i(x + size, 0);
+        glTexCoord2f(u + cell, 1 - v);
+        glVertex2i(x + size, size);
+        glTexCoord2f(u, 1 - v);
+        glVertex2i(x, size);
+        x += size;
+    }
+    glEnd();
 }
 
 }  // namespace
@@ -70,8 +74,12 @@ void pushTextAttributes() {
 void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
     pushTextAttributes();
     // The glyphs are tinted by the current colour, whatever environment the
-    // last drawing left.
-    glPushAttrib(GL_TEXTURE_BIT);
+    // last drawing left. Only the environment and the binding change, and
+    // they are put back by hand: saving the whole texture state on the
+    // attribute stack costs more than the text.
+    GLint oldEnvironment = GL_MODULATE, oldTexture = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &oldEnvironment);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     va_list args;
     va_start(args, format);
@@ -94,15 +102,15 @@ void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
     glLoadIdentity();
     glTranslated(x, y, 0);
 
-    glListBase(font.listBase);
-    glCallLists(GLsizei(text.size()), GL_UNSIGNED_BYTE, text.data());
+    drawGlyphs(font, text);
 
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, GLuint(oldTexture));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, oldEnvironment);
     glPopAttrib();
 }
 

@@ -8,9 +8,9 @@
 class Platform;
 
 // The player's text font: one texture divided into 16 x 16 glyph cells
-// (character code c in column c % 16, row c / 16 from the top) and one
-// display list per character code, each drawing its glyph and moving the pen
-// one glyph to the right. It owns the lists and the texture.
+// (character code c in column c % 16, row c / 16 from the top), each glyph
+// drawn as a square of glyphSize pixels that moves the pen one glyph to the
+// right. It owns the texture.
 class BitmapFont {
 public:
     BitmapFont() = default;
@@ -18,8 +18,8 @@ public:
     BitmapFont(const BitmapFont&) = delete;
     BitmapFont& operator=(const BitmapFont&) = delete;
 
-    GLuint listBase = 0;  // first of 256 consecutive display lists
-    GLuint texture = 0;   // the glyph picture (0: untextured quads)
+    GLuint texture = 0;  // the glyph picture (0: untextured quads)
+    int glyphSize = 16;  // pixels on the screen, and the pen's advance
 
     // The window text is laid out in (its size is read at every print).
     const Platform* screen = nullptr;
@@ -42,9 +42,9 @@ enum GlyphCode : unsigned char {
     GLYPH_BOX_BOTTOM_RIGHT = 26,
 };
 
-// Takes `texture` into the font and compiles the 256 glyph lists, each a quad
-// of size x size pixels followed by a move of size pixels to the right.
-void buildGlyphLists(GLuint texture, BitmapFont& font, int size);
+// Takes `texture` into the font, whose glyphs are then drawn as quads of
+// size x size pixels, each followed by a move of size pixels to the right.
+void setGlyphPicture(GLuint texture, BitmapFont& font, int size);
 
 // Text is formatted into a buffer of this many characters, the terminating
 // zero included: longer results are cut to kPrintBufferSize - 1 characters.

@@ -469,7 +469,7 @@ void initApplication() {
     Shell& s = *shell;
     s.font.screen = s.platform.get();
     s.font.rasterCharacter = drawRasterCharacter;
-    buildGlyphLists(loadTexture(kFontFile, TextureSampling::Linear), s.font, 16);
+    setGlyphPicture(loadTexture(kFontFile, TextureSampling::Linear), s.font, 16);
 
     s.scene = std::make_unique<GameScene>();
     s.scene->loadSnakeTextures(kSnakeSkinFile, kSnakeHeadFile);

@@ -89,7 +89,7 @@ protected:
         platform.width = gl().width();
         platform.height = gl().height();
         font.screen = &platform;
-        buildGlyphLists(0, font, 16);  // no picture: every glyph is a solid square
+        setGlyphPicture(0, font, 16);  // no picture: every glyph is a solid square
     }
     bool coloured(int x, int y) {
         const auto p = gl().pixel(x, y);
