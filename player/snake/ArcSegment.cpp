@@ -91,15 +91,7 @@ void ArcSegment::updateMesh() {
     tube::radialNormals(vertices, rings - 1, sides);
 }
 
-void ArcSegment::render() const {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushMatrix();
-    frame().multiplyGL();
-
-    tube::drawShadow(GL_TRIANGLE_FAN, shadowOutline);
-
-    tube::drawTriangles(vertices, triangles, sides);
-
-    glPopMatrix();
-    glPopAttrib();
+void ArcSegment::addShadow(std::vector<Vector3>& shadow) const {
+    const LocalFrame place = frame();
+    tube::addShadowTriangles(shadow, GL_TRIANGLE_FAN, shadowOutline, &place);
 }

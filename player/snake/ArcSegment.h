@@ -19,7 +19,7 @@ public:
     ArcSegment(const Vector3& point, float endHeading, float turnLimit, float radius = 0.5f,
                float textureRate = 0.3f);
 
-    void render() const override;
+    void addShadow(std::vector<Vector3>& triangles) const override;
     void buildMesh() override {}
     bool isArc() const override { return true; }
     void updateMesh() override;

@@ -28,8 +28,8 @@ public:
     BodySegment(const BodySegment&) = delete;
     BodySegment& operator=(const BodySegment&) = delete;
 
-    // Draws the shadow, then the tube.
-    virtual void render() const = 0;
+    // Appends the shadow's triangles, in the world.
+    virtual void addShadow(std::vector<Vector3>& triangles) const = 0;
     // Builds the mesh from scratch.
     virtual void buildMesh() = 0;
     virtual bool isArc() const = 0;

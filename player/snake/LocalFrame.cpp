@@ -39,6 +39,11 @@ Vector3 LocalFrame::toWorld(const Vector3& p) const {
             m_[2] * p.x + m_[6] * p.y + m_[10] * p.z + m_[14]};
 }
 
+Vector3 LocalFrame::turnToWorld(const Vector3& d) const {
+    return {m_[0] * d.x + m_[4] * d.y + m_[8] * d.z, m_[1] * d.x + m_[5] * d.y + m_[9] * d.z,
+            m_[2] * d.x + m_[6] * d.y + m_[10] * d.z};
+}
+
 void LocalFrame::multiplyGL() const {
     glMultMatrixf(m_);
 }

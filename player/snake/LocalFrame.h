@@ -11,6 +11,8 @@ public:
     LocalFrame(const Vector3& origin, float headingDeg, float shiftX = 0.0f, bool flipYZ = false);
 
     Vector3 toWorld(const Vector3& local) const;
+    // A direction (a normal) turned into the world, not moved.
+    Vector3 turnToWorld(const Vector3& local) const;
     // Multiplies the current GL matrix by this frame.
     void multiplyGL() const;
     // Column-major, as OpenGL takes it.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Heading.h"
+#include "TubeMesh.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void bindSkin(unsigned texture) {
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
@@ -325,33 +326,38 @@ void Snake::render() const {
     glColor3f(1.0f, 1.0f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
 
+    // Every piece's shadow in one run. The shadows lie on the floor under the tube, so
+    // drawing them before the tube shows the same as drawing each before its own piece.
+    const LocalFrame headPlace = headFrame();
+    std::vector<Vector3> shadow;
+    head->addShadow(shadow, headPlace);
+    for (const auto& segment : segments) segment->addShadow(shadow);
+    tail->addShadow(shadow);
+    tube::beginShadow();
+    glBegin(GL_TRIANGLES);
+    for (const Vector3& p : shadow) glVertex3f(p.x, p.y, p.z);
+    glEnd();
+    tube::endShadow();
+
     glPushMatrix();
-    headFrame().multiplyGL();
+    headPlace.multiplyGL();
     bindSkin(headTexture);
-    head->render();
+    tube::drawTriangles(head->vertices, head->triangles, head->sides);
     glPopMatrix();
 
     // The body skin runs on from segment to segment: each segment's s starts at 0 at its
-    // head end, so the texture matrix carries the length drawn so far. The quarter turn in t
-    // puts the pattern's middle on the back.
+    // head end and is moved by the length drawn so far. The quarter turn in t puts the
+    // pattern's middle on the back. Body and tail are placed on the CPU, so they reach GL as
+    // one draw.
     bindSkin(skinTexture);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.25f, 0.0f);
-    glMatrixMode(GL_MODELVIEW);
+    float ds = 0.0f;
+    const float dt = 0.25f;
     for (const auto& segment : segments) {
-        segment->render();
-        glMatrixMode(GL_TEXTURE);
-        glTranslatef(segment->length * textureRate, 0.0f, 0.0f);
-        glMatrixMode(GL_MODELVIEW);
+        tube::drawTriangles(segment->vertices, segment->triangles, segment->sides,
+                            segment->frame(), ds, dt);
+        ds += segment->length * textureRate;
     }
+    tube::drawTriangles(tail->vertices, tail->triangles, tail->sides, tail->frame(), ds, dt);
 
-    glPushMatrix();
-    tail->frame().multiplyGL();
-    tail->render();
-    glPopMatrix();
-
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
     glPopAttrib();
 }

@@ -52,7 +52,6 @@ void SnakeHead::buildMesh() {
     tube::radialNormals(vertices, 0, sides);
 }
 
-void SnakeHead::render() const {
-    tube::drawShadow(GL_TRIANGLE_STRIP, shadowStrip);
-    tube::drawTriangles(vertices, triangles, sides);
+void SnakeHead::addShadow(std::vector<Vector3>& shadow, const LocalFrame& frame) const {
+    tube::addShadowTriangles(shadow, GL_TRIANGLE_STRIP, shadowStrip, &frame);
 }

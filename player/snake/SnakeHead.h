@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "LocalFrame.h"
 #include "MeshTriangle.h"
 #include "MeshVertex.h"
 #include "Vector3.h"
@@ -22,6 +23,6 @@ public:
     explicit SnakeHead(float radius);
 
     void buildMesh();
-    // Shadow, then mesh, in the local frame.
-    void render() const;
+    // Appends the shadow's triangles, placed by `frame` (where the snake draws the head).
+    void addShadow(std::vector<Vector3>& triangles, const LocalFrame& frame) const;
 };

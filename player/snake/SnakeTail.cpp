@@ -55,7 +55,7 @@ void SnakeTail::buildMesh() {
     tube::radialNormals(vertices, 0, sides);
 }
 
-void SnakeTail::render() const {
-    tube::drawShadow(GL_TRIANGLE_STRIP, shadowStrip);
-    tube::drawTriangles(vertices, triangles, sides);
+void SnakeTail::addShadow(std::vector<Vector3>& shadow) const {
+    const LocalFrame place = frame();
+    tube::addShadowTriangles(shadow, GL_TRIANGLE_STRIP, shadowStrip, &place);
 }

@@ -28,6 +28,6 @@ public:
     // Where the mesh is drawn: origin at the joint on the tube's axis, +z pointing away from
     // the body.
     LocalFrame frame() const;
-    // Shadow, then mesh, in the local frame.
-    void render() const;
+    // Appends the shadow's triangles, in the world.
+    void addShadow(std::vector<Vector3>& triangles) const;
 };

@@ -47,24 +47,12 @@ void StraightSegment::updateMesh() {
     }
 }
 
-void StraightSegment::render() const {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushMatrix();
-
+void StraightSegment::addShadow(std::vector<Vector3>& shadow) const {
     const Vector3 n = headingLeftNormal(endHeading) * radius;
     const Vector3 back = headingDirection(endHeading) * -length;
     const float y = endPoint.y + 0.001f * radius;
-    const Vector3 corners[4] = {endPoint - n, endPoint + n, endPoint + n + back,
-                                endPoint - n + back};
-    tube::beginShadow();
-    glBegin(GL_QUADS);
-    for (const Vector3& c : corners) glVertex3f(c.x, y, c.z);
-    glEnd();
-    tube::endShadow();
-
-    frame().multiplyGL();
-    tube::drawTriangles(vertices, triangles, sides);
-
-    glPopMatrix();
-    glPopAttrib();
+    std::vector<Vector3> corners = {endPoint - n, endPoint + n, endPoint + n + back,
+                                    endPoint - n + back};
+    for (Vector3& c : corners) c.y = y;
+    tube::addShadowTriangles(shadow, GL_QUADS, corners, nullptr);
 }

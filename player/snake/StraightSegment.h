@@ -9,7 +9,7 @@ public:
     StraightSegment(const Vector3& endPoint, float endHeading, float length, float radius = 0.5f,
                     float textureRate = 0.3f);
 
-    void render() const override;
+    void addShadow(std::vector<Vector3>& triangles) const override;
     void buildMesh() override;
     bool isArc() const override { return false; }
     void updateMesh() override;

@@ -60,8 +60,11 @@ void radialNormals(std::vector<MeshVertex>& vertices, int ring, int sides) {
     }
 }
 
-void drawTriangles(const std::vector<MeshVertex>& vertices,
-                   const std::vector<MeshTriangle>& triangles, int sides) {
+namespace {
+
+template <typename Place>
+void emitTriangles(const std::vector<MeshVertex>& vertices,
+                   const std::vector<MeshTriangle>& triangles, int sides, Place place) {
     const size_t perBand = size_t(2 * sides);
     glBegin(GL_TRIANGLES);
     for (size_t i = 0; i < triangles.size(); ++i) {
@@ -69,12 +72,33 @@ void drawTriangles(const std::vector<MeshVertex>& vertices,
         for (int index : triangles[i].v) {
             const MeshVertex& v = vertices[index];
             const float t = seamPair && index % sides == 0 ? v.t - 1.0f : v.t;
-            glNormal3f(v.normal.x, v.normal.y, v.normal.z);
-            glTexCoord2f(v.s, t);
-            glVertex3f(v.position.x, v.position.y, v.position.z);
+            place(v, t);
         }
     }
     glEnd();
+}
+
+}  // namespace
+
+void drawTriangles(const std::vector<MeshVertex>& vertices,
+                   const std::vector<MeshTriangle>& triangles, int sides) {
+    emitTriangles(vertices, triangles, sides, [](const MeshVertex& v, float t) {
+        glNormal3f(v.normal.x, v.normal.y, v.normal.z);
+        glTexCoord2f(v.s, t);
+        glVertex3f(v.position.x, v.position.y, v.position.z);
+    });
+}
+
+void drawTriangles(const std::vector<MeshVertex>& vertices,
+                   const std::vector<MeshTriangle>& triangles, int sides,
+                   const LocalFrame& frame, float ds, float dt) {
+    emitTriangles(vertices, triangles, sides, [&](const MeshVertex& v, float t) {
+        const Vector3 n = frame.turnToWorld(v.normal);
+        const Vector3 p = frame.toWorld(v.position);
+        glNormal3f(n.x, n.y, n.z);
+        glTexCoord2f(v.s + ds, t + dt);
+        glVertex3f(p.x, p.y, p.z);
+    });
 }
 
 void beginShadow() {
@@ -93,12 +117,25 @@ void endShadow() {
     glPopAttrib();
 }
 
-void drawShadow(GLenum mode, const std::vector<Vector3>& points) {
-    beginShadow();
-    glBegin(mode);
-    for (const Vector3& p : points) glVertex3f(p.x, p.y, p.z);
-    glEnd();
-    endShadow();
+void addShadowTriangles(std::vector<Vector3>& triangles, GLenum mode,
+                        const std::vector<Vector3>& points, const LocalFrame* frame) {
+    auto at = [&](size_t i) { return frame ? frame->toWorld(points[i]) : points[i]; };
+    auto add = [&](size_t a, size_t b, size_t c) {
+        triangles.push_back(at(a));
+        triangles.push_back(at(b));
+        triangles.push_back(at(c));
+    };
+    const size_t n = points.size();
+    if (mode == GL_TRIANGLE_STRIP) {
+        for (size_t i = 2; i < n; ++i) add(i - 2, i - 1, i);
+    } else if (mode == GL_TRIANGLE_FAN) {
+        for (size_t i = 2; i < n; ++i) add(0, i - 1, i);
+    } else if (mode == GL_QUADS) {
+        for (size_t i = 0; i + 3 < n; i += 4) {
+            add(i, i + 1, i + 2);
+            add(i, i + 2, i + 3);
+        }
+    }
 }
 
 }  // namespace tube

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "LocalFrame.h"
 #include "MeshTriangle.h"
 #include "MeshVertex.h"
 #include "Vector3.h"
@@ -36,6 +37,12 @@ void radialNormals(std::vector<MeshVertex>& vertices, int ring, int sides);
 // running the same way across the seam.
 void drawTriangles(const std::vector<MeshVertex>& vertices,
                    const std::vector<MeshTriangle>& triangles, int sides);
+// The same triangles placed by `frame` on the CPU, their skin coordinates moved by (ds, dt):
+// pieces drawn this way one after the other, with no state change between them, reach GL
+// as one draw.
+void drawTriangles(const std::vector<MeshVertex>& vertices,
+                   const std::vector<MeshTriangle>& triangles, int sides,
+                   const LocalFrame& frame, float ds, float dt);
 
 // Shadows: untextured, unlit, dark and translucent, drawn from both sides, and without
 // touching the material that colour tracking would otherwise set. Everything the shadow
@@ -43,7 +50,10 @@ void drawTriangles(const std::vector<MeshVertex>& vertices,
 void beginShadow();
 void endShadow();
 
-// One shadow primitive (a strip or a fan) through `points`, between beginShadow and endShadow.
-void drawShadow(GLenum mode, const std::vector<Vector3>& points);
+// The triangles of one shadow primitive (GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN or GL_QUADS)
+// through `points`, placed by `frame` (none: the points are in the world), appended to
+// `triangles`; the snake draws all its shadows in one run between beginShadow and endShadow.
+void addShadowTriangles(std::vector<Vector3>& triangles, GLenum mode,
+                        const std::vector<Vector3>& points, const LocalFrame* frame);
 
 }  // namespace tube
