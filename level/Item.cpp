@@ -55,19 +55,15 @@ void Item::shareListsOf(const Item& other) {
     needsLists = false;
 }
 
-void Item::render(float t) {
-    if (!visible) return;
-    // Only the colour is saved: saving the texture state would copy every
-    // texture unit's state twice per item. What the ball turns on for its
-    // sphere map it turns off again below; nothing else generates texture
-    // coordinates, and every textured node binds its own texture.
-    glPushAttrib(GL_CURRENT_BIT);
-    if (isSelected) {
+namespace {
+
+void setItemColour(const Item& item, float t) {
+    if (item.isSelected) {
         glColor4f(1, 0, 0, 0.8f);
     } else if (t == PLAN_VIEW_TIME) {
         glColor3f(0.5f, 0.4f, 0.2f);
     } else {
-        switch (itemType) {
+        switch (item.itemType) {
             case ITEM_NORMAL: glColor4f(0.4f, 1, 1, 0.5f); break;
             case ITEM_LIFE_EXTRA: glColor4f(1, 0, 0, 0.5f); break;
             case ITEM_NO_GROWTH: glColor4f(1, 1, 1, 0.5f); break;
@@ -77,54 +73,94 @@ void Item::render(float t) {
             default: break;
         }
     }
+}
+
+}  // namespace
+
+// Only the colour is saved: saving the texture state would copy every texture
+// unit's state twice per item. What the ball turns on for its sphere map
+// endBalls turns off again; nothing else generates texture coordinates, and
+// every textured node binds its own texture.
+void Item::render(float t) {
+    if (!visible) return;
+    if (t == PLAN_VIEW_TIME) {
+        glPushAttrib(GL_CURRENT_BIT);
+        setItemColour(*this, t);
+        glPushMatrix();
+        glTranslatef(0, size, 0);
+        glTranslatef(x, y, z);
+        drawUnitCube();
+        glPopMatrix();
+        glPopAttrib();
+        return;
+    }
+    renderSign(t);
+    beginBalls();
+    renderBall();
+    endBalls();
+}
+
+void Item::renderSign(float t) const {
+    if (!visible) return;
+    glPushAttrib(GL_CURRENT_BIT);
+    setItemColour(*this, t);
     glPushMatrix();
     glTranslatef(0, size, 0);
     glTranslatef(x, y, z);
-    if (t == PLAN_VIEW_TIME) {
-        drawUnitCube();
-    } else {
-        glPushMatrix();
-        glRotatef(90 * t, 0, 1, 0);
-        glPushMatrix();
-        glScalef(size, 0.4f * size, 0.4f * size);
+    glRotatef(90 * t, 0, 1, 0);
+    glPushMatrix();
+    glScalef(size, 0.4f * size, 0.4f * size);
+    glCallList(cubeList);
+    glPopMatrix();
+    if (itemType != ITEM_DECREASE_LENGTH && itemType != ITEM_DECREASE_SPEED) {
+        glScalef(0.4f * size, size, 0.4f * size);
         glCallList(cubeList);
-        glPopMatrix();
-        if (itemType != ITEM_DECREASE_LENGTH && itemType != ITEM_DECREASE_SPEED) {
-            glPushMatrix();
-            glScalef(0.4f * size, size, 0.4f * size);
-            glCallList(cubeList);
-            glPopMatrix();
-        }
-        glPopMatrix();
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        GLint renderMode = GL_RENDER;
-        glGetIntegerv(GL_RENDER_MODE, &renderMode);
-        if (renderMode == GL_SELECT) {
-            // Mesa 22.3 crashes replaying this list (a triangle fan followed by
-            // quad strips) in selection mode; picking draws the same sphere directly.
-            GLUquadric* quadric = gluNewQuadric();
-            gluSphere(quadric, size, 15, 8);
-            gluDeleteQuadric(quadric);
-        } else {
-            glCallList(drawSmall && smallSphereList ? smallSphereList : sphereList);
-        }
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-        glDisable(GL_TEXTURE_2D);
     }
     glPopMatrix();
     glPopAttrib();
+}
+
+void Item::beginBalls() {
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Item::renderBall() const {
+    if (!visible) return;
+    glPushAttrib(GL_CURRENT_BIT);
+    setItemColour(*this, 0);
+    glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glPushMatrix();
+    glTranslatef(0, size, 0);
+    glTranslatef(x, y, z);
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    if (renderMode == GL_SELECT) {
+        // Mesa 22.3 crashes replaying this list (a triangle fan followed by
+        // quad strips) in selection mode; picking draws the same sphere directly.
+        GLUquadric* quadric = gluNewQuadric();
+        gluSphere(quadric, size, 15, 8);
+        gluDeleteQuadric(quadric);
+    } else {
+        glCallList(drawSmall && smallSphereList ? smallSphereList : sphereList);
+    }
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void Item::endBalls() {
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
 }
 
 bool ItemLists::ready() const { return glIsList(sphere) && glIsList(cube) && glIsList(smallSphere); }

@@ -45,6 +45,14 @@ public:
     // Builds the three display lists (sphere, unit cube, small sphere).
     void prepareGL() override;
     void render(float time) override;
+    // The two halves of render() for a field that draws many items: every
+    // item's sign, then every item's ball between beginBalls and endBalls,
+    // which set the sphere-map state once for all. Each is a no-op for an
+    // item out of play.
+    void renderSign(float time) const;
+    static void beginBalls();
+    void renderBall() const;
+    static void endBalls();
     void xmlWrite(FILE* out) const override;
     void xmlRead(const XmlElement& element, CSGNodeFactory& factory) override;
 
