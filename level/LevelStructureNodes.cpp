@@ -138,19 +138,25 @@ void LevelGroupNode::render(float time) {
     drawWalls();
     if (behind) sky_->drawBehind();
     markSmallItems();
-    // Every item's sign, then every ball with one sphere-map set-up: the
-    // set-up costs more than a ball.
-    bool anyItem = false;
-    for (auto& child : children) {
-        if (!isItemType(child->getType())) continue;
-        static_cast<const Item&>(*child).renderSign(time);
-        anyItem = true;
-    }
-    if (anyItem) {
-        Item::beginBalls();
+    if (time == PLAN_VIEW_TIME) {
+        // The plan shows every item as a cube of its own colour.
         for (auto& child : children)
-            if (isItemType(child->getType())) static_cast<const Item&>(*child).renderBall();
-        Item::endBalls();
+            if (isItemType(child->getType())) child->render(time);
+    } else {
+        // Every item's sign, then every ball with one sphere-map set-up: the
+        // set-up costs more than a ball.
+        bool anyItem = false;
+        for (auto& child : children) {
+            if (!isItemType(child->getType())) continue;
+            static_cast<const Item&>(*child).renderSign(time);
+            anyItem = true;
+        }
+        if (anyItem) {
+            Item::beginBalls();
+            for (auto& child : children)
+                if (isItemType(child->getType())) static_cast<const Item&>(*child).renderBall();
+            Item::endBalls();
+        }
     }
     if (saveLightState) glPopAttrib();
     glPopMatrix();

@@ -198,6 +198,23 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
     }
     EXPECT_EQ(fieldSize(), 4u);
     EXPECT_EQ(doc.history().undoName(), "Insert Item");
+
+    // The plan outlines each item in its colour: the first in the items'
+    // plan colour, the second, still selected, in red.
+    plan->draw();
+    auto shownAround = [&](float x, float z, int r, int g, int b) {
+        const Pixel centre = at(x, z);
+        for (int dy = -14; dy <= 14; ++dy)
+            for (int dx = -14; dx <= 14; ++dx) {
+                const auto p = gl.pixel(centre.x + dx, 319 - (centre.y + dy));
+                if (std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(shownAround(3, -1, 127, 102, 51));
+    EXPECT_FALSE(shownAround(3, -1, 255, 0, 0));
+    EXPECT_TRUE(shownAround(-1, 3, 255, 0, 0));
 }
 
 TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
