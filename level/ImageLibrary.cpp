@@ -90,9 +90,9 @@ void setTextureImage(GLuint name, const Image& image, TextureSampling sampling) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap));
     // Under software rendering a blend of two mipmap levels costs about a
-    // third more per pixel than one level, and looks the same here: the
-    // field's pictures are mostly shown near their full size. The same
-    // filter both ways spares a sky face the choice per pixel block.
+    // third more per pixel than filtering the nearer level alone, and on
+    // these pictures the two look alike. The same filter both ways spares a
+    // sky face the choice between them per pixel block.
     GLint minification = GL_LINEAR;
     if (sampling == TextureSampling::Mipmapped) minification = GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
