@@ -7,7 +7,7 @@ XVFB_PID=""
 APP_PID=""
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && stop_x
     wait 2>/dev/null
     rm -rf "$WORK"
 }
@@ -23,16 +23,62 @@ fail() {
     exit 1
 }
 
-# start_x [WxHxD]: a screen of its own (1024x768x24 unless given).
+# start_x [WxHxD]: a screen of its own (1024x768x24 unless given), answering
+# clients before this returns. In a parallel run a screen once reported its
+# display number and then refused the program ("Unable to initialize GTK+");
+# so screens start and stop one at a time (a lock shared by every end-to-end
+# test), each is probed with a client before it is used, and a screen that
+# does not answer is replaced. -noreset keeps the probe's disconnection from
+# resetting the server just as the program connects.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
+    local attempt
+    for attempt in 1 2 3; do
+        if (
+            flock -w 60 9 || exit 1
+            try_x "${1:-1024x768x24}"
+        ) 9>"${TMPDIR:-/tmp}/coilquest-e2e-xvfb.lock"; then
+            XVFB_PID=$(cat "$WORK/xvfb.pid")
+            export DISPLAY=":$(head -n 1 "$WORK/display")"
+            return 0
+        fi
+        [ -s "$WORK/xvfb.pid" ] && kill "$(cat "$WORK/xvfb.pid")" 2>/dev/null
+        echo "($CASE: screen attempt $attempt did not answer: $(tail -n 3 "$WORK/xvfb.log" 2>/dev/null))" >&2
+    done
+    fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+}
+
+# stop_x: ends the screen, under the same lock, so that its display number is
+# free again before another test's server looks for one.
+stop_x() {
+    (
+        flock -w 60 9
+        kill "$XVFB_PID" 2>/dev/null
+        for _ in $(seq 50); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+    ) 9>"${TMPDIR:-/tmp}/coilquest-e2e-xvfb.lock"
+}
+
+# try_x WxHxD: starts one server and waits until a client is served (in a
+# subshell: the caller reads the process id from $WORK/xvfb.pid).
+try_x() {
+    rm -f "$WORK/display" "$WORK/xvfb.pid"
+    Xvfb -displayfd 3 -noreset -screen 0 "$1" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" 9>&- &
+    echo $! >"$WORK/xvfb.pid"
+    local pid=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    [ -s "$WORK/display" ] || return 1
+    for _ in $(seq 50); do
+        DISPLAY=":$(head -n 1 "$WORK/display")" xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
 }
 
 # wait_exit SECONDS: waits for the program to end and sets RC.
