@@ -100,6 +100,30 @@ void LevelGroupNode::markSmallItems() {
     }
 }
 
+namespace {
+// The eye's position in the current model coordinates: the point the
+// modelview matrix takes to the origin. False when the matrix cannot be
+// inverted.
+bool eyeInModelSpace(float eye[3]) {
+    float mv[16];  // column-major: entry (r, c) is mv[4c + r]
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    auto a = [&](int r, int c) { return mv[4 * c + r]; };
+    auto det3 = [](auto m) {
+        return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+               m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    };
+    const float det = det3(a);
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    // The eye solves A p = -t (A the upper 3 x 3, t the translation):
+    // Cramer's rule, column k of A replaced by -t.
+    const float t[3] = {-mv[12], -mv[13], -mv[14]};
+    for (int k = 0; k < 3; ++k)
+        eye[k] = det3([&](int r, int c) { return c == k ? t[r] : a(r, c); }) / det;
+    return true;
+}
+}  // namespace
+
 void LevelGroupNode::render(float time) {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
@@ -112,10 +136,27 @@ void LevelGroupNode::render(float time) {
     glPushMatrix();
     if (saveLightState) glPushAttrib(GL_LIGHTING_BIT);
     // Drawing: the solid nodes in their order, each run of walls that
-    // follow each other grouped by surface set-up, then the sky behind
+    // follow each other grouped by surface set-up and nearest first, a floor
+    // after the run of walls that follows it (with the depth test on, what
+    // the walls hide of it is then never textured), then the sky behind
     // them all, then the see-through items over everything.
     walls_.clear();
+    const bool depthTested = glIsEnabled(GL_DEPTH_TEST);
+    CSGNode* heldFloor = nullptr;
     auto drawWalls = [&] {
+        if (depthTested && walls_.size() > 1) {
+            float eye[3];
+            if (eyeInModelSpace(eye)) {
+                auto distance = [&](const Wall* w) {
+                    const float dx = w->x - eye[0], dz = w->z - eye[2];
+                    return dx * dx + dz * dz;
+                };
+                std::stable_sort(walls_.begin(), walls_.end(),
+                                 [&](const Wall* a, const Wall* b) {
+                                     return distance(a) < distance(b);
+                                 });
+            }
+        }
         std::stable_sort(walls_.begin(), walls_.end(),
                          [](const Wall* a, const Wall* b) { return a->surfaceBefore(*b); });
         for (size_t first = 0; first < walls_.size();) {
@@ -125,6 +166,8 @@ void LevelGroupNode::render(float time) {
             first = end;
         }
         walls_.clear();
+        if (heldFloor) heldFloor->render(time);
+        heldFloor = nullptr;
     };
     for (auto& child : children) {
         const int type = child->getType();
@@ -132,7 +175,10 @@ void LevelGroupNode::render(float time) {
             walls_.push_back(static_cast<Wall*>(child.get()));
         } else if (!isItemType(type)) {
             drawWalls();
-            child->render(time);
+            if (type == NODE_FLOOR && depthTested)
+                heldFloor = child.get();
+            else
+                child->render(time);
         }
     }
     drawWalls();
