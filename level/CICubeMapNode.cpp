@@ -1,5 +1,6 @@
 #include "CICubeMapNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ImageLibrary.h"
@@ -7,6 +8,18 @@
 
 const char* const CICubeMapNode::kFaceSuffixes[6] = {"_negx", "_posx", "_negy",
                                                      "_posy", "_negz", "_posz"};
+
+namespace {
+// Whether every pixel of an RGB picture has the same colour, given in `rgb`.
+bool oneColour(const Image& image, unsigned char rgb[3]) {
+    if (image.channels != 3 || image.pixels.size() < 3) return false;
+    const unsigned char* p = image.pixels.data();
+    for (size_t i = 3; i + 2 < image.pixels.size(); i += 3)
+        if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2]) return false;
+    std::copy(p, p + 3, rgb);
+    return true;
+}
+}  // namespace
 
 CICubeMapNode::~CICubeMapNode() {
     for (GLuint name : faceTextures)
@@ -33,7 +46,9 @@ void CICubeMapNode::prepareGL() {
         // Converted to 8-bit RGB so that images with alpha or a palette do
         // not reach GL as garbage.
         const Image face = loadImage(faceFileName(i), ImageChannels::RGB);
-        setTextureImage(faceTextures[i], face.empty() ? grey : face, TextureSampling::SkyFace);
+        const Image& shown = face.empty() ? grey : face;
+        setTextureImage(faceTextures[i], shown, TextureSampling::SkyFace);
+        faceIsFlat[i] = oneColour(shown, flatColour[i]);
     }
     glPopAttrib();
     needsLoad = false;
@@ -101,7 +116,13 @@ void CICubeMapNode::drawFaces() const {
     // view turns up or down from _posz.
     static const float tex[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
     for (int i = 0; i < 6; ++i) {
-        glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
+        if (faceIsFlat[i]) {
+            glDisable(GL_TEXTURE_2D);
+            glColor3ubv(flatColour[i]);
+        } else {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, faceTextures[i]);
+        }
         glBegin(GL_QUADS);
         for (int k = 0; k < 4; ++k) {
             glTexCoord2fv(tex[k]);

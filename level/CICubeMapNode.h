@@ -19,6 +19,10 @@ public:
     static const char* const kFaceSuffixes[6];
 
     GLuint faceTextures[6] = {0, 0, 0, 0, 0, 0};
+    // A face whose picture is one colour throughout is drawn as that colour
+    // without its texture: the same picture, without sampling every pixel.
+    bool faceIsFlat[6] = {false, false, false, false, false, false};
+    unsigned char flatColour[6][3] = {};
     std::string TextureBaseName;
     bool needsLoad = true;
     Matrix4 orientation;

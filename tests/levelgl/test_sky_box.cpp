@@ -151,6 +151,31 @@ TEST_F(SkyBoxTest, SideFacesUprightInAnImageViewerAreUprightInTheSky) {
     }
 }
 
+// A face of one colour is drawn as that colour; a face that differs in a
+// single texel is still drawn from its picture, that texel included.
+TEST_F(SkyBoxTest, OneColourFacesAreFlatAndAnyOtherFaceKeepsItsPicture) {
+    const Rgba8 red{200, 30, 30, 255}, green{20, 220, 40, 255};
+    CICubeMapNode sky;
+    sky.TextureBaseName = dir_ / "speck.tga";
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(writeTga(sky.faceFileName(i), 8, 8, [&](int x, int y) {
+            return i == POSZ && x == 5 && y == 6 ? green : red;
+        }));
+    drawWith(sky, [] {});
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(sky.faceIsFlat[i], i != POSZ) << "face " << i;
+    EXPECT_EQ(sky.flatColour[NEGY][0], 200);
+    EXPECT_EQ(sky.flatColour[NEGY][1], 30);
+    int greenPixels = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const auto p = gl().pixel(x, y);
+            greenPixels += p.g > p.r;  // filtering blends the texel with its neighbours
+        }
+    EXPECT_GT(greenPixels, 10) << "the odd texel of the face ahead shows";
+    EXPECT_TRUE(pixelIs(gl().pixel(64, 3), {200 / 255.0f, 30 / 255.0f, 30 / 255.0f}))
+        << "the flat face below: " << describe(gl().pixel(64, 3));
+}
+
 TEST_F(SkyBoxTest, CameraTranslationAndUniformScaleLeaveThePictureUnchanged) {
     CICubeMapNode sky;
     sky.TextureBaseName = base(0);
