@@ -97,7 +97,6 @@ void CICubeMapNode::drawFaces() const {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_1D);
-    glEnable(GL_TEXTURE_2D);
     glDepthMask(GL_FALSE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     Matrix4 turn = orientation;

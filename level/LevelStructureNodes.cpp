@@ -10,6 +10,7 @@
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelGroupNode.h"
+#include "Matrix4.h"
 #include "Wall.h"
 #include "TexturesNode.h"
 #include "XmlElement.h"
@@ -105,21 +106,21 @@ namespace {
 // modelview matrix takes to the origin. False when the matrix cannot be
 // inverted.
 bool eyeInModelSpace(float eye[3]) {
-    float mv[16];  // column-major: entry (r, c) is mv[4c + r]
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    auto a = [&](int r, int c) { return mv[4 * c + r]; };
-    auto det3 = [](auto m) {
-        return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
-               m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
-               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
-    };
-    const float det = det3(a);
+    // The modelview's upper 3 x 3 part A (GL hands it over column-major),
+    // with row and column 3 of the identity: its determinant is A's.
+    Matrix4 a;
+    glGetFloatv(GL_MODELVIEW_MATRIX, a.m);
+    a.transpose();
+    const float t[3] = {a.at(0, 3), a.at(1, 3), a.at(2, 3)};
+    a.at(0, 3) = a.at(1, 3) = a.at(2, 3) = 0;
+    const float det = a.determinant();
     if (!(std::fabs(det) > 1e-12f)) return false;
-    // The eye solves A p = -t (A the upper 3 x 3, t the translation):
-    // Cramer's rule, column k of A replaced by -t.
-    const float t[3] = {-mv[12], -mv[13], -mv[14]};
-    for (int k = 0; k < 3; ++k)
-        eye[k] = det3([&](int r, int c) { return c == k ? t[r] : a(r, c); }) / det;
+    // The eye solves A p = -t: Cramer's rule, column k of A replaced by -t.
+    for (int k = 0; k < 3; ++k) {
+        Matrix4 ak = a;
+        for (int r = 0; r < 3; ++r) ak.at(r, k) = -t[r];
+        eye[k] = ak.determinant() / det;
+    }
     return true;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 XVFB_PID=""
 APP_PID=""
+X_LOCK="${TMPDIR:-/tmp}/coilquest-e2e-xvfb.lock"  # see start_x
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && stop_x
@@ -36,7 +37,7 @@ start_x() {
         if (
             flock -w 60 9 || exit 1
             try_x "${1:-1024x768x24}"
-        ) 9>"${TMPDIR:-/tmp}/coilquest-e2e-xvfb.lock"; then
+        ) 9>"$X_LOCK"; then
             XVFB_PID=$(cat "$WORK/xvfb.pid")
             export DISPLAY=":$(head -n 1 "$WORK/display")"
             return 0
@@ -57,7 +58,7 @@ stop_x() {
             kill -0 "$XVFB_PID" 2>/dev/null || break
             sleep 0.1
         done
-    ) 9>"${TMPDIR:-/tmp}/coilquest-e2e-xvfb.lock"
+    ) 9>"$X_LOCK"
 }
 
 # try_x WxHxD: starts one server and waits until a client is served (in a

@@ -284,7 +284,7 @@ TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
     EXPECT_LE(differing, 30) << "only edge pixels may round the other way";
 }
 
-// Seen along a row of walls listed far to near behind a floor, every pixel
+// Seen along a row of walls, from either end, behind a floor, every pixel
 // is drawn once: nearer walls go first and the floor after the walls, so
 // what is hidden fails the depth test instead of being drawn and covered.
 // The stencil counts the fragments that pass the depth test at each pixel.
@@ -298,21 +298,30 @@ TEST_F(LevelNodeTest, HiddenFloorAndFartherWallsAreNotDrawnOver) {
     glMatrixMode(GL_PROJECTION);
     gluPerspective(60, 1, 0.5, 60);
     glMatrixMode(GL_MODELVIEW);
-    gluLookAt(0.5, 1.2, 4, 0, 0.3, -10, 0, 1, 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    field.render(1);
-    glDisable(GL_STENCIL_TEST);
-    std::vector<unsigned char> counts(128 * 128);
-    glReadPixels(0, 0, 128, 128, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, counts.data());
-    int drawn = 0, overdrawn = 0;
-    for (unsigned char c : counts) drawn += c > 0, overdrawn += c > 1;
-    EXPECT_GT(drawn, 128 * 128 / 3) << "the floor and the walls fill much of the frame";
-    EXPECT_EQ(overdrawn, 0);
+    const struct {
+        const char* camera;
+        float eyeZ, lookZ;
+    } cases[] = {{"from the south, walls listed far to near", 4, -10},
+                 {"from the north, walls listed near to far", -16, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        glLoadIdentity();
+        gluLookAt(0.5, 1.2, c.eyeZ, 0, 0.3, c.lookZ, 0, 1, 0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        field.render(1);
+        glDisable(GL_STENCIL_TEST);
+        std::vector<unsigned char> counts(128 * 128);
+        glReadPixels(0, 0, 128, 128, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, counts.data());
+        int drawn = 0, overdrawn = 0;
+        for (unsigned char n : counts) drawn += n > 0, overdrawn += n > 1;
+        EXPECT_GT(drawn, 128 * 128 / 3) << "the floor and the walls fill much of the frame";
+        EXPECT_EQ(overdrawn, 0);
+    }
 }
 
 // A ball a few pixels wide on the screen is drawn with fewer faces; one
