@@ -27,8 +27,12 @@ CICubeMapNode::~CICubeMapNode() {
 }
 
 std::string CICubeMapNode::faceFileName(int face) const {
-    size_t dot = TextureBaseName.rfind('.');
-    if (dot == std::string::npos) return TextureBaseName + kFaceSuffixes[face];
+    // Only a dot of the file's own name starts an extension ("../data/sky"
+    // has none).
+    const size_t dot = TextureBaseName.rfind('.');
+    const size_t slash = TextureBaseName.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return TextureBaseName + kFaceSuffixes[face];
     return TextureBaseName.substr(0, dot) + kFaceSuffixes[face] + TextureBaseName.substr(dot);
 }
 

@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "LevelFloor.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 #include "XmlElement.h"
 
@@ -53,11 +54,11 @@ void LevelFloor::xmlWrite(FILE* out) const {
     fprintf(out, "\n/>\n");
 }
 
-void LevelFloor::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    XmlAttributeReader a(e);
-    Width = a.integer("Width");
-    Heigth = a.integer("Heigth");
-    readTextureAttributes(e);
+void LevelFloor::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    Width = a.integer("Width", limits::kFloorSize);
+    Heigth = a.integer("Heigth", limits::kFloorSize);
+    readTextureAttributes(e, factory);
 }
 
 void Wall::setGeometry(float centerX, float centerZ, float w, float d) {
@@ -126,13 +127,13 @@ void Wall::xmlWrite(FILE* out) const {
     fprintf(out, "\n/>\n");
 }
 
-void Wall::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    XmlAttributeReader a(e);
-    x = a.real("CenterX");
+void Wall::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    x = a.real("CenterX", limits::kPosition);
     y = 0;
-    z = a.real("CenterZ");
-    width = a.real("Width");
-    depth = a.real("Depth");
-    orientationAngle = a.real("OrientationAngle");
-    readTextureAttributes(e);
+    z = a.real("CenterZ", limits::kPosition);
+    width = a.real("Width", limits::kWallSize);
+    depth = a.real("Depth", limits::kWallSize);
+    orientationAngle = a.real("OrientationAngle", limits::kAngle);
+    readTextureAttributes(e, factory);
 }

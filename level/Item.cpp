@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include "ValueLimits.h"
 #include "XmlElement.h"
 
 Item::Item(float px, float py, float pz, int type, bool isVisible)
@@ -179,13 +180,15 @@ void Item::xmlWrite(FILE* out) const {
             itemType, x, y, z, respawnTime, timeToLive, amount);
 }
 
-void Item::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    XmlAttributeReader a(e);
-    itemType = a.integer("ItemTypeID");
-    x = a.real("PosX");
-    y = a.real("PosY");
-    z = a.real("PosZ");
-    respawnTime = a.real("RespawnTime");
-    timeToLive = a.real("TTLBeforePicked");
-    amount = a.real("Amount");
+void Item::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    // The type stays as read: one the game does not play keeps the item out
+    // of play, and the level check reports it.
+    itemType = e.attrInt("ItemTypeID");
+    BoundedReader a(e, factory);
+    x = a.real("PosX", limits::kPosition);
+    y = a.real("PosY", limits::kPosition);
+    z = a.real("PosZ", limits::kPosition);
+    respawnTime = a.real("RespawnTime", limits::kItemTime);
+    timeToLive = a.real("TTLBeforePicked", limits::kItemTime);
+    amount = a.real("Amount", limits::kItemAmount);
 }

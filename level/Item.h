@@ -39,7 +39,12 @@ public:
     // Editor and game constructor: special items come back after 20 seconds.
     Item(float px, float py, float pz, int type, bool isVisible);
 
-    int getType() const override { return itemType; }
+    int getType() const override { return NODE_ITEM; }
+    // One of the six item types the game plays; an item of any other type
+    // is kept and written back but stays out of play (the level check
+    // reports it as an error).
+    bool knownType() const { return itemType >= ITEM_NORMAL && itemType <= ITEM_DECREASE_SPEED; }
+    bool isSpecial() const { return itemType >= ITEM_LIFE_EXTRA && itemType <= ITEM_DECREASE_SPEED; }
     // How many pixels wide an item's ball must be to be drawn with every face.
     static constexpr float kSmallBallRadius = 3.0f;
     // Builds the three display lists (sphere, unit cube, small sphere).

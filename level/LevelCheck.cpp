@@ -20,7 +20,7 @@
 
 namespace {
 // More lights than OpenGL guarantees.
-constexpr int kMaxLights = 8;
+constexpr int kMaxLights = CSGLight::kMaxLights;
 // The snake's head and tail together are this long: a shorter snake has no body.
 constexpr float kHeadAndTailLength = 3.0f;
 
@@ -168,7 +168,12 @@ void checkPlacement(const LevelReader& reader, const LevelSurvey& s, Checker& c)
     }
     for (const auto& i : s.items) {
         const int type = i.node->itemType;
-        if (type < ITEM_LIFE_EXTRA || type > ITEM_DECREASE_SPEED)
+        if (!i.node->knownType())
+            c.error(format("%s: ItemTypeID %d is not an item type (16 to 21): the item never "
+                           "comes into play",
+                           itemName(i).c_str(), type),
+                    i.node);
+        else if (!i.node->isSpecial())
             c.warning(format("%s: ItemTypeID %d is not a special item type (17 to 21)",
                              itemName(i).c_str(), type),
                       i.node);
@@ -227,13 +232,17 @@ std::vector<Finding> checkLoad(const LevelLoadResult& load) {
     }
     const std::string messages = load.messageText(), skipped = load.echoedText();
     if (!load.ok) {
-        if (lines(messages).empty())
-            c.error("cannot be parsed: an end tag names another element than its start tag");
         for (const std::string& m : lines(messages)) c.error(m);
         return findings;
     }
-    // The reader read the file but said something (e.g. a texture list cut short).
-    for (const std::string& m : lines(messages)) c.warning(m);
+    // The reader read the file but said something: a number it had to bring
+    // into the range the programs honour is an error, anything else a warning.
+    for (const XmlDiagnostic& d : load.diagnostics) {
+        if (d.kind == XmlDiagnostic::Limit)
+            c.error(d.text);
+        else if (d.kind == XmlDiagnostic::Message)
+            for (const std::string& m : lines(d.text)) c.warning(m);
+    }
     if (!skipped.empty())
         c.warning("characters skipped inside a tag or comment: " + quoted(skipped));
     return findings;

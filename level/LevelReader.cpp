@@ -60,7 +60,8 @@ LevelLoadResult LevelReader::read(XmlParseResult parsed) {
 std::string LevelLoadResult::messageText() const {
     std::string text;
     for (const XmlDiagnostic& d : diagnostics)
-        if (d.kind == XmlDiagnostic::Message) text += d.text + "\n";
+        if (d.kind == XmlDiagnostic::Message || d.kind == XmlDiagnostic::Limit)
+            text += d.text + "\n";
     return text;
 }
 
@@ -69,7 +70,7 @@ std::string LevelLoadResult::echoedText() const {
     for (const XmlDiagnostic& d : diagnostics) {
         if (d.kind == XmlDiagnostic::Echo)
             text += d.text;
-        else if (d.kind != XmlDiagnostic::Message)
+        else if (d.kind == XmlDiagnostic::Notice)
             text += d.text + "\n";
     }
     return text;

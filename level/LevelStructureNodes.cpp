@@ -11,6 +11,7 @@
 #include "Item.h"
 #include "LevelGroupNode.h"
 #include "Matrix4.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 #include "TexturesNode.h"
 #include "XmlElement.h"
@@ -26,16 +27,16 @@ void GameSettingsNode::xmlWrite(FILE* out) const {
             snakeInitialVelocity);
 }
 
-void GameSettingsNode::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    XmlAttributeReader a(e);
-    normalItemsNumber = a.integer("NormalItemsNumber");
-    snakeInitialPosX = a.real("SnakeInitialPosX");
-    snakeInitialPosY = a.real("SnakeInitialPosY");
-    snakeInitialPosZ = a.real("SnakeInitialPosZ");
-    snakeInitialOrientationAngle = a.real("SnakeInitialOrientationAngle");
-    snakeTurningAngle = a.real("SnakeTurningAngle");
-    snakeInitialLength = a.real("SnakeInitialLength");
-    snakeInitialVelocity = a.real("SnakeInitialVelocity");
+void GameSettingsNode::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    normalItemsNumber = a.integer("NormalItemsNumber", limits::kNormalItems);
+    snakeInitialPosX = a.real("SnakeInitialPosX", limits::kPosition);
+    snakeInitialPosY = a.real("SnakeInitialPosY", limits::kPosition);
+    snakeInitialPosZ = a.real("SnakeInitialPosZ", limits::kPosition);
+    snakeInitialOrientationAngle = a.real("SnakeInitialOrientationAngle", limits::kAngle);
+    snakeTurningAngle = a.real("SnakeTurningAngle", limits::kTurningAngle);
+    snakeInitialLength = a.real("SnakeInitialLength", limits::kInitialLength);
+    snakeInitialVelocity = a.real("SnakeInitialVelocity", limits::kInitialVelocity);
 }
 
 void TexturesNode::xmlWrite(FILE* out) const {
@@ -47,14 +48,8 @@ void TexturesNode::xmlWrite(FILE* out) const {
 
 void TexturesNode::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
     textures.clear();
-    int n = e.attrInt("NumTextures");
+    const int n = BoundedReader(e, factory).integer("NumTextures", limits::kTextureSlots);
     if (n <= 0) return;
-    if (n > kMaxTextures) {
-        factory.warn(e, "TexturesNode: NumTextures is " + std::to_string(n) + "; only the first " +
-                            std::to_string(kMaxTextures) +
-                            " entries are read, the rest is ignored");
-        n = kMaxTextures;
-    }
     textures.reserve(n);
     char key[16];
     for (int k = 1; k <= n; ++k) {
@@ -91,8 +86,9 @@ void LevelGroupNode::markSmallItems() {
     const bool perspective = p[11] != 0;
     const float pixelsPerUnit = p[5] * viewport[3] / 2.0f;  // at eye distance 1
     for (auto& child : children) {
-        if (!isItemType(child->getType())) continue;
-        auto& item = static_cast<Item&>(*child);
+        auto* found = dynamic_cast<Item*>(child.get());
+        if (!found) continue;
+        Item& item = *found;
         const float cy = item.y + item.size;
         const float eyeZ = mv[2] * item.x + mv[6] * cy + mv[10] * item.z + mv[14];
         float radius = item.size * pixelsPerUnit;
@@ -171,12 +167,11 @@ void LevelGroupNode::render(float time) {
         heldFloor = nullptr;
     };
     for (auto& child : children) {
-        const int type = child->getType();
-        if (type == NODE_WALL) {
-            walls_.push_back(static_cast<Wall*>(child.get()));
-        } else if (!isItemType(type)) {
+        if (auto* wall = dynamic_cast<Wall*>(child.get())) {
+            walls_.push_back(wall);
+        } else if (!dynamic_cast<const Item*>(child.get())) {
             drawWalls();
-            if (type == NODE_FLOOR && depthTested)
+            if (child->getType() == NODE_FLOOR && depthTested)
                 heldFloor = child.get();
             else
                 child->render(time);
@@ -188,20 +183,21 @@ void LevelGroupNode::render(float time) {
     if (time == PLAN_VIEW_TIME) {
         // The plan shows every item as a cube of its own colour.
         for (auto& child : children)
-            if (isItemType(child->getType())) child->render(time);
+            if (dynamic_cast<const Item*>(child.get())) child->render(time);
     } else {
         // Every item's sign, then every ball with one sphere-map set-up: the
         // set-up costs more than a ball.
         bool anyItem = false;
         for (auto& child : children) {
-            if (!isItemType(child->getType())) continue;
-            static_cast<const Item&>(*child).renderSign(time);
+            const auto* item = dynamic_cast<const Item*>(child.get());
+            if (!item) continue;
+            item->renderSign(time);
             anyItem = true;
         }
         if (anyItem) {
             Item::beginBalls();
             for (auto& child : children)
-                if (isItemType(child->getType())) static_cast<const Item&>(*child).renderBall();
+                if (const auto* item = dynamic_cast<const Item*>(child.get())) item->renderBall();
             Item::endBalls();
         }
     }

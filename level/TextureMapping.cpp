@@ -1,14 +1,21 @@
 #include "TextureMapping.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "CSGNode.h"
+#include "ValueLimits.h"
 #include "XmlElement.h"
 
 void TextureMapping::setRotation(float degrees) {
-    int n = static_cast<int>(degrees);  // truncated toward zero
-    int q = n / 360;
-    rotation_ = degrees - 360.0f * q;
+    // Whole turns counted from the angle truncated toward zero, in floating
+    // point: any finite angle keeps its sign and its part of a turn.
+    if (!std::isfinite(degrees)) {
+        rotation_ = 0;
+        return;
+    }
+    const double turns = std::trunc(std::trunc(double(degrees)) / 360.0);
+    rotation_ = float(double(degrees) - 360.0 * turns);
 }
 
 // With colour tracking on, GL copies a glColor into the material only when
@@ -69,12 +76,14 @@ void TextureMapping::writeTextureAttributes(FILE* out) const {
             textureID_, translationS_, translationT_, scaleS_, scaleT_, rotation_);
 }
 
-void TextureMapping::readTextureAttributes(const XmlElement& e) {
-    XmlAttributeReader a(e);
-    textureID_ = a.integer("TextureID");
-    translationS_ = a.real("TexTX");
-    translationT_ = a.real("TexTY");
-    scaleS_ = a.real("TexScaleX");
-    scaleT_ = a.real("TexScaleY");
-    rotation_ = a.real("TexRotationAngleDeg");  // stored as read, without reduction
+void TextureMapping::readTextureAttributes(const XmlElement& e, CSGNodeFactory& factory) {
+    // The slot stays as read: the level check reports one outside the list.
+    textureID_ = e.attrInt("TextureID");
+    BoundedReader a(e, factory);
+    translationS_ = a.real("TexTX", limits::kTexturePlacement);
+    translationT_ = a.real("TexTY", limits::kTexturePlacement);
+    scaleS_ = a.real("TexScaleX", limits::kTexturePlacement);
+    scaleT_ = a.real("TexScaleY", limits::kTexturePlacement);
+    // Stored as read, without reduction.
+    rotation_ = a.real("TexRotationAngleDeg", limits::kAngle);
 }

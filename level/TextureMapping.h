@@ -5,6 +5,7 @@
 #include <cstdio>
 
 struct XmlElement;
+class CSGNodeFactory;
 
 // Copies the current colour into the material when colour tracking is on.
 void syncColorMaterial();
@@ -42,7 +43,7 @@ protected:
 
     // The texture attributes of a floor or wall element.
     void writeTextureAttributes(FILE* out) const;
-    void readTextureAttributes(const XmlElement& e);
+    void readTextureAttributes(const XmlElement& e, CSGNodeFactory& factory);
 
     int textureID_ = 0;
     GLuint textureName_ = 0;

@@ -409,11 +409,22 @@ bool XmlTreeBuilder::content() {
     if (tok_ == TOK_NAME) return elementTail();
     if (!expect(TOK_SLASH) || tok_ != TOK_NAME) return fail();
     const std::string_view endName(scanner_.tokenText(), scanner_.tokenLength());
-    const bool same = open_[openCount_ - 1].element.name == endName;
+    const std::string_view openName = open_[openCount_ - 1].element.name;
+    const bool same = openName == endName;
+    const int endLine = scanner_.line();
+    // The token's text is the scanner's: kept before it moves on.
+    const std::string mismatch =
+        same ? std::string()
+             : "line " + std::to_string(endLine) + ": end tag </" +
+                   std::string(endName.substr(0, 200)) + "> does not match <" +
+                   std::string(openName.substr(0, 200)) + ">";
     if (!shift() || !advance() || tok_ != TOK_GREATER || !shift()) return fail();
-    // An end tag naming another element fails silently, and nothing after
-    // it is read.
-    if (!same) return false;
+    // An end tag naming another element ends the parse; nothing after it is read.
+    if (!same) {
+        if (!reported_) diagnostics_.push_back({XmlDiagnostic::Message, endLine, mismatch});
+        reported_ = true;
+        return false;
+    }
     depth_ -= 8;
     closeElement();
     return advance() || fail();

@@ -35,9 +35,8 @@ private:
 };
 
 // The outcome of a parse: the document when the text is a level file's
-// element tree, and everything the parse said. A parse that fails says why,
-// except for an end tag that names another element than its start tag,
-// which fails silently, and a file that cannot be opened (`opened`).
+// element tree, and everything the parse said. A parse that fails says why
+// (where and what), and a file that cannot be opened says so (`opened`).
 struct XmlParseResult {
     std::unique_ptr<XmlDocument> document;
     std::vector<XmlDiagnostic> diagnostics;

@@ -52,8 +52,11 @@ std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, 
 }
 
 float wrapped(float v, float size) {
-    if (size <= 0) return v;
+    if (!(size > 0) || !std::isfinite(v)) return v;
+    // Whole floors taken away at once: far from the floor a step at a time
+    // would take as many steps as floors.
     const float half = size / 2;
+    if (v < -half || v > half) v -= size * std::round(v / size);
     while (v < -half) v += size;
     while (v > half) v -= size;
     return v;
@@ -67,8 +70,9 @@ void Autopilot::collect(CSGGroup& group) {
         if (type == NODE_WALL) {
             if (auto* w = dynamic_cast<const Wall*>(&node))
                 walls_.push_back(wallRectangle(w->x, w->z, w->width, w->depth, w->orientationAngle));
-        } else if (type == ITEM_NORMAL) {
-            if (auto* item = dynamic_cast<const Item*>(&node)) items_.push_back(Target{item->x, item->z});
+        } else if (type == NODE_ITEM) {
+            const auto* item = dynamic_cast<const Item*>(&node);
+            if (item && item->itemType == ITEM_NORMAL) items_.push_back(Target{item->x, item->z});
         }
     });
 }

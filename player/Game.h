@@ -131,14 +131,20 @@ public:
     // when the snake crashed.
     bool updateLevelNodes(CSGGroup& group);
     // Gives a normal item a random free place. Gives up after a bounded number
-    // of draws (keeping the last place drawn) and returns false then.
-    bool placeNormalItem(Item& item);
+    // of draws (keeping the last place drawn) and returns false then. Each
+    // draw tests the item against every node of the field: `work` is the
+    // number of such tests the caller still allows, and is reduced by the
+    // tests made (one placement alone may make kPlacementWork).
+    bool placeNormalItem(Item& item, long* work = nullptr);
     bool isPlacementBlocked(CSGGroup& group, const Item& item) const;
 
     // The loaded level's snake, or nullptr.
     Snake* snakeBody() const;
 
     static constexpr int kPlacementAttempts = 10000;
+    // Node tests a placement, and all the placements of a level's load
+    // together, may make: some tens of milliseconds.
+    static constexpr long kPlacementWork = 4'000'000;
 
 private:
     // Loads a plain level file without reporting a failure.

@@ -1,5 +1,6 @@
 // The level pass of every game frame (walls, the snake's own body, items),
 // item placement and the effects of special items.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -17,8 +18,6 @@
 namespace {
 // The factor 1/32767 as the single-precision constant the placement uses.
 constexpr float kRandScale = 3.0518509e-05f;
-
-bool isKnownItem(int type) { return type >= ITEM_NORMAL && type <= ITEM_DECREASE_SPEED; }
 
 CollisionRectangle rectangleOf(const Wall& wall) {
     return wallRectangle(wall.x, wall.z, wall.width, wall.depth, wall.orientationAngle);
@@ -42,12 +41,11 @@ bool Game::updateLevelNodes(CSGGroup& group) {
                 sound_.play(Cue::Crash);
                 return NodeWalk::Stop;
             }
-        } else if (isItemType(type)) {
-            // Codes with the item bit beyond the six known types are ignored.
-            if (!isKnownItem(type)) return NodeWalk::Continue;
+        } else if (type == NODE_ITEM) {
+            // An item of a type the game does not know stays out of play.
             auto* item = dynamic_cast<Item*>(&node);
-            if (!item) return NodeWalk::Continue;
-            if (type == ITEM_NORMAL) {
+            if (!item || !item->knownType()) return NodeWalk::Continue;
+            if (item->itemType == ITEM_NORMAL) {
                 if (!s->headHits(item->x, item->z, item->size)) return NodeWalk::Continue;
                 sound_.play(Cue::NormalItem);
                 const SkillRow& row = SkillTable::row(skill);
@@ -110,12 +108,19 @@ void Game::applyItemEffect(Item& item) {
     }
 }
 
-bool Game::placeNormalItem(Item& item) {
+bool Game::placeNormalItem(Item& item, long* work) {
     const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
     const float w = floor ? static_cast<float>(floor->Width) : 0.0f;
     const float h = floor ? static_cast<float>(floor->Heigth) : 0.0f;
     CSGGroup* group = levelReader ? levelReader->levelGroup : nullptr;
-    for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
+    long nodes = 1;
+    if (group) forEachNode(std::as_const(*group), [&](const CSGNode&) { ++nodes; });
+    long ownWork = kPlacementWork;
+    long& left = work ? *work : ownWork;
+    const long affordable = std::max(1L, left / nodes);
+    const int attempts = int(std::min<long>(kPlacementAttempts, affordable));
+    left = std::max(0L, left - long(attempts) * nodes);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         const int r1 = gameRandom();
         item.z = h / 2 - r1 * kRandScale * h;
         const int r2 = gameRandom();
@@ -134,10 +139,9 @@ bool Game::isPlacementBlocked(CSGGroup& group, const Item& item) const {
             const auto* wall = dynamic_cast<const Wall*>(&node);
             if (wall && circleTouchesRectangle(item.x, item.z, item.size, rectangleOf(*wall)))
                 return NodeWalk::Stop;
-        } else if (isItemType(type)) {
-            if (!isKnownItem(type)) return NodeWalk::Continue;
+        } else if (type == NODE_ITEM) {
             const auto* other = dynamic_cast<const Item*>(&node);
-            if (!other) return NodeWalk::Continue;
+            if (!other || !other->knownType()) return NodeWalk::Continue;
             const float dx = other->x - item.x, dz = other->z - item.z;
             const float reach = other->size + item.size;
             if (dx * dx + dz * dz < reach * reach) return NodeWalk::Stop;

@@ -17,8 +17,6 @@
 #include "Wall.h"
 
 namespace {
-bool isSpecialItem(int type) { return type >= ITEM_LIFE_EXTRA && type <= ITEM_DECREASE_SPEED; }
-
 void printLevelUnreadable(const char* path) {
     std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path);
     std::fflush(stdout);
@@ -102,12 +100,19 @@ bool Game::readLevel(const char* path) {
     const Snake& s = *snakeBody();
     minimumLength = s.headLength() + s.tailLength() + 2 * static_cast<float>(M_PI) * s.radius;
 
+    // All the placements of a load share one budget: a crowded field loads
+    // at once, its last items where their last draw put them.
+    long work = kPlacementWork;
+    int crowded = 0;
     for (int i = 0; i < reader.gameSettings->normalItemsNumber; ++i) {
         auto item = std::make_unique<Item>();
         item->itemType = ITEM_NORMAL;
-        placeNormalItem(*item);
+        if (!placeNormalItem(*item, &work)) ++crowded;
         reader.levelGroup->append(std::move(item));
     }
+    if (crowded > 0)
+        std::fprintf(stderr, "%s: %d of %d normal items found no free place\n", path, crowded,
+                     reader.gameSettings->normalItemsNumber);
     resetCamera();
     running = false;
     return true;
@@ -123,9 +128,8 @@ void Game::unloadLevel() {
 
 void Game::hideSpecialItems(CSGGroup& group) {
     forEachNode(group, [](CSGNode& node) {
-        if (!isSpecialItem(node.getType())) return;
         auto* item = dynamic_cast<Item*>(&node);
-        if (!item) return;
+        if (!item || !item->isSpecial()) return;
         item->visible = false;
         const float r = gameRandom() / 32767.0f;
         item->hideTime = -(r * item->respawnTime * 0.5f);
@@ -152,8 +156,9 @@ void Game::placeItems() {
 }
 
 void Game::placeItems(CSGGroup& group) {
-    forEachNode(group, [this](CSGNode& node) {
-        if (node.getType() != ITEM_NORMAL) return;
-        if (auto* item = dynamic_cast<Item*>(&node)) placeNormalItem(*item);
+    long work = kPlacementWork;
+    forEachNode(group, [this, &work](CSGNode& node) {
+        auto* item = dynamic_cast<Item*>(&node);
+        if (item && item->itemType == ITEM_NORMAL) placeNormalItem(*item, &work);
     });
 }

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "ValueLimits.h"
 #include "XmlElement.h"
 
 void CSGLight::render(float) {
+    // A light beyond the eight GL guarantees would name another capability.
+    if (lightIndex < 0 || lightIndex >= kMaxLights) return;
     GLenum light = GL_LIGHT0 + lightIndex;
     glEnable(light);
     glLightfv(light, GL_DIFFUSE, diffuse);
@@ -20,8 +23,8 @@ void writeVec(FILE* out, const char* prefix, const float v[4]) {
     fprintf(out, "%s0= \"%f\" %s1= \"%f\" %s2= \"%f\" %s3= \"%f\" \n", prefix, v[0], prefix, v[1],
             prefix, v[2], prefix, v[3]);
 }
-void readVec(const XmlElement& e, const char* prefix, float v[4]) {
-    for (int i = 0; i < 4; ++i) v[i] = e.attrFloat(prefix + std::to_string(i));
+void readVec(BoundedReader& a, const char* prefix, float v[4]) {
+    for (int i = 0; i < 4; ++i) v[i] = a.real(prefix + std::to_string(i), limits::kAnyNumber);
 }
 }  // namespace
 
@@ -34,9 +37,10 @@ void CSGLight::xmlWrite(FILE* out) const {
     fprintf(out, "/>\n");
 }
 
-void CSGLight::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    readVec(e, "DC", diffuse);
-    readVec(e, "AC", ambient);
-    readVec(e, "SC", specular);
-    readVec(e, "PT", position);
+void CSGLight::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    readVec(a, "DC", diffuse);
+    readVec(a, "AC", ambient);
+    readVec(a, "SC", specular);
+    readVec(a, "PT", position);
 }

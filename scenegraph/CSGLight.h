@@ -6,6 +6,8 @@
 // colours and position when drawn.
 class CSGLight : public CSGNode {
 public:
+    // The lights OpenGL guarantees; a light of a higher index draws nothing.
+    static constexpr int kMaxLights = 8;
     int lightIndex = 0;
     float position[4] = {0, 0, 1, 0};
     float ambient[4] = {0, 0, 0, 1};

@@ -5,14 +5,15 @@
 struct XmlElement;
 class CSGNodeFactory;
 
-// Type codes returned by getType().
+// Kind codes returned by getType(): each is a fact of the node's class,
+// never a number read from a file (an item's ItemTypeID is data of the item).
 enum CSGNodeType {
     NODE_PLAIN = 0,
     NODE_GROUP = 1,
     NODE_FLOOR = 2,
     NODE_WALL = 3,
     NODE_SNAKE = 4,
-    NODE_ITEM_BIT = 16,  // every item type has this bit set
+    NODE_ITEM = 16,
     NODE_START_MARKER = 256,
 };
 
@@ -31,4 +32,4 @@ public:
     virtual void xmlRead(const XmlElement& element, CSGNodeFactory& factory) = 0;
 };
 
-inline bool isItemType(int type) { return (type & NODE_ITEM_BIT) != 0; }
+inline bool isItemType(int type) { return type == NODE_ITEM; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CSGNodeFactory.h"
+#include "ValueLimits.h"
 #include "XmlElement.h"
 
 void CSGTranslation::render(float) { glTranslatef(VX, VY, VZ); }
@@ -13,10 +14,11 @@ void CSGTranslation::xmlWrite(FILE* out) const {
     fprintf(out, "<CSGTranslation\n  VX = \"%f\" VY = \"%f\" VZ = \"%f\" \n/>\n", VX, VY, VZ);
 }
 
-void CSGTranslation::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    VX = e.attrFloat("VX");
-    VY = e.attrFloat("VY");
-    VZ = e.attrFloat("VZ");
+void CSGTranslation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    VX = a.real("VX", limits::kPosition);
+    VY = a.real("VY", limits::kPosition);
+    VZ = a.real("VZ", limits::kPosition);
 }
 
 void CSGRotation::render(float) { glRotatef(AngleDeg, AxisX, AxisY, AxisZ); }
@@ -26,11 +28,12 @@ void CSGRotation::xmlWrite(FILE* out) const {
             AxisX, AxisY, AxisZ, AngleDeg);
 }
 
-void CSGRotation::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    AxisX = e.attrFloat("AxisX");
-    AxisY = e.attrFloat("AxisY");
-    AxisZ = e.attrFloat("AxisZ");
-    AngleDeg = e.attrFloat("AngleDeg");
+void CSGRotation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    AxisX = a.real("AxisX", limits::kAnyNumber);
+    AxisY = a.real("AxisY", limits::kAnyNumber);
+    AxisZ = a.real("AxisZ", limits::kAnyNumber);
+    AngleDeg = a.real("AngleDeg", limits::kAngle);
 }
 
 void CSGTransformation::render(float) {
@@ -61,12 +64,13 @@ void CSGAnimRotation::xmlWrite(FILE* out) const {
             AxisX, AxisY, AxisZ, AngularSpeedDPS, StartAngleDeg);
 }
 
-void CSGAnimRotation::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    AxisX = e.attrFloat("AxisX");
-    AxisY = e.attrFloat("AxisY");
-    AxisZ = e.attrFloat("AxisZ");
-    AngularSpeedDPS = e.attrFloat("AngularSpeedDPS");
-    StartAngleDeg = e.attrFloat("StartAngleDeg");
+void CSGAnimRotation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    AxisX = a.real("AxisX", limits::kAnyNumber);
+    AxisY = a.real("AxisY", limits::kAnyNumber);
+    AxisZ = a.real("AxisZ", limits::kAnyNumber);
+    AngularSpeedDPS = a.real("AngularSpeedDPS", limits::kAngularSpeed);
+    StartAngleDeg = a.real("StartAngleDeg", limits::kAngle);
 }
 
 void CSGAnimZPrecession::render(float t) {
@@ -81,10 +85,11 @@ void CSGAnimZPrecession::xmlWrite(FILE* out) const {
             DeclinationDeg, AngularSpeedDPS, StartAngleDeg);
 }
 
-void CSGAnimZPrecession::xmlRead(const XmlElement& e, CSGNodeFactory&) {
-    DeclinationDeg = e.attrFloat("DeclinationDeg");
-    AngularSpeedDPS = e.attrFloat("AngularSpeedDPS");
-    StartAngleDeg = e.attrFloat("StartAngleDeg");
+void CSGAnimZPrecession::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
+    BoundedReader a(e, factory);
+    DeclinationDeg = a.real("DeclinationDeg", limits::kAngle);
+    AngularSpeedDPS = a.real("AngularSpeedDPS", limits::kAngularSpeed);
+    StartAngleDeg = a.real("StartAngleDeg", limits::kAngle);
 }
 
 void xmlMatrixRead(const XmlElement& e, const std::string& label, Matrix4& matrix,
@@ -97,11 +102,12 @@ void xmlMatrixRead(const XmlElement& e, const std::string& label, Matrix4& matri
         return;
     }
     char key[4] = {'a', '0', '0', 0};
+    BoundedReader a(e, factory);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             key[1] = char('0' + r);
             key[2] = char('0' + c);
-            matrix.at(r, c) = e.attrFloat(key);
+            matrix.at(r, c) = a.real(key, limits::kAnyNumber);
         }
 }
 

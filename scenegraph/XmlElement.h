@@ -11,11 +11,13 @@
 // an `Echo` holds characters the scanner found no place for and passed
 // through (a stray character inside a tag, a dash before a line break in a
 // comment); a `Notice` is a remark of the reader the programs print on
-// standard output (a matrix with another label than expected). Programs
-// print messages on standard error, echoes and notices on standard output
+// standard output (a matrix with another label than expected); a `Limit` is
+// a number outside the range the programs can honour, which the reader
+// brought to that range (an error of the level). Programs print messages and
+// limits on standard error, echoes and notices on standard output
 // (printDiagnostics).
 struct XmlDiagnostic {
-    enum Kind { Message, Echo, Notice };
+    enum Kind { Message, Echo, Notice, Limit };
     Kind kind;
     int line;          // the line the scanner was on; 0 when none applies
     std::string text;  // a message's whole text ("parse error at line 3"), or the characters

@@ -10,7 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev libtinyxml2-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick libx11-dev libxfixes-dev
-  fonts-dejavu-core
+  fonts-dejavu-core xclip libinih-dev libsdl2-dev vorbis-tools
+  desktop-file-utils appstream lintian help2man dpkg-dev fakeroot
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "LevelGroupNode.h"
 #include "PlanGrid.h"
 #include "PlanView.h"
+#include "LevelFloor.h"
 #include "Wall.h"
 
 namespace {
@@ -206,7 +207,7 @@ void CEditGLView::releaseMouse() {
 void CEditGLView::startDrag(int x, int y) {
     PlacedNode* node = doc_.selected;
     // The floor's position is not part of the level: it is never moved.
-    if (!node || node->getType() == NODE_FLOOR) return;
+    if (!node || dynamic_cast<const LevelFloor*>(node)) return;
     const WorldPoint p = UnprojectPoint(x, y);
     dragNode_ = node;
     fromX_ = node->x;
@@ -230,8 +231,9 @@ void CEditGLView::finishDrag() {
 void CEditGLView::startWall(int x, int y) {
     const WorldPoint p = gridPoint(x, y, false);
     const float X = p.X, Z = p.Z;
-    auto* wall = static_cast<Wall*>(
-        doc_.level->levelGroup->append(std::make_unique<Wall>(X, Z, 0.0f, 0.0f)));
+    auto created = std::make_unique<Wall>(X, Z, 0.0f, 0.0f);
+    Wall* wall = created.get();
+    doc_.level->levelGroup->append(std::move(created));
     doc_.select(wall);
     setStatus(format("Creazione WALL: start creation point = (%f, %f)", X, Z));
     wallStartX_ = X;

@@ -30,9 +30,8 @@ namespace {
 constexpr const char* kDefaultCubeMap = "../data/CubeMaps/Special/default.png";
 
 TextureMapping* mappingOf(CSGNode* node) {
-    if (!node) return nullptr;
-    if (node->getType() == NODE_WALL) return static_cast<Wall*>(node);
-    if (node->getType() == NODE_FLOOR) return static_cast<LevelFloor*>(node);
+    if (auto* wall = dynamic_cast<Wall*>(node)) return wall;
+    if (auto* floor = dynamic_cast<LevelFloor*>(node)) return floor;
     return nullptr;
 }
 
@@ -553,19 +552,18 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
 bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     tellObservers([](DocumentObserver& o) { o.endGestures(); });
     if (!level || !selected) return false;
-    const int type = selected->getType();
-    if (type == NODE_FLOOR || type == NODE_START_MARKER) return false;
+    if (dynamic_cast<LevelFloor*>(selected) || dynamic_cast<SnakeStartMarker*>(selected))
+        return false;
     unsigned position = 0;
     CSGGroup* parent = nullptr;
     if (!level->rootGroup.findNode(selected, position, parent)) return false;
     CSGNode* node = selected;
     auto command = std::make_unique<NodeCommand>(stepName, *this, *parent, position, node, false);
-    if (type == NODE_WALL) {
+    if (auto* wall = dynamic_cast<Wall*>(node)) {
         // The first time, the wall's reference is dropped as always (its slot
         // freed when it was the last); redo and undo put the table back.
         auto before = std::make_shared<TableState>(TableState::of(textures));
         auto after = std::make_shared<std::optional<TableState>>();
-        auto* wall = static_cast<Wall*>(node);
         command->onTake = [this, wall, before, after] {
             if (!*after) {
                 textures.release(wall->getTextureID());
@@ -684,8 +682,7 @@ void CLevelMapDoc::changeItemType(Item* item, int type) {
 
 std::string CLevelMapDoc::selectionText() const {
     if (!selected) return {};
-    const int type = selected->getType();
-    if (type != NODE_WALL && !isItemType(type)) return {};
+    if (!dynamic_cast<const Wall*>(selected) && !dynamic_cast<const Item*>(selected)) return {};
     return levelclipboard::fragmentText({selected}, textures);
 }
 

@@ -10,6 +10,7 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "SnakeStartMarker.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 
 using namespace selectionform;
@@ -42,13 +43,14 @@ constexpr Kind kMarker{"SNAKE_START_POSITION", false, false, true, -1, true};
 
 Kind kindOf(const PlacedNode* node) {
     if (!node) return kNone;
-    const int type = node->getType();
-    if (type == NODE_FLOOR) return kFloor;
-    if (type == NODE_WALL) return kWall;
-    if (type == NODE_START_MARKER) return kMarker;
-    for (int i = 0; i < 5; ++i) {
-        const auto& entry = CSelectionFormView::kItemTypes[i];
-        if (entry.type == type) return {entry.label, false, false, false, i, true};
+    if (dynamic_cast<const LevelFloor*>(node)) return kFloor;
+    if (dynamic_cast<const Wall*>(node)) return kWall;
+    if (dynamic_cast<const SnakeStartMarker*>(node)) return kMarker;
+    if (const auto* item = dynamic_cast<const Item*>(node)) {
+        for (int i = 0; i < 5; ++i) {
+            const auto& entry = CSelectionFormView::kItemTypes[i];
+            if (entry.type == item->itemType) return {entry.label, false, false, false, i, true};
+        }
     }
     return kUnknown;
 }
@@ -71,6 +73,11 @@ constexpr AmountRange kAmountRanges[] = {
 double reduceAngle(double v) {
     if (v < 360 && v > -360) return v;
     return v - 360.0 * std::trunc(std::trunc(v) / 360.0);
+}
+
+std::string angleMessage() {
+    return "Not a valid value for selection angle! (valid range: " + limits::kAngle.rangeText() +
+           " degrees)";
 }
 
 }  // namespace
@@ -151,9 +158,13 @@ void CSelectionFormView::Apply() {
                   wall->width);
         read.real(kDepth, 1, 99,
                   "Not a valid value for selection heigth! (valid range: 1-99 units)", wall->depth);
-        edits.set(wall->orientationAngle, float(reduceAngle(read.real(kAngle))));
+        double angle = 0;
+        if (read.real(kAngle, limits::kAngle, angleMessage(), angle))
+            edits.set(wall->orientationAngle, float(reduceAngle(angle)));
     } else if (auto* marker = dynamic_cast<SnakeStartMarker*>(node)) {
-        edits.set(marker->heading, float(reduceAngle(read.real(kAngle))));
+        double angle = 0;
+        if (read.real(kAngle, limits::kAngle, angleMessage(), angle))
+            edits.set(marker->heading, float(reduceAngle(angle)));
     } else if (auto* item = dynamic_cast<Item*>(node)) {
         read.real(kRespawnTime, 20, 120,
                   "Not a valid value for item respawn time! (valid range: 20-120 seconds)",

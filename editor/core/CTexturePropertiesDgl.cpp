@@ -9,6 +9,7 @@
 #include "FormFields.h"
 #include "PlacedNode.h"
 #include "TextureMapping.h"
+#include "ValueLimits.h"
 #include "XmlElement.h"
 
 using namespace texturedialog;
@@ -52,19 +53,23 @@ struct Field {
     int edit;
     int spin;
     double step;
+    const ValueLimit* limit;
     float (TextureMapping::*get)() const;
     void (TextureMapping::*set)(float);
 };
 
 // In the order Apply stores them.
 const Field kFields[] = {
-    {kTranslationS, kTranslationSSpin, 0.05, &TextureMapping::getTranslationS,
-     &TextureMapping::setTranslationS},
-    {kTranslationT, kTranslationTSpin, 0.05, &TextureMapping::getTranslationT,
-     &TextureMapping::setTranslationT},
-    {kScaleS, kScaleSSpin, 0.05, &TextureMapping::getScaleS, &TextureMapping::setScaleS},
-    {kScaleT, kScaleTSpin, 0.05, &TextureMapping::getScaleT, &TextureMapping::setScaleT},
-    {kRotation, kRotationSpin, 0.5, &TextureMapping::getRotation, &TextureMapping::setRotation},
+    {kTranslationS, kTranslationSSpin, 0.05, &limits::kTexturePlacement,
+     &TextureMapping::getTranslationS, &TextureMapping::setTranslationS},
+    {kTranslationT, kTranslationTSpin, 0.05, &limits::kTexturePlacement,
+     &TextureMapping::getTranslationT, &TextureMapping::setTranslationT},
+    {kScaleS, kScaleSSpin, 0.05, &limits::kTexturePlacement, &TextureMapping::getScaleS,
+     &TextureMapping::setScaleS},
+    {kScaleT, kScaleTSpin, 0.05, &limits::kTexturePlacement, &TextureMapping::getScaleT,
+     &TextureMapping::setScaleT},
+    {kRotation, kRotationSpin, 0.5, &limits::kAngle, &TextureMapping::getRotation,
+     &TextureMapping::setRotation},
 };
 
 // Makes `mapping` go from `before` to `after` as a step of the history.
@@ -106,7 +111,8 @@ bool CTexturePropertiesDgl::Spin(int spinId, int delta) {
         if (!open_) return true;
         const double value = (mapping_->*field.get)();
         Placement before(*mapping_), after(*mapping_);
-        (after.values().*field.set)(float(delta > 0 ? value - field.step : value + field.step));
+        const double next = delta > 0 ? value - field.step : value + field.step;
+        (after.values().*field.set)(float(field.limit->clamp(next)));
         char mergeKey[64];
         std::snprintf(mergeKey, sizeof mergeKey, "spin %p %d", static_cast<void*>(mapping_),
                       spinId);
@@ -117,18 +123,27 @@ bool CTexturePropertiesDgl::Spin(int spinId, int delta) {
     return false;
 }
 
-void CTexturePropertiesDgl::Apply() {
-    if (!open_) return;
+bool CTexturePropertiesDgl::Apply() {
+    if (!open_) return false;
     Placement before(*mapping_), after(*mapping_);
-    for (const Field& field : kFields)
-        (after.values().*field.set)(float(readDouble(controls_.text(field.edit).c_str())));
+    for (const Field& field : kFields) {
+        const double value = readDouble(controls_.text(field.edit).c_str());
+        if (!field.limit->contains(value)) {
+            // Nothing is stored while a value is out of range.
+            doc_.host().showMessage("Not a valid value! (valid range: " +
+                                    field.limit->rangeText() + ")");
+            controls_.focusAndSelectAll(field.edit);
+            return false;
+        }
+        (after.values().*field.set)(float(value));
+    }
     changePlacement(doc_, mapping_, before, after, kApplyStep);
     Fill();
+    return true;
 }
 
 void CTexturePropertiesDgl::OK() {
-    Apply();
-    close();
+    if (Apply()) close();
 }
 
 void CTexturePropertiesDgl::nodeRemoved(const CSGNode* node) {

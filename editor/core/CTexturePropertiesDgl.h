@@ -38,8 +38,10 @@ public:
     // id that is not one of the dialog's spins.
     bool Spin(int spinId, int delta);
     // "Applica": stores the five typed values, then shows what was stored.
-    void Apply();
-    // "OK": Apply, then close.
+    // False when a value is outside its range: it is refused with a message
+    // and nothing is stored.
+    bool Apply();
+    // "OK": Apply, then close when it stored the values.
     void OK();
     // "Cancel" or the close box: close without reading the edits.
     void Cancel() { close(); }

@@ -7,6 +7,7 @@
 #include "CLevelMapDoc.h"
 #include "EditorHost.h"
 #include "FormControls.h"
+#include "ValueLimits.h"
 #include "XmlElement.h"
 
 namespace formfields {
@@ -64,6 +65,14 @@ void FieldReader::integer(int id, int low, const std::string& message, int& fiel
 void FieldReader::real(int id, double low, double high, const std::string& message, float& field) {
     const double value = real(id);
     if (accepted(id, value, low, high, message)) edits_.set(field, float(value));
+}
+
+bool FieldReader::real(int id, const ValueLimit& limit, const std::string& message,
+                       double& value) {
+    const double typed = real(id);
+    if (!accepted(id, typed, limit.low, limit.high, message)) return false;
+    value = typed;
+    return true;
 }
 
 double FieldReader::real(int id) const {

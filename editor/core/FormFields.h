@@ -33,6 +33,8 @@ private:
 
 // What the editor's forms share: numbers shown and read back as the C library
 // does it, fields refused with a message, and the buttons of a form as a table.
+struct ValueLimit;
+
 namespace formfields {
 
 // `value` in printf's "%4.<decimals>f".
@@ -63,6 +65,9 @@ public:
     void integer(int id, int low, const std::string& message, int& field);
     // The longest number at the front, as strtod reads it (none: 0).
     void real(int id, double low, double high, const std::string& message, float& field);
+    // The field's number within `limit` into `value`; refused with `message`
+    // (false) when it is outside the range or not a number.
+    bool real(int id, const ValueLimit& limit, const std::string& message, double& value);
     // The field's number, not checked.
     double real(int id) const;
 

@@ -77,14 +77,18 @@ std::optional<Fragment> readFragment(const std::string& text, std::string* why) 
     Fragment fragment;
     auto& children = reader.levelGroup->children;
     for (auto& child : children) {
-        const int type = child->getType();
-        if (type != NODE_WALL && !isItemType(type)) continue;
+        const auto* wall = dynamic_cast<const Wall*>(child.get());
+        auto* item = dynamic_cast<Item*>(child.get());
+        if (!wall && !item) continue;
+        // An item of a type the game does not play is not pasted.
+        if (item && !item->knownType()) continue;
         std::string picture;
-        if (type == NODE_WALL) {
-            const int slot = static_cast<Wall&>(*child).getTextureID();
+        if (wall) {
+            const int slot = wall->getTextureID();
             if (slot >= 1 && slot <= int(names.size())) picture = names[size_t(slot - 1)];
         }
-        fragment.nodes.emplace_back(static_cast<PlacedNode*>(child.release()));
+        fragment.nodes.emplace_back(dynamic_cast<PlacedNode*>(child.get()));
+        child.release();
         fragment.pictures.push_back(picture);
     }
     children.clear();

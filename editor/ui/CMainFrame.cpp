@@ -21,9 +21,11 @@
 #include "GLPane.h"
 #include "LevelClipboard.h"
 #include "LockKeys.h"
+#include "Item.h"
 #include "PlacedNode.h"
 #include "PlayProcess.h"
 #include "TextureDialog.h"
+#include "Wall.h"
 
 namespace {
 
@@ -562,8 +564,8 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
             e.Enable(pasteAvailable());
         } else {
             // A wall or an item is selected.
-            const int type = doc_.selected ? doc_.selected->getType() : 0;
-            e.Enable(type == NODE_WALL || isItemType(type));
+            e.Enable(dynamic_cast<const Wall*>(doc_.selected) ||
+                     dynamic_cast<const Item*>(doc_.selected));
         }
         break;
     case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;

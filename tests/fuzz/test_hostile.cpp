@@ -296,7 +296,7 @@ TEST(HostileInput, HugeNumTexturesReadsAtMost999Entries) {
         bool warns;
     } cases[] = {
         {"2000000000", 999, true}, {"1000", 999, true},       {"999", 999, false},
-        {"3", 3, false},           {"-2000000000", 0, false},
+        {"3", 3, false},           {"-2000000000", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.numTextures);
@@ -324,7 +324,7 @@ TEST(HostileInput, HugeNumTexturesReadsAtMost999Entries) {
         EXPECT_LT(seconds, 1.0);
         if (c.warns) {
             EXPECT_NE(err.find(c.numTextures), std::string::npos) << err;
-            EXPECT_NE(err.find("ignored"), std::string::npos) << err;
+            EXPECT_NE(err.find("is outside 0 to 999; read as"), std::string::npos) << err;
         } else {
             EXPECT_EQ(err, "");
         }

@@ -162,6 +162,7 @@ CSGGroup& GameTest::field() { return *game->levelReader->levelGroup; }
 std::vector<Item*> GameTest::normalItems() {
     std::vector<Item*> items;
     for (const auto& child : field().children)
-        if (child->getType() == ITEM_NORMAL) items.push_back(static_cast<Item*>(child.get()));
+        if (auto* item = dynamic_cast<Item*>(child.get()); item && item->itemType == ITEM_NORMAL)
+            items.push_back(item);
     return items;
 }

@@ -22,8 +22,8 @@ constexpr float kUnderBodyZ = 0.8f;
 std::vector<Item*> specialItems(CSGGroup& group) {
     std::vector<Item*> items;
     for (const auto& child : group.children)
-        if (child->getType() > ITEM_NORMAL && child->getType() <= ITEM_DECREASE_SPEED)
-            items.push_back(static_cast<Item*>(child.get()));
+        if (auto* item = dynamic_cast<Item*>(child.get()); item && item->isSpecial())
+            items.push_back(item);
     return items;
 }
 }  // namespace
@@ -220,16 +220,23 @@ TEST_F(GameTest, SpecialItemEffects) {
     }
 }
 
+// An item type the game does not know, including the codes of other node
+// kinds (the wall's 3, the group's 1, the snake's 4), is an inert item.
 TEST_F(GameTest, UnknownItemCodesAreIgnored) {
+  for (int code : {24, 1, 2, 3, 4, 256, -7}) {
+    SCOPED_TRACE(code);
     LevelFixture fixture;
-    fixture.item(24, 0, kAtHeadZ, 0, 0, 3);
+    fixture.item(code, 0, kAtHeadZ, 0, 0, 3);
     startTraining(fixture);
     for (Item* normal : normalItems()) normal->x = 9;
     Item* odd = nullptr;
     for (const auto& child : field().children)
-        if (child->getType() == 24) odd = static_cast<Item*>(child.get());
+        if (auto* item = dynamic_cast<Item*>(child.get()); item && item->itemType == code)
+            odd = item;
     ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->getType(), NODE_ITEM);
     game->lives = 3;
+    sound.played.clear();
     game->advanceClock(100000);
     EXPECT_FALSE(game->updateLevelNodes(field()));
     EXPECT_TRUE(sound.played.empty());
@@ -242,6 +249,7 @@ TEST_F(GameTest, UnknownItemCodesAreIgnored) {
     probe.x = 5;
     probe.z = 5;
     EXPECT_FALSE(game->isPlacementBlocked(field(), probe));
+  }
 }
 
 TEST_F(GameTest, PlacementAvoidsWallsSnakeAndItems) {

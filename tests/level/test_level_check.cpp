@@ -170,8 +170,7 @@ TEST(LevelCheckLoad, WhatReadingSaidConcernsTheWholeLevel) {
         {"parse error", replaced(kLevel, "<Item ", "<Item = "),
          {{Finding::Error, "parse error at line 8"}}},
         {"end tag of another element", replaced(kLevel, "</LevelGroupNode>", "</CSGGroup>"),
-         {{Finding::Error,
-           "cannot be parsed: an end tag names another element than its start tag"}}},
+         {{Finding::Error, "line 9: end tag </CSGGroup> does not match <LevelGroupNode>"}}},
         {"character skipped in a tag", replaced(kLevel, "<Item ItemTypeID", "<Item A.B = \"x\" ItemTypeID"),
          {{Finding::Warning, "characters skipped inside a tag or comment: '.'"}}},
     };

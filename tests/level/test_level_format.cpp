@@ -214,7 +214,10 @@ TEST(LevelReaderTest, RemembersLastSingletonsAndReadsMissingValuesAsZero) {
     EXPECT_EQ(reader.floor->Width, 30);
     EXPECT_FLOAT_EQ(reader.floor->getScaleS(), 0);          // missing TexScaleX reads 0
     EXPECT_FLOAT_EQ(reader.floor->getRotation(), 725.5f);  // stored as read
-    EXPECT_EQ(reader.levelGroup->getChild(2)->getType(), ITEM_DECREASE_LENGTH);
+    const auto* item = dynamic_cast<const Item*>(reader.levelGroup->getChild(2));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getType(), NODE_ITEM);
+    EXPECT_EQ(item->itemType, ITEM_DECREASE_LENGTH);
     EXPECT_EQ(reader.cubeMap, nullptr);
 
     reader.clear();
@@ -331,11 +334,13 @@ TEST(XmlParser, AcceptsAndRejects) {
          "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"a.dtd\">\n<a/>\n", true, "", ""},
         {"empty version", "<?xml version=\"\"?><!DOCTYPE a SYSTEM \"a.dtd\"><a/>", false,
          "parse error at line 1\n", ""},
-        {"mismatched end tag", "<a>\n<b></c>\n</a>", false, "", ""},
+        {"mismatched end tag", "<a>\n<b></c>\n</a>", false,
+         "line 2: end tag </c> does not match <b>\n", ""},
         // Nothing after a mismatched end tag is read: no echo, no token error.
-        {"mismatched end tag, then a stray dash", "<a></b>\n<!-- -", false, "", ""},
+        {"mismatched end tag, then a stray dash", "<a></b>\n<!-- -", false,
+         "line 1: end tag </b> does not match <a>\n", ""},
         {"mismatched end tag, then a long token", "<a></b>" + std::string(20000, 'x'), false,
-         "", ""},
+         "line 1: end tag </b> does not match <a>\n", ""},
         {"blanks and line breaks in tags", "<a  x = \"1\"\n\ty=\"2\" >\n</a >", true, "", ""},
         {"dot inside a tag", "<a b.c=\"1\"/>", true, "", "."},
         {"stray character in tag", "<a -x=\"1\"/>", true, "", "-"},
@@ -459,7 +464,8 @@ TEST(XmlScannerTest, NamesEndAtTheFirstOtherByte) {
 TEST(XmlParser, LineCountingAfterValuesAndFailures) {
     // The line break inside the value is not counted; the one standing alone
     // before the closing quote is.
-    EXPECT_EQ(parse("<a b=\"x\ny\" c=\"\n\"\n>\n</b>").err, "");
+    EXPECT_EQ(parse("<a b=\"x\ny\" c=\"\n\"\n>\n</b>").err,
+              "line 4: end tag </b> does not match <a>\n");
     EXPECT_EQ(parse("<a b=\"x\ny\"\n\n?").err, "parse error at line 3\n");
     EXPECT_EQ(parse("<a c=\"\n\"\n\n?").err, "parse error at line 4\n");
     // A second parse after a failed one counts from 1 again.

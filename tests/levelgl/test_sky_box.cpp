@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(SkyBoxFaceNames, SuffixGoesBeforeTheLastDot) {
+TEST(SkyBoxFaceNames, SuffixGoesBeforeTheExtension) {
     const struct {
         const char* base;
         const char* negx;
@@ -27,7 +27,10 @@ TEST(SkyBoxFaceNames, SuffixGoesBeforeTheLastDot) {
          "../data/CubeMaps/Special/default_posz.png"},
         {"sky.night.tga", "sky.night_negx.tga", "sky.night_posz.tga"},
         {"plain", "plain_negx", "plain_posz"},
-        {"dir.d/face", "dir_negx.d/face", "dir_posz.d/face"},
+        // A dot in a folder's name is not an extension.
+        {"dir.d/face", "dir.d/face_negx", "dir.d/face_posz"},
+        {"../data/sky", "../data/sky_negx", "../data/sky_posz"},
+        {"..\\data\\sky", "..\\data\\sky_negx", "..\\data\\sky_posz"},
         {"trailing.", "trailing_negx.", "trailing_posz."},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,52 @@
+#include "ValueLimits.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "CSGNodeFactory.h"
+#include "XmlElement.h"
+
+namespace {
+std::string number(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+}  // namespace
+
+double ValueLimit::clamp(double v) const {
+    if (std::isnan(v)) v = 0;
+    if (v < low) return low;
+    if (v > high) return high;
+    return v;
+}
+
+std::string ValueLimit::rangeText() const { return number(low) + " to " + number(high); }
+
+std::string ValueLimit::describe(double v) const {
+    return std::string(name) + " " + number(v) + " is outside " + rangeText();
+}
+
+void BoundedReader::report(std::string_view key, const ValueLimit& limit, double value) {
+    ValueLimit named = limit;
+    const std::string name(key);
+    named.name = name.c_str();
+    factory_.messages.push_back({XmlDiagnostic::Limit, element_.line,
+                                 "line " + std::to_string(element_.line) + ": " +
+                                     std::string(element_.name) + ": " + named.describe(value) +
+                                     "; read as " + number(limit.clamp(value))});
+}
+
+float BoundedReader::real(std::string_view key, const ValueLimit& limit) {
+    const double v = element_.attrFloat(key);
+    if (limit.contains(v)) return float(v);
+    report(key, limit, v);
+    return float(limit.clamp(v));
+}
+
+int BoundedReader::integer(std::string_view key, const ValueLimit& limit) {
+    const int v = element_.attrInt(key);
+    if (limit.contains(v)) return v;
+    report(key, limit, v);
+    return int(limit.clamp(v));
+}
