@@ -1,5 +1,7 @@
 #include "CampaignCodec.h"
 
+#include "AtomicFile.h"
+
 #include <cryptopp/default.h>
 #include <cryptopp/files.h>
 #include <cryptopp/filters.h>
@@ -89,22 +91,16 @@ std::string encryptLevel(std::string_view plain, const std::string& passphrase) 
 
 bool encryptLevelFile(const std::string& plainPath, const std::string& encryptedPath,
                       const std::string& passphrase, std::string& error) {
-    const std::string temporary = encryptedPath + ".tmp";
+    std::string plain;
     try {
-        CryptoPP::FileSource source(
-            plainPath.c_str(), true,
-            new CryptoPP::DefaultEncryptorWithMAC(passphrase.c_str(),
-                                                  new CryptoPP::FileSink(temporary.c_str())));
+        CryptoPP::FileSource source(plainPath.c_str(), true, new CryptoPP::StringSink(plain));
     } catch (const CryptoPP::Exception& e) {
         error = e.what();
-        std::remove(temporary.c_str());
         return false;
     }
-    std::error_code ec;
-    fs::rename(temporary, encryptedPath, ec);
-    if (ec) {
-        error = "cannot rename " + temporary + " to " + encryptedPath + ": " + ec.message();
-        std::remove(temporary.c_str());
+    std::string why;
+    if (!writeFileAtomically(encryptedPath, encryptLevel(plain, passphrase), why)) {
+        error = "cannot write " + encryptedPath + ": " + why;
         return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "LevelReader.h"
 #include "LevelSurvey.h"
 #include "TexturesNode.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 
 namespace {
@@ -185,6 +186,30 @@ void checkPlacement(const LevelReader& reader, const LevelSurvey& s, Checker& c)
     }
 }
 
+// Numbers the programs cannot honour in a level made in memory (a level read
+// from a file has them brought into range by the reader, which says so).
+void checkLimits(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
+    auto check = [&](const std::string& what, const ValueLimit& limit, const char* name, double v,
+                     const CSGNode* node) {
+        if (!limit.contains(v)) c.error(what + ": " + limit.describe(name, v), node);
+    };
+    if (const GameSettingsNode* g = reader.gameSettings) {
+        const char* what = "GameSettingsNode";
+        check(what, limits::kNormalItems, "NormalItemsNumber", g->normalItemsNumber, g);
+        check(what, limits::kInitialLength, "SnakeInitialLength", g->snakeInitialLength, g);
+        check(what, limits::kInitialVelocity, "SnakeInitialVelocity", g->snakeInitialVelocity, g);
+        check(what, limits::kTurningAngle, "SnakeTurningAngle", g->snakeTurningAngle, g);
+    }
+    if (const LevelFloor* f = reader.floor) {
+        check("LevelFloor", limits::kFloorSize, "Width", f->Width, f);
+        check("LevelFloor", limits::kFloorSize, "Heigth", f->Heigth, f);
+    }
+    for (const auto& w : s.walls) {
+        check(wallName(w), limits::kWallSize, "Width", w.node->width, w.node);
+        check(wallName(w), limits::kWallSize, "Depth", w.node->depth, w.node);
+    }
+}
+
 // Findings of repeated one-of-a-kind elements and of lights point at the
 // first node the programs pass over.
 void checkCounts(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
@@ -267,6 +292,7 @@ std::vector<Finding> checkLevel(const LevelReader& reader, const std::string& fo
     checkFiles(reader, folder, c);
     checkPlacement(reader, s, c);
     checkCounts(reader, s, c);
+    checkLimits(reader, s, c);
     return findings;
 }
 

@@ -13,6 +13,8 @@
 #include "SkillTable.h"
 
 // A campaign level is decrypted into this plain file, read, and removed.
+// The name a campaign level goes by in the message of a level that cannot be
+// read. It is decrypted in memory: no file of this name is written.
 constexpr const char* kDecryptedLevelFile = "../Levels/temp.dat";
 
 class Autopilot;
@@ -147,8 +149,9 @@ public:
     static constexpr long kPlacementWork = 4'000'000;
 
 private:
-    // Loads a plain level file without reporting a failure.
-    bool readLevel(const char* path);
+    // Loads a plain level file, or the level `text` when given (`path` then
+    // only names it), without reporting a failure.
+    bool readLevel(const char* path, const std::string* text = nullptr);
     void crash();
     void gameOver();
     void applyItemEffect(Item& item);

@@ -22,13 +22,6 @@ void printLevelUnreadable(const char* path) {
     std::fflush(stdout);
 }
 
-// Writes `text` into the plain file `path`; false when it cannot.
-bool writePlainFile(const char* path, const std::string& text) {
-    FILE* out = std::fopen(path, "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    return std::fclose(out) == 0 && written;
-}
 }  // namespace
 
 // A missing or unreadable list gives no campaign.
@@ -39,18 +32,16 @@ bool Game::loadCampaignLevel(int index) {
     const CampaignEntry entry = campaignList[index];
     goal = entry.goal;
     const std::string& file = entry.fileName;
+    // The level is decrypted into memory and read from there: no plain copy
+    // is ever written.
     std::string plain, error;
-    if (!decryptLevelFile(file, campaignPassphrase(), plain, error) ||
-        !writePlainFile(kDecryptedLevelFile, plain)) {
+    if (!decryptLevelFile(file, campaignPassphrase(), plain, error)) {
         std::printf("ERROR: Level file %s seems to be corrupted!\n", file.c_str());
         std::fflush(stdout);
-        std::remove(kDecryptedLevelFile);
         report(GameEventType::CampaignLevelUnreadable);
         return false;
     }
-    const bool loaded = readLevel(kDecryptedLevelFile);
-    std::remove(kDecryptedLevelFile);
-    if (!loaded) {
+    if (!readLevel(kDecryptedLevelFile, &plain)) {
         printLevelUnreadable(kDecryptedLevelFile);
         report(GameEventType::LevelUnreadable);
         return false;
@@ -72,11 +63,11 @@ bool Game::loadLevelFile(const char* path) {
     return false;
 }
 
-bool Game::readLevel(const char* path) {
+bool Game::readLevel(const char* path, const std::string* text) {
     unloadLevel();
     levelSerial_ += 1;
     levelReader = std::make_unique<LevelReader>();
-    const LevelLoadResult loaded = levelReader->load(path);
+    const LevelLoadResult loaded = text ? levelReader->loadText(*text) : levelReader->load(path);
     printDiagnostics(loaded.diagnostics);
     if (!loaded) {
         levelReader.reset();

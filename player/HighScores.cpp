@@ -1,5 +1,7 @@
 #include "HighScores.h"
 
+#include "AtomicFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,13 +44,11 @@ bool writeRecords(const char* path, const std::list<HighScoreEntry>& list, std::
 }  // namespace
 
 bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list, std::string* why) {
+    std::string records;
+    for (const HighScoreEntry& entry : list)
+        records.append(reinterpret_cast<const char*>(&entry), sizeof entry);
     std::string reason;
-    const std::string fresh = std::string(path) + ".new";
-    if (writeRecords(fresh.c_str(), list, reason)) {
-        if (std::rename(fresh.c_str(), path) == 0) return true;
-        reason = std::strerror(errno);
-    }
-    std::remove(fresh.c_str());
+    if (writeFileAtomically(path, records, reason)) return true;
     // No new file beside the old one (a folder that is not writable, ...):
     // the table is written over the file itself.
     if (writeRecords(path, list, reason)) return true;

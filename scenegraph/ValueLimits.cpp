@@ -23,18 +23,18 @@ double ValueLimit::clamp(double v) const {
 
 std::string ValueLimit::rangeText() const { return number(low) + " to " + number(high); }
 
-std::string ValueLimit::describe(double v) const {
-    return std::string(name) + " " + number(v) + " is outside " + rangeText();
+std::string ValueLimit::describe(double v) const { return describe(name, v); }
+
+std::string ValueLimit::describe(std::string_view shownName, double v) const {
+    return std::string(shownName) + " " + number(v) + " is outside " + rangeText();
 }
 
 void BoundedReader::report(std::string_view key, const ValueLimit& limit, double value) {
-    ValueLimit named = limit;
-    const std::string name(key);
-    named.name = name.c_str();
     factory_.messages.push_back({XmlDiagnostic::Limit, element_.line,
                                  "line " + std::to_string(element_.line) + ": " +
-                                     std::string(element_.name) + ": " + named.describe(value) +
-                                     "; read as " + number(limit.clamp(value))});
+                                     std::string(element_.name) + ": " +
+                                     limit.describe(key, value) + "; read as " +
+                                     number(limit.clamp(value))});
 }
 
 float BoundedReader::real(std::string_view key, const ValueLimit& limit) {

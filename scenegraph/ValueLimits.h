@@ -21,6 +21,7 @@ struct ValueLimit {
     double clamp(double v) const;
     // "Width 5000 is outside 0.1 to 1000" style: "NAME VALUE is outside LOW to HIGH".
     std::string describe(double v) const;
+    std::string describe(std::string_view name, double v) const;
     // "LOW to HIGH", the way forms and messages show the range.
     std::string rangeText() const;
 };

@@ -1,5 +1,7 @@
 #include "CLevelMapDoc.h"
 
+#include "AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,7 +182,6 @@ private:
     float fromX_, fromZ_, toX_, toZ_;
 };
 
-std::string errnoText(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -360,39 +361,11 @@ bool CLevelMapDoc::OnSaveDocument(const std::string& path) {
         host_.showMessage("Cannot save " + path + ": " + reason);
         return false;
     };
-    // The new text goes to a file of its own beside the old one and takes
-    // its place only when written whole.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return fail(errnoText(errno));
-    struct stat old {};
-    mode_t mode;
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-    FILE* out = fdopen(fd, "w");
-    if (!out) {
-        const int error = errno;
-        close(fd);
-        unlink(temp.c_str());
-        return fail(errnoText(error));
-    }
-    errno = 0;
-    bool ok = writeLevel(*level, snakeStart, textures, out);
-    int error = ok ? 0 : (errno ? errno : EIO);
-    if (ok && fflush(out) != 0) ok = false, error = errno;
-    if (ok && fsync(fileno(out)) != 0) ok = false, error = errno;
-    if (fclose(out) != 0 && ok) ok = false, error = errno;
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
-    if (!ok) {
-        unlink(temp.c_str());
-        return fail(errnoText(error));
-    }
+    // The new text takes the file's place only when written whole.
+    const std::string text = levelText();
+    if (text.empty()) return fail(std::strerror(ENOMEM));
+    std::string error;
+    if (!writeFileAtomically(path, text, error)) return fail(error);
     history_.markSaved();
     host_.documentStateChanged();
     return true;

@@ -1,5 +1,7 @@
 #include "LevelBackup.h"
 
+#include "AtomicFile.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,28 +29,12 @@ std::string stemFor(const std::string& levelPath) {
     return std::string("level-") + hex;
 }
 
-// Writes `text` to `path` through a temporary file beside it.
+// Writes `text` to `path` whole or not at all.
 bool writeAtomically(const fs::path& path, const std::string& text, std::string* error) {
-    const fs::path temp = path.string() + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            if (error) *error = std::strerror(errno ? errno : EIO);
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code e;
-    fs::rename(temp, path, e);
-    if (e) {
-        if (error) *error = e.message();
-        fs::remove(temp, e);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (writeFileAtomically(path.string(), text, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 std::string readAll(const fs::path& path) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "CLevelMapDoc.h"
 
 bool PlayLevel::prepare(CLevelMapDoc& doc, std::string* error) {
@@ -14,25 +15,16 @@ bool PlayLevel::prepare(CLevelMapDoc& doc, std::string* error) {
     const std::string text = doc.levelText();
     std::string name =
         (std::filesystem::temp_directory_path() / "coilquest-play-XXXXXX.xml").string();
+    // The unique name is taken first; the level then replaces the empty file.
     const int fd = mkstemps(name.data(), 4);
     if (fd < 0) {
         if (error) *error = std::strerror(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = std::strerror(errno);
-            close(fd);
-            unlink(name.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    if (close(fd) != 0) {
-        if (error) *error = std::strerror(errno);
+    close(fd);
+    std::string why;
+    if (!writeFileAtomically(name, text, why)) {
+        if (error) *error = why;
         unlink(name.c_str());
         return false;
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "AtomicFile.h"
 #include "C3DGLView.h"
 #include "CEditGLView.h"
 #include "CheckListPanel.h"
@@ -670,10 +671,9 @@ void CMainFrame::recordControls() {
     for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
     for (TextureDialog* dialog : textureDialogs_)
         for (const auto& [id, w] : dialog->fields().byId) add("texture", id, w);
-    // Whole or not at all: written beside, then renamed over.
-    const wxString temp = path + ".new";
-    wxFile file;
-    if (file.Create(temp, true) && file.Write(text) && file.Close()) wxRenameFile(temp, path, true);
+    // Whole or not at all: a reader never sees half a list.
+    std::string error;
+    writeFileAtomically(path.ToStdString(), text.ToStdString(), error);
 }
 
 void CMainFrame::showAbout() {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "GameTestSupport.h"
 #include "Item.h"
 #include "LevelGroupNode.h"
@@ -109,6 +112,21 @@ TEST_F(GameTest, UnreadableLevelsAreReported) {
     GetCapturedStdout();
     EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::LevelUnreadable});
     EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+}
+
+// The campaign's level is decrypted in memory: it plays where nothing can be
+// written beside it (here the old temporary name is taken by a folder), and
+// two games can load it at once.
+TEST_F(GameTest, CampaignLevelsAreReadInMemory) {
+    ScratchTree::write("../Levels/stage.dat", encryptLevel(LevelFixture().text(), campaignPassphrase()));
+    ScratchTree::write(kCampaignListFile, encodeCampaignList({{"../Levels/stage.dat", 4}}));
+    ASSERT_EQ(mkdir(kDecryptedLevelFile, 0755), 0);
+    makeGame();
+    EXPECT_TRUE(game->startGame(true));
+    ASSERT_NE(game->levelReader, nullptr);
+    EXPECT_NE(game->levelReader->floor, nullptr);
+    EXPECT_TRUE(events().empty());
+    rmdir(kDecryptedLevelFile);
 }
 
 TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {

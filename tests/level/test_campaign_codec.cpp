@@ -2,11 +2,15 @@
 // encrypted level files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "AtomicFile.h"
 #include "CampaignCodec.h"
 #include "TempFolder.h"
 
@@ -117,5 +121,36 @@ TEST_F(CampaignFilesTest, EncryptingAFileReplacesTheTargetOnlyWhenItSucceeds) {
                                   "abcdefgh", error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readAll(dir_ / "level.dat"), before);
-    EXPECT_FALSE(fs::exists(dir_ / "level.dat.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// Every file the programs write goes through one writer: whole or not at all.
+TEST_F(CampaignFilesTest, FilesAreWrittenWholeOrNotAtAll) {
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::string error;
+    const std::string file = (dir_ / "scores.dat").string();
+    ASSERT_TRUE(writeFileAtomically(file, "first", error)) << error;
+    EXPECT_EQ(readAll(file), "first");
+    // A replaced file keeps its permissions.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(writeFileAtomically(file, std::string("second\0line", 11), error)) << error;
+    EXPECT_EQ(readAll(file), std::string("second\0line", 11));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(), std::vector<std::string>{"scores.dat"});
+    // A name that cannot be replaced (a folder) fails with the reason and
+    // leaves nothing behind.
+    fs::create_directory(dir_ / "taken");
+    EXPECT_FALSE(writeFileAtomically((dir_ / "taken").string(), "x", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"scores.dat", "taken"}));
+    // A folder that does not exist.
+    EXPECT_FALSE(writeFileAtomically((dir_ / "none" / "f").string(), "x", error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
 }

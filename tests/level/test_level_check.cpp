@@ -18,6 +18,7 @@
 #include "LevelReader.h"
 #include "TempFolder.h"
 #include "TexturesNode.h"
+#include "Wall.h"
 
 namespace fs = std::filesystem;
 
@@ -159,6 +160,22 @@ TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {
     }
 }
 
+// A level made in memory (the editor's) is held to the same ranges.
+TEST(LevelCheckLimits, NumbersOutOfRangeInMemoryAreErrors) {
+    LevelReader reader;
+    ASSERT_TRUE(reader.loadText(kLevel).ok);
+    reader.gameSettings->snakeInitialVelocity = 50;
+    auto* wall = dynamic_cast<Wall*>(reader.levelGroup->getChild(1));
+    ASSERT_NE(wall, nullptr);
+    wall->depth = 0;
+    std::vector<std::string> errors;
+    for (const Finding& f : checkLevel(reader))
+        if (f.severity == Finding::Error) errors.push_back(f.message);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "GameSettingsNode: SnakeInitialVelocity 50 is outside 0 to 20",
+                          "Wall 1 (centre -5, 0): Depth 0 is outside 0.1 to 1000"}));
+}
+
 TEST(LevelCheckLoad, WhatReadingSaidConcernsTheWholeLevel) {
     struct Case {
         const char* name;
@@ -173,6 +190,20 @@ TEST(LevelCheckLoad, WhatReadingSaidConcernsTheWholeLevel) {
          {{Finding::Error, "line 9: end tag </CSGGroup> does not match <LevelGroupNode>"}}},
         {"character skipped in a tag", replaced(kLevel, "<Item ItemTypeID", "<Item A.B = \"x\" ItemTypeID"),
          {{Finding::Warning, "characters skipped inside a tag or comment: '.'"}}},
+        // Numbers that would hang or overflow the programs are brought into
+        // range by the reader: errors that name the range.
+        {"not a number", replaced(kLevel, R"(SnakeInitialVelocity = "2")", R"(SnakeInitialVelocity = "nan")"),
+         {{Finding::Error,
+           "line 2: GameSettingsNode: SnakeInitialVelocity nan is outside 0 to 20; read as 0"}}},
+        {"too many items", replaced(kLevel, R"(NormalItemsNumber = "1")", R"(NormalItemsNumber = "2000000000")"),
+         {{Finding::Error, "line 2: GameSettingsNode: NormalItemsNumber 2000000000 is outside 0 "
+                           "to 100; read as 100"}}},
+        {"infinite wall", replaced(kLevel, R"(Width = "1" Depth = "6" TextureID = "0")",
+                                   R"(Width = "-inf" Depth = "1e39" TextureID = "0")"),
+         {{Finding::Error, "line 6: Wall: Width -inf is outside 0.1 to 1000; read as 0.1"},
+          {Finding::Error, "line 6: Wall: Depth inf is outside 0.1 to 1000; read as 1000"}}},
+        {"texture turned past any use", replaced(kLevel, "TexScaleY = \"1\"", "TexScaleY = \"1\" TexRotationAngleDeg = \"1e10\""),
+         {{Finding::Error, "line 5: LevelFloor: TexRotationAngleDeg 1e+10 is outside -1000000 to 1000000"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

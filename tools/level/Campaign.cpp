@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "CampaignCodec.h"
 #include "LevelCheck.h"
 #include "LevelFile.h"
@@ -30,34 +31,6 @@ bool readFile(const std::string& path, std::string& content) {
     return !in.bad();
 }
 
-// Writes through a temporary file beside `path` so that a failed write never
-// leaves a half-written file under the real name.
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::string("cannot write ") + temporary + ": " + strerror(errno);
-            return false;
-        }
-        out.write(content.data(), std::streamsize(content.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot rename " + temporary + " to " + path + ": " + ec.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 std::string trim(const std::string& s) {
     const char* blanks = " \t\r\n\f\v";
@@ -240,7 +213,7 @@ int campaignBuild(const std::vector<std::string>& args) {
     }
     std::string error;
     if (!writeFileAtomically(output, list, error)) {
-        fprintf(stderr, "%s\n", error.c_str());
+        fprintf(stderr, "cannot write %s: %s\n", output.c_str(), error.c_str());
         return 1;
     }
     printf("%s: written (%zu levels)\n", output.c_str(), entries.size());
