@@ -38,8 +38,11 @@ void BoundedReader::report(std::string_view key, const ValueLimit& limit, double
 }
 
 float BoundedReader::real(std::string_view key, const ValueLimit& limit) {
-    const double v = element_.attrFloat(key);
-    if (limit.contains(v)) return float(v);
+    const float read = element_.attrFloat(key);
+    if (limit.contains(read)) return read;
+    // Reported as written, not as the float it became.
+    const XmlAttribute* a = element_.find(key);
+    const double v = a && !a->numberKnown() ? readDouble(a->value().data()) : double(read);
     report(key, limit, v);
     return float(limit.clamp(v));
 }

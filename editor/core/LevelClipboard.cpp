@@ -62,6 +62,9 @@ std::optional<Fragment> readFragment(const std::string& text, std::string* why) 
         if (why) *why = reason;
         return std::nullopt;
     };
+    // The editor reads the clipboard by itself every second: a text far
+    // longer than any copied selection is not read at all.
+    if (text.size() > kMaxFragmentBytes) return refuse("it is too long for copied walls and items");
     if (text.find('<') == std::string::npos) return refuse("it is not level-file text");
     LevelReader reader;
     const LevelLoadResult loaded = reader.loadText(text);

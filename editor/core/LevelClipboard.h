@@ -13,6 +13,10 @@ class DocumentTextures;
 // window, or a text editor, reads it like any level.
 namespace levelclipboard {
 
+// The longest text read as copied walls and items: many times a copy of a
+// whole large level.
+constexpr size_t kMaxFragmentBytes = 16 << 20;
+
 // The level-file text of `nodes` (walls and items; others are left out). A
 // wall's TextureID numbers the fragment's own texture list, made from the
 // slots of `textures`; slot 0 stays 0.

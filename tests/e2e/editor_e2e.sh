@@ -16,6 +16,7 @@
 set -uo pipefail
 
 CASE=$1 EDITOR=$2 XPROBE=$3 FIXTURES=$4 DATA=$5 RES=$6 PLAYER=${7:-}
+HOSTILE="$(cd "$(dirname "$0")/../hostile/files" && pwd)"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/cq_editor_e2e_XXXXXX")
 # shellcheck source=lib.sh
@@ -538,6 +539,66 @@ case_beyond_the_design() {
     [ "$(grep -c '^<Wall' "$level")" = 4 ] || fail "the recovered wall was not saved: $(cat "$level")"
     [ -z "$(ls "$XDG_DATA_HOME/Coilquest Editor/backups/" 2>/dev/null)" ] ||
         fail "a backup stays after the save"
+}
+
+# Whatever another program puts on the desktop's clipboard, the running
+# editor (which reads it by itself to enable Paste) goes on; a paste of a
+# fragment it cannot take is refused with a message and changes nothing.
+case_clipboard_hostile() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    local wall_item='<CSGGroup><TexturesNode NumTextures="1" 1="x.png"/><LevelGroupNode><Item ItemTypeID="3" PosX="1" PosZ="1"/></LevelGroupNode></CSGGroup>'
+    local texts=(
+        "$wall_item"
+        "$(cat "$HOSTILE"/numbers_not_numbers.xml)"
+        "$(cat "$HOSTILE"/item_typed_as_group_floor_snake.xml)"
+        "$(cat "$HOSTILE"/deep_groups.xml)"
+        "$(cat "$HOSTILE"/mismatched_end_tag.xml)"
+        "$(head -c 3000 /dev/urandom | tr -d '\0')"
+        "<CSGGroup><LevelGroupNode><Wall Width=\"nan\" Depth=\"1e39\" TexRotationAngleDeg=\"1e10\"/></LevelGroupNode></CSGGroup>"
+        ""
+    )
+    local t
+    for t in "${texts[@]}"; do
+        printf '%s' "$t" | xclip -selection clipboard -loops 0 2>/dev/null &
+        sleep 1.5
+        kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended with this on the clipboard: ${t:0:200}"
+    done
+    # About 20 MB of text is left unread.
+    head -c 20000000 /dev/zero | tr '\0' '<' | xclip -selection clipboard -loops 0 2>/dev/null &
+    sleep 2
+    kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended with 20 MB on the clipboard"
+
+    # A paste of the item typed as a wall: refused, the level unchanged.
+    printf '%s' "$wall_item" | xclip -selection clipboard -loops 0 2>/dev/null &
+    sleep 1.5
+    xdotool mousemove $(plan 2.3 2.3)
+    main_keys ctrl+v
+    sleep 1
+    kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended on the paste"
+    has_window "$MESSAGE_TITLE" && answer_message Return
+    title_is "room.xml - Coilquest Editor" || fail "the refused paste changed the level"
+
+    # A wall of numbers out of range is pasted within its ranges.
+    printf '%s' '<CSGGroup><LevelGroupNode><Wall CenterX="1" CenterZ="1" Width="nan" Depth="1e39"/></LevelGroupNode></CSGGroup>' |
+        xclip -selection clipboard -loops 0 2>/dev/null &
+    sleep 1.5
+    main_keys ctrl+v
+    wait_title "*room.xml - Coilquest Editor"
+    main_keys ctrl+s
+    # A level with errors asks before it is saved.
+    for _ in $(seq 100); do
+        has_window "$MESSAGE_TITLE" && { answer_message alt+s; break; }
+        title_is "room.xml - Coilquest Editor" && break
+        sleep 0.1
+    done
+    wait_title "room.xml - Coilquest Editor"
+    grep -qiE '"-?(nan|inf)' "$ROOM" && fail "the saved level holds a number that is not one: $(cat "$ROOM")"
+    grep -q 'Width = "0.100000" Depth = "1000.000000"' "$ROOM" ||
+        fail "the pasted wall was not brought into range: $(grep '<Wall' -A2 "$ROOM")"
+    pkill -f 'xclip -selection clipboard' 2>/dev/null
 }
 
 case_${CASE}
