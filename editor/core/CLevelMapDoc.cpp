@@ -653,9 +653,16 @@ void CLevelMapDoc::changeItemType(Item* item, int type) {
 
 // --- Clipboard and check --------------------------------------------------------
 
+bool CLevelMapDoc::canCopySelection() const {
+    if (dynamic_cast<const Wall*>(selected)) return true;
+    // An item of a type the game does not play cannot be pasted: nor copied.
+    const auto* item = dynamic_cast<const Item*>(selected);
+    return item && item->knownType();
+}
+
 std::string CLevelMapDoc::selectionText() const {
     if (!selected) return {};
-    if (!dynamic_cast<const Wall*>(selected) && !dynamic_cast<const Item*>(selected)) return {};
+    if (!canCopySelection()) return {};
     return levelclipboard::fragmentText({selected}, textures);
 }
 

@@ -127,6 +127,8 @@ public:
     // The selection, a wall or an item, as level-file text for the
     // clipboard; empty when nothing that can be copied is selected.
     std::string selectionText() const;
+    // Whether the selection is a wall or an item the clipboard can carry.
+    bool canCopySelection() const;
     // Inserts the walls and items of level-file text as one step: the first
     // at `at` (x, z) and the others as they lay around it, or, without `at`,
     // all `gridStep` further along x than where they were copied. Their

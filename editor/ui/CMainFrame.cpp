@@ -22,11 +22,9 @@
 #include "GLPane.h"
 #include "LevelClipboard.h"
 #include "LockKeys.h"
-#include "Item.h"
 #include "PlacedNode.h"
 #include "PlayProcess.h"
 #include "TextureDialog.h"
-#include "Wall.h"
 
 namespace {
 
@@ -565,8 +563,7 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
             e.Enable(pasteAvailable());
         } else {
             // A wall or an item is selected.
-            e.Enable(dynamic_cast<const Wall*>(doc_.selected) ||
-                     dynamic_cast<const Item*>(doc_.selected));
+            e.Enable(doc_.canCopySelection());
         }
         break;
     case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;

@@ -69,8 +69,12 @@ TEST_F(HostileDocumentTest, EveryHostileFileIsOpenedOrRefusedAndSurvivesEditing)
         for (PlacedNode* node : copyable) {
             doc.select(node);
             const std::string text = doc.selectionText();
-            ASSERT_FALSE(text.empty());
-            if (levelclipboard::isFragment(text)) doc.paste(text, std::make_pair(0.0f, 0.0f), 1);
+            // What Copy gives, Paste takes; an item of no known type is not copied.
+            const auto* item = dynamic_cast<const Item*>(node);
+            EXPECT_EQ(text.empty(), item && !item->knownType());
+            if (text.empty()) continue;
+            EXPECT_TRUE(levelclipboard::isFragment(text)) << text;
+            doc.paste(text, std::make_pair(0.0f, 0.0f), 1);
         }
         // The whole file as clipboard text: pasted or refused.
         const std::string whole = readFile(file);
