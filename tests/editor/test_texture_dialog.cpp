@@ -84,6 +84,33 @@ TEST_F(TextureDialogTest, ApplyStoresTheTypedValuesThroughTheSetters) {
     EXPECT_EQ(closed, 0);
 }
 
+// A value the level's ranges do not hold is refused with its range: nothing
+// is stored (no step), OK keeps the dialog open, and a good value goes in.
+TEST_F(TextureDialogTest, ValuesOutOfRangeAreRefusedWithTheRange) {
+    LevelFloor& floor = *doc.level->floor;
+    auto dialog = open(floor);
+    for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
+             {td::kRotation, "1e10"}, {td::kRotation, "nan"}, {td::kScaleS, "inf"},
+             {td::kTranslationT, "-1e5"}}) {
+        SCOPED_TRACE(text);
+        dialog->Fill();
+        controls.setText(td::kScaleT, "2");
+        controls.setText(id, text);
+        host.messages.clear();
+        EXPECT_FALSE(dialog->Apply());
+        dialog->OK();
+        EXPECT_EQ(closed, 0);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_NE(host.messages[0].find("(valid range: -"), std::string::npos) << host.messages[0];
+        EXPECT_FALSE(doc.history().canUndo());
+        EXPECT_EQ(floor.getScaleT(), 1.0f);
+    }
+    dialog->Fill();
+    controls.setText(td::kRotation, "-1000000");
+    EXPECT_TRUE(dialog->Apply());
+    EXPECT_EQ(floor.getRotation(), -280.0f);  // -1000000 less 2777 whole turns
+}
+
 TEST_F(TextureDialogTest, OkAppliesAndClosesCancelClosesWithoutReading) {
     LevelFloor& floor = *doc.level->floor;
     auto dialog = open(floor);
