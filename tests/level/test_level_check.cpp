@@ -201,7 +201,7 @@ TEST(LevelCheckLoad, WhatReadingSaidConcernsTheWholeLevel) {
         {"infinite wall", replaced(kLevel, R"(Width = "1" Depth = "6" TextureID = "0")",
                                    R"(Width = "-inf" Depth = "1e39" TextureID = "0")"),
          {{Finding::Error, "line 6: Wall: Width -inf is outside 0.1 to 1000; read as 0.1"},
-          {Finding::Error, "line 6: Wall: Depth inf is outside 0.1 to 1000; read as 1000"}}},
+          {Finding::Error, "line 6: Wall: Depth 1e+39 is outside 0.1 to 1000; read as 1000"}}},
         {"texture turned past any use", replaced(kLevel, "TexScaleY = \"1\"", "TexScaleY = \"1\" TexRotationAngleDeg = \"1e10\""),
          {{Finding::Error, "line 5: LevelFloor: TexRotationAngleDeg 1e+10 is outside -1000000 to 1000000"}}},
     };
