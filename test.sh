@@ -5,66 +5,146 @@
 #                         virtual display, the long autopilot runs, the whole
 #                         suite again under AddressSanitizer and
 #                         UndefinedBehaviorSanitizer, and a bounded fuzzing run
-#                         of the level reader (what CI runs)
+#                         of every reader of outside bytes (FUZZ_SECONDS, 60 by
+#                         default, shared among the fuzz targets) (what CI runs)
 #   ./test.sh quick       build and every test but the long autopilot runs,
 #                         the sanitizer pass and the fuzzing
 #   ./test.sh NAME...     build and the tests whose names match NAME (a CTest
 #                         regular expression), e.g. ./test.sh XmlParser
+#   ./test.sh lib LIB... [--long]
+#                         build only LIB's targets and run only its tests (the
+#                         CTest label LIB), the long ones only with --long.
+#                         LIB: scenegraph level snake game editor tool e2e,
+#                         e.g. ./test.sh lib level. Packages are checked only
+#                         while the build directory is not configured; a display
+#                         starts only for tests labelled "display".
 #
 # Shorter tests always run first. Exits non-zero when anything fails.
+# BUILD_DIR (default build) names the build directory of the modes above.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What each library's tests need built (their CTest label -> build targets).
+declare -A LIB_TARGETS=(
+  [scenegraph]="test_scenegraph"
+  [level]="test_level_format test_levelgl test_hostile"
+  [snake]="test_snake"
+  [game]="test_game test_game_scene test_ui"
+  [editor]="test_editor_core test_editor_views"
+  [tool]="test_level_tool coilquest_level_tool campaign"
+  [e2e]="coilquest_player coilquest_editor make_campaign xprobe campaign"
+)
+# Built as well for the library's long tests (./test.sh lib LIB --long).
+declare -A LIB_LONG_TARGETS=(
+  [game]="coilquest_player campaign"
+  [e2e]="coilquest_level_tool"
+)
+
 mode=full
 names=()
+libs=()
+long=0
 case "${1:-}" in
   "") ;;
   quick) mode=quick ;;
-  -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  lib)
+    mode=lib
+    shift
+    for arg in "$@"; do
+      if [ "$arg" = --long ]; then long=1; continue; fi
+      if [ -z "${LIB_TARGETS[$arg]+set}" ]; then
+        echo "test.sh: no library '$arg' (${!LIB_TARGETS[*]})" >&2
+        exit 2
+      fi
+      libs+=("$arg")
+    done
+    [ ${#libs[@]} -gt 0 ] || { echo "usage: ./test.sh lib LIB... [--long]" >&2; exit 2; } ;;
+  -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) mode=named; names=("$@") ;;
 esac
 
-bash scripts/deps.sh
+BUILD=${BUILD_DIR:-build}
+
+# A clean clone gets its packages; the quick loop of one library skips the
+# check once its build directory is configured.
+if [ "$mode" != lib ] || [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  bash scripts/deps.sh
+fi
 
 JOBS=${JOBS:-2}
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 
-# A virtual display for the tests that open windows.
+# A virtual display for the tests that open windows on the display they are
+# given (the end-to-end tests start screens of their own).
 XVFB_PID=""
 cleanup() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi; }
 trap cleanup EXIT
-for n in $(seq 91 130); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    sleep 1
-    if kill -0 "$XVFB_PID" 2>/dev/null; then export DISPLAY=":$n"; break; fi
-    XVFB_PID=""
-  fi
-done
-[ -n "${DISPLAY:-}" ] || { echo "test.sh: could not start Xvfb" >&2; exit 1; }
+start_display() {
+  for n in $(seq 91 130); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      sleep 1
+      if kill -0 "$XVFB_PID" 2>/dev/null; then export DISPLAY=":$n"; return 0; fi
+      XVFB_PID=""
+    fi
+  done
+  echo "test.sh: could not start Xvfb" >&2
+  exit 1
+}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-echo "== Build (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$JOBS"
+configure() {
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+
+if [ "$mode" = lib ]; then
+  targets=()
+  for lib in "${libs[@]}"; do
+    read -r -a more <<<"${LIB_TARGETS[$lib]}"
+    targets+=("${more[@]}")
+    if [ "$long" -eq 1 ] && [ -n "${LIB_LONG_TARGETS[$lib]:-}" ]; then
+      read -r -a more <<<"${LIB_LONG_TARGETS[$lib]}"
+      targets+=("${more[@]}")
+    fi
+  done
+  label="^($(IFS='|'; echo "${libs[*]}"))\$"
+  exclude=()
+  [ "$long" -eq 1 ] || exclude=(-LE long)
+  echo "== Build ($BUILD/): ${targets[*]}"
+  configure
+  cmake --build "$BUILD" -j"$JOBS" --target "${targets[@]}"
+  # Only tests labelled "display" are given the virtual display.
+  if ctest --test-dir "$BUILD" -N -L "$label" -L display "${exclude[@]}" | grep -q 'Test *#'; then
+    start_display
+  fi
+  echo "== Tests of ${libs[*]}"
+  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" -L "$label" "${exclude[@]}" --no-tests=error
+  exit 0
+fi
+
+start_display
+
+echo "== Build ($BUILD/)"
+configure
+cmake --build "$BUILD" -j"$JOBS"
 
 if [ "$mode" = named ]; then
   pattern=$(IFS='|'; echo "${names[*]}")
   echo "== Tests matching '$pattern'"
-  ctest --test-dir build --output-on-failure -j"$JOBS" -R "$pattern" --no-tests=error
+  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" -R "$pattern" --no-tests=error
   exit 0
 fi
 
 echo "== Tests"
-ctest --test-dir build --output-on-failure -j"$JOBS" -LE long
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" -LE long
 if [ "$mode" = quick ]; then
   echo "== Quick tests passed (./test.sh runs the long ones, sanitizers and fuzzing too)"
   exit 0
 fi
 
 echo "== Long tests (the autopilot plays the bundled levels)"
-ctest --test-dir build --output-on-failure -j"$JOBS" -L long
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" -L long
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOILQUEST_SANITIZE=ON \
@@ -75,7 +155,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$JOBS" -LE no_sanitize
 
 if [ -x tests/fuzz/run_fuzz.sh ]; then
-  echo "== Fuzzing the level reader for ${FUZZ_SECONDS}s"
+  echo "== Fuzzing every reader of outside bytes for ${FUZZ_SECONDS}s (build-fuzz/)"
   tests/fuzz/run_fuzz.sh "$FUZZ_SECONDS"
 fi
 

@@ -1,37 +1,58 @@
-// libFuzzer target for everything that reads level bytes: both parser entries,
-// the LevelReader building the node tree, and writing the tree back.
-// Built and run by run_fuzz.sh.
+// libFuzzer target: a level file as the level library and the level tool
+// read it. Both parser entries must agree and a read tree must write a text
+// that reads and writes back to the same bytes (checkLevelBytes); a file that
+// is not read is an error for the level check, which then checks the tree;
+// the level tool reads the same bytes from a file as the text entry does and
+// prints its check and its info.
+// Drawing the level has the game's and the editor's targets (fuzz_game,
+// fuzz_editor): they keep one GL context, where the tool's render makes one
+// for every picture, too slow to run for every input.
 
-#include <unistd.h>
-
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
+#include "LevelCheck.h"
+#include "LevelFile.h"
+#include "LevelInfo.h"
+#include "LevelReader.h"
 #include "LevelRoundTrip.h"
 
 namespace {
-FILE* report = nullptr;  // the real standard error, for findings
-std::string scratchFile;
+ScratchGame* scratch = nullptr;
+constexpr const char* kTarget = "fuzz_level";
+constexpr const char* kLevelFile = "fuzz.xml";
+constexpr const char* kScratchFile = "scratch.xml";
+FILE* devNull = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The parser and the reader print nothing: what they say comes back as
-    // values, which checkLevelBytes compares between the two entries.
-    report = stderr;
-    const char* dir = getenv("TMPDIR");
-    scratchFile = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_level_" +
-                  std::to_string(getpid()) + ".xml";
-    atexit([] { unlink(scratchFile.c_str()); });
+    keepFindingStream();
+    scratch = new ScratchGame(kTarget);
+    devNull = std::fopen("/dev/null", "w");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string problem = checkLevelBytes(data, size, scratchFile);
-    if (!problem.empty()) {
-        fprintf(report, "fuzz_level finding: %s\n", problem.c_str());
-        fflush(report);
-        abort();
-    }
+    scratch->enter();
+    const std::string problem = checkLevelBytes(data, size, kScratchFile);
+    if (!problem.empty()) finding(kTarget, problem);
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    LevelReader reader;
+    const LevelLoadResult load = reader.loadText(text);
+    if (!load && !hasErrors(checkLoad(load)))
+        finding(kTarget, "the check of a failed load finds no error");
+    if (load) checkLevel(reader, "");
+
+    // The level tool, as `check`, `info` and `render` run it.
+    writeBytes(kLevelFile, text);
+    const LoadedLevel loaded = loadLevel(kLevelFile);
+    if (bool(loaded.load) != bool(load))
+        finding(kTarget, "the tool's file reading and the text entry disagree");
+    checkLevel(loaded);
+    if (!loaded.reader) return 0;  // the tool stops at an unreadable file
+    printLevelInfo(devNull, kLevelFile, loaded);
     return 0;
 }

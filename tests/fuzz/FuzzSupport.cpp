@@ -1,0 +1,100 @@
+#include "FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+FILE* findingStream = stderr;
+std::string scratchRoot;
+
+void removeScratch() {
+    if (scratchRoot.empty()) return;
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(scratchRoot, ignored);
+}
+}  // namespace
+
+ScratchGame::ScratchGame(const std::string& target) {
+    std::string pattern = (fs::temp_directory_path() / ("coilquest-" + target + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    root_ = pattern;
+    fs::create_directories(root_ + "/bin");
+    fs::create_directories(root_ + "/Levels");
+    fs::create_directory_symlink(std::string(COILQUEST_SOURCE_DIR) + "/data", root_ + "/data");
+    scratchRoot = root_;
+    std::atexit(removeScratch);
+}
+
+void ScratchGame::enter() {
+    if (entered_) return;
+    fs::current_path(root_ + "/bin");
+    entered_ = true;
+}
+
+FuzzGL::FuzzGL(int width, int height)
+    : buffer_(size_t(width) * height * 4), width_(width), height_(height) {
+    context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+    if (!context_ || !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, width, height)) {
+        std::fprintf(findingStream, "no OSMesa context\n");
+        std::abort();
+    }
+    glViewport(0, 0, width, height);
+}
+
+FuzzGL::~FuzzGL() {
+    if (context_) OSMesaDestroyContext(context_);
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.flush();
+    if (!out) {
+        std::fprintf(findingStream, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void keepFindingStream() {
+    const int fd = dup(2);
+    if (fd < 0) return;
+    if (FILE* f = fdopen(fd, "w")) findingStream = f;
+}
+
+void finding(const char* target, const std::string& what) {
+    std::fprintf(findingStream, "%s finding: %s\n", target, what.c_str());
+    std::fflush(findingStream);
+    std::abort();
+}
+
+std::string excerptOf(const std::string& text, size_t limit) {
+    return text.size() <= limit ? text : text.substr(0, limit) + "...";
+}
+
+std::string differenceOf(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t from = at > 80 ? at - 80 : 0;
+    return "at offset " + std::to_string(at) + ":\nfirst:  " + excerptOf(a.substr(from)) +
+           "\nsecond: " + excerptOf(b.substr(from));
+}
