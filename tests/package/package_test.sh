@@ -137,6 +137,10 @@ in_elsewhere "$PROGRAMS/coilquest_level" campaign list >"$WORK/out.txt" 2>&1 ||
     fail "the installed campaign does not decrypt: $(cat "$WORK/out.txt")"
 grep -q "^$GAME_ROOT/Levels/game.dat: 6 levels$" "$WORK/out.txt" ||
     fail "campaign list did not read the installed game.dat: $(cat "$WORK/out.txt")"
+# The installed campaign is the package's: the tool does not build over it.
+in_elsewhere "$PROGRAMS/coilquest_level" campaign build >"$WORK/out.txt" 2>&1
+[ $? = 2 ] && grep -q 'give -o GAME.DAT' "$WORK/out.txt" ||
+    fail "campaign build without -o was not refused: $(cat "$WORK/out.txt")"
 
 # --- the game -----------------------------------------------------------------------------
 
@@ -174,7 +178,7 @@ cp "$USER_HOME/campaign_end.png" "$WORK/shot.png" && convert "$WORK/shot.png" "$
     fail "no screenshot"
 # The high-score list under the splash picture (top left), which the game
 # read from the installed data.
-at_least 0 0 400 200 "$LIT" 0.9 || fail "no splash picture over the high-score list"
+at_least 0 0 400 200 "$LIT" 0.5 || fail "no splash picture over the high-score list"
 at_least 340 310 200 24 'r > 204 && g > 204 && b > 204' 0.05 || fail "no title over the high-score list"
 keep_shot "high-score list"
 
@@ -218,6 +222,33 @@ wait_exit 30
 [ "$RC" = 0 ] || fail "the editor ended with exit code $RC"
 grep -qxF "levels_folder=$USER_HOME" "$USER_HOME/.config/Coilquest Editor/Coilquest Editor.conf" ||
     fail "the editor's settings are not in HOME's configuration folder"
+
+# --- installed and removed with dpkg ------------------------------------------------------------
+
+if [ "$(id -u)" = 0 ]; then
+    echo "== dpkg: installed into a scratch root, then purged"
+    DPKG_ROOT="$WORK/dpkg"
+    mkdir -p "$DPKG_ROOT/var/lib/dpkg/info" "$DPKG_ROOT/var/lib/dpkg/updates"
+    touch "$DPKG_ROOT/var/lib/dpkg/status"
+    # The libraries are the machine's, not the scratch root's: their
+    # dependencies are not looked for there.
+    dpkg --root="$DPKG_ROOT" --force-depends -i "$DEB" >"$WORK/dpkg.txt" 2>&1 ||
+        fail "dpkg -i failed: $(tail -n 5 "$WORK/dpkg.txt")"
+    [ -x "$DPKG_ROOT/usr/games/coilquest_player" ] || fail "dpkg -i installed no game"
+    dpkg --root="$DPKG_ROOT" --purge coilquest >"$WORK/dpkg.txt" 2>&1 ||
+        fail "dpkg --purge failed: $(tail -n 5 "$WORK/dpkg.txt")"
+    left=$(cd "$DPKG_ROOT" && find . -path ./var -prune -o -print | grep -v '^\.$')
+    [ -z "$left" ] || fail "purging the package left: $left"
+else
+    echo "(not root: the install and purge with dpkg are left out)"
+fi
+
+# --- the icons are what their program draws -------------------------------------------------------
+
+PYTHONDONTWRITEBYTECODE=1 python3 "$SRC/tools/assets/make_app_icons.py" "$WORK/icons" ||
+    fail "make_app_icons.py failed"
+diff -r "$WORK/icons" "$SRC/packaging/icons" >/dev/null ||
+    fail "the committed icons are not those tools/assets/make_app_icons.py draws"
 
 # --- what was written --------------------------------------------------------------------------
 

@@ -140,7 +140,7 @@ bool parsesAsLevel(const std::string& text, std::string& why) {
 }  // namespace
 
 int campaignBuild(const std::vector<std::string>& args, const GameFolders& folders) {
-    std::string manifest, output = folders.campaignList();
+    std::string manifest, output;
     bool optional = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -163,6 +163,15 @@ int campaignBuild(const std::vector<std::string>& args, const GameFolders& folde
         }
     }
     if (manifest.empty()) manifest = folders.levels() + "/" + kManifestInLevels;
+    if (output.empty()) {
+        // An installed game's files belong to the package.
+        if (folders.layout == GameFolders::Layout::Installed) {
+            fprintf(stderr, "coilquest_level: campaign build: the installed game's campaign is not "
+                            "rebuilt in place; give -o GAME.DAT\n");
+            return 2;
+        }
+        output = folders.campaignList();
+    }
 
     std::error_code ec;
     if (optional && !fs::exists(manifest, ec)) {

@@ -72,7 +72,7 @@ const char* const kHelp =
     "-C bin). An installed tool takes them, and its default campaign files, from\n"
     "the installed game (../share/games/coilquest beside its own folder), unless\n"
     "-C is given; files named on the command line are always taken from the\n"
-    "working directory.\n"
+    "working directory. An installed tool builds a campaign only with -o.\n"
     "\n"
     "The campaign passphrase is the one the tool was built with; the environment\n"
     "variable COILQUEST_PASSPHRASE overrides it.\n"
