@@ -65,3 +65,19 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
     }
     return true;
 }
+
+bool makeFolders(const std::string& folder, std::string& error) {
+    struct stat st {};
+    if (folder.empty() || ::stat(folder.c_str(), &st) == 0) {
+        if (folder.empty() || S_ISDIR(st.st_mode)) return true;
+        error = std::strerror(ENOTDIR);
+        return false;
+    }
+    const std::string parent = folderOf(folder);
+    if (parent != folder && parent != "." && !makeFolders(parent, error)) return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}

@@ -10,3 +10,8 @@
 // system's reason in `error`, when any step fails; `path` is then as it was
 // and no temporary file is left.
 bool writeFileAtomically(const std::string& path, std::string_view content, std::string& error);
+
+// Makes `folder` and every missing folder above it, each private to the user
+// (0700, as the XDG rules ask for the user's folders). True when the folder
+// exists afterwards; false with the system's reason in `error`.
+bool makeFolders(const std::string& folder, std::string& error);

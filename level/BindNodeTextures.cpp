@@ -1,5 +1,6 @@
 #include "BindNodeTextures.h"
 
+#include "CICubeMapNode.h"
 #include "CSGGroup.h"
 #include "ForEachNode.h"
 #include "Item.h"
@@ -13,6 +14,11 @@ void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, ItemList
             if (mapping && mapping->getNeedsRebind()) {
                 mapping->setTextureName(source.slotTexture(mapping->getTextureID()));
                 node.prepareGL();
+            }
+        } else if (auto* sky = dynamic_cast<CICubeMapNode*>(&node)) {
+            if (sky->fileFolder != source.fileFolder) {
+                sky->fileFolder = source.fileFolder;
+                sky->needsLoad = true;
             }
         } else if (auto* item = dynamic_cast<Item*>(&node); item && item->needsLists) {
             item->sphereMapTexture = source.itemSphereMap();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <functional>
+#include <string>
 
 class CSGGroup;
 struct ItemLists;
@@ -13,6 +14,9 @@ struct NodeTextureSource {
     std::function<GLuint(int slot)> slotTexture;
     // The sphere map every item reflects; asked only when an item is bound.
     std::function<GLuint()> itemSphereMap;
+    // The folder the level's file names start from (the game's bin/);
+    // empty: the working directory.
+    std::string fileFolder;
 };
 
 // Gives the nodes below `group` what they draw with: every floor and wall
@@ -20,5 +24,6 @@ struct NodeTextureSource {
 // which clears the flag), every item that needs lists the sphere map and the
 // display lists all items share. The first item bound while `lists` are not
 // lists of the current context builds them (its prepareGL) and they are
-// stored there for the items after it.
+// stored there for the items after it. A sky box reads its pictures from
+// the source's fileFolder (read again when that folder changes).
 void bindNodeTextures(CSGGroup& group, const NodeTextureSource& source, ItemLists& lists);

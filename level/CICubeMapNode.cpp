@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameFolders.h"
 #include "ImageLibrary.h"
 #include "XmlElement.h"
 
@@ -49,7 +50,7 @@ void CICubeMapNode::prepareGL() {
     for (int i = 0; i < 6; ++i) {
         // Converted to 8-bit RGB so that images with alpha or a palette do
         // not reach GL as garbage.
-        const Image face = loadImage(faceFileName(i), ImageChannels::RGB);
+        const Image face = loadImage(pathFrom(fileFolder, faceFileName(i)), ImageChannels::RGB);
         const Image& shown = face.empty() ? grey : face;
         setTextureImage(faceTextures[i], shown, TextureSampling::SkyFace);
         faceIsFlat[i] = oneColour(shown, flatColour[i]);

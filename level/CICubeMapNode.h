@@ -24,6 +24,9 @@ public:
     bool faceIsFlat[6] = {false, false, false, false, false, false};
     unsigned char flatColour[6][3] = {};
     std::string TextureBaseName;
+    // The folder TextureBaseName starts from (the game's bin/, pathFrom in
+    // GameFolders.h); empty: the working directory. Not stored in the file.
+    std::string fileFolder;
     bool needsLoad = true;
     Matrix4 orientation;
 
@@ -40,7 +43,8 @@ public:
     void xmlWrite(FILE* out) const override;
     void xmlRead(const XmlElement& element, CSGNodeFactory& factory) override;
 
-    // The file name of face i (0 _negx, 1 _posx, 2 _negy, 3 _posy, 4 _negz, 5 _posz).
+    // The file name of face i (0 _negx, 1 _posx, 2 _negy, 3 _posy, 4 _negz,
+    // 5 _posz) as the level names it; read from fileFolder.
     std::string faceFileName(int face) const;
 
     // Whether the sky is drawn behind now: when asked for, while drawing (not

@@ -11,11 +11,8 @@
 // DefaultEncryptorWithMAC container. The game, the level tool and the tests
 // read and write them with these functions only.
 
-// Where the programs, started in bin/, find the campaign list.
-constexpr const char* kCampaignListFile = "../Levels/game.dat";
-
 // One record of the campaign list (44 bytes in the file): the encrypted level
-// file's path relative to the game's working directory, NUL-terminated within
+// file's path relative to the game's bin/ (GameFolders::inLevel), NUL-terminated within
 // 40 bytes, and the goal (normal items to eat to complete the level) as a
 // signed 32-bit little-endian integer.
 struct CampaignEntry {

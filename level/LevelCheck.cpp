@@ -9,6 +9,7 @@
 #include "CICubeMapNode.h"
 #include "CSGLight.h"
 #include "ForEachNode.h"
+#include "GameFolders.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -55,13 +56,11 @@ std::string itemName(const LevelSurvey::Placed<Item>& i) {
     return format("Item %d (type %d at %g, %g)", i.number, i.node->itemType, i.node->x, i.node->z);
 }
 
-// `path` as the programs, started in `folder`, would open it.
+// `path` as the programs, whose bin/ is `folder`, open it (pathFrom).
 bool isFile(const std::string& folder, const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
-    const std::filesystem::path p =
-        folder.empty() ? std::filesystem::path(path) : std::filesystem::path(folder) / path;
-    return std::filesystem::is_regular_file(p, ec);
+    return std::filesystem::is_regular_file(pathFrom(folder, path), ec);
 }
 
 // The `n`th node (from 1) of class T in document order, or nullptr.

@@ -24,8 +24,9 @@ struct Finding {
 std::vector<Finding> checkLoad(const LevelLoadResult& load);
 
 // What makes a read level unplayable (errors) or suspicious (warnings).
-// File names inside the level (textures, sky-box faces) are taken relative
-// to `folder`, the directory the programs run in; empty: the working
+// File names inside the level (textures, sky-box faces) are taken from
+// `folder`, the game's bin/ (pathFrom in GameFolders.h: an installed game
+// has no bin/, names are joined to it as text); empty: the working
 // directory.
 std::vector<Finding> checkLevel(const LevelReader& reader, const std::string& folder = "");
 

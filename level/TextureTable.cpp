@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "GameFolders.h"
 #include "ImageLibrary.h"
 
 namespace {
@@ -26,7 +27,7 @@ void TextureTable::loadLevel(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         auto known = level_.find(file);
         if (known == level_.end()) {
-            const GLuint made = loadTexture(file, TextureSampling::Mipmapped);
+            const GLuint made = loadTexture(pathFrom(fileFolder, file), TextureSampling::Mipmapped);
             if (made == 0 && !file.empty()) unreadable_.push_back(file);
             known = level_.emplace(file, made).first;
         }
@@ -49,7 +50,7 @@ GLuint TextureTable::texture(int id) {
 GLuint TextureTable::fallback() {
     if (!fallbackTried_) {
         fallbackTried_ = true;
-        fallback_ = loadTexture(fallbackFile_, TextureSampling::Mipmapped);
+        fallback_ = loadTexture(pathFrom(fileFolder, fallbackFile_), TextureSampling::Mipmapped);
     }
     return fallback_;
 }
@@ -57,7 +58,7 @@ GLuint TextureTable::fallback() {
 GLuint TextureTable::itemSphereMap() {
     if (!itemSphereMapTried_) {
         itemSphereMapTried_ = true;
-        itemSphereMap_ = loadTexture(itemSphereMapFile_, TextureSampling::Mipmapped);
+        itemSphereMap_ = loadTexture(pathFrom(fileFolder, itemSphereMapFile_), TextureSampling::Mipmapped);
         if (itemSphereMap_ == 0) itemSphereMap_ = fallback();
     }
     return itemSphereMap_;

@@ -11,6 +11,8 @@
 // level's TexturesNode. One rule covers every gap: slot 0, a slot past the
 // list, an empty file name and a file that cannot be read all show the
 // fallback picture (no texture at all when that cannot be read either).
+// File names are those a level gives ("../data/Textures/stone.jpg"), taken
+// from fileFolder, the game's bin/ (pathFrom in GameFolders.h).
 // Textures are mipmapped and made in the GL context current when they are
 // first needed; the table deletes them (clearLevel, destructor) in the
 // context current then.
@@ -25,6 +27,9 @@ public:
     ~TextureTable();
     TextureTable(const TextureTable&) = delete;
     TextureTable& operator=(const TextureTable&) = delete;
+
+    // Where the file names start; empty: the working directory.
+    std::string fileFolder;
 
     // Makes slots 1 to files.size() from the level's file list, replacing the
     // previous level's slots. A file named twice is read once.

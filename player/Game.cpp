@@ -24,7 +24,7 @@ constexpr int kAutopilotResumeMs = 1000;
 const char* const kPausedMessage = "[     PAUSED     ]";
 }  // namespace
 
-Game::Game(SoundCues& sound) : sound_(sound) {
+Game::Game(SoundCues& sound, const GameFolders& gameFolders) : folders(gameFolders), sound_(sound) {
     loadHighScores();
     loadCampaignList();
 }
@@ -217,7 +217,7 @@ void Game::crashPushBack() {
 
 void Game::glideStep(int dt) { ::glideStep(camera, glide, dt); }
 
-void Game::loadHighScores() { highScores = readHighScores(kHighScoreFile); }
+void Game::loadHighScores() { highScores = readHighScores(folders.highScores().c_str()); }
 
 int16_t Game::insertHighScore() {
     const int n = static_cast<int>(highScores.size());
@@ -229,8 +229,9 @@ int16_t Game::insertHighScore() {
     highScores.insert(at, HighScoreEntry(playerName, score));
     if (highScores.size() > static_cast<size_t>(kHighScoreRows)) highScores.pop_front();
     std::string why;
-    if (!writeHighScores(kHighScoreFile, highScores, &why))
-        std::fprintf(stderr, "The high scores cannot be stored in %s: %s\n", kHighScoreFile,
+    const std::string file = folders.highScores();
+    if (!writeHighScores(file.c_str(), highScores, &why))
+        std::fprintf(stderr, "The high scores cannot be stored in %s: %s\n", file.c_str(),
                      why.c_str());
     return static_cast<int16_t>(n - i);
 }

@@ -12,10 +12,7 @@
 #include "HighScores.h"
 #include "SkillTable.h"
 
-// A campaign level is decrypted into this plain file, read, and removed.
-// The name a campaign level goes by in the message of a level that cannot be
-// read. It is decrypted in memory: no file of this name is written.
-constexpr const char* kDecryptedLevelFile = "../Levels/temp.dat";
+#include "GameFolders.h"
 
 class Autopilot;
 class CSGGroup;
@@ -32,12 +29,14 @@ class SoundCues;
 // gameStep and advanceClock. What happens is reported as GameEvents.
 class Game {
 public:
-    // Reads the high-score file and the campaign list.
-    explicit Game(SoundCues& sound);
+    // Reads the high-score file and the campaign list from `folders`.
+    Game(SoundCues& sound, const GameFolders& folders);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Where the game reads its levels and writes its high scores.
+    const GameFolders folders;
     std::list<HighScoreEntry> highScores;  // ascending by score
     std::unique_ptr<LevelReader> levelReader;  // none when no level is loaded
     SnakeNode* snake = nullptr;                // a child of the level group; owned by the tree
@@ -103,13 +102,14 @@ public:
 
     // --- Campaign and level loading ---
     void loadCampaignList();
-    // Decrypts and loads campaign level `index`; sets goal and message. On a
-    // damaged level prints the error, removes the temporary file, reports
+    // Decrypts (in memory) and loads campaign level `index`; sets goal and
+    // message. On a damaged level prints the error, reports
     // CampaignLevelUnreadable and returns false; a decrypted level that does
-    // not parse is removed too, then handled as loadLevelFile does.
+    // not parse is handled as loadLevelFile does.
     bool loadCampaignLevel(int index);
-    // Replaces the loaded level (no GL: GameScene::prepare follows). When the
-    // file cannot be read prints the message, reports LevelUnreadable and
+    // Replaces the loaded level (no GL: GameScene::prepare follows) by the
+    // file at `path` (as given: a command line's file is relative to the
+    // working directory). When the file cannot be read prints the message, reports LevelUnreadable and
     // returns false (no level is loaded then).
     bool loadLevelFile(const char* path);
     void unloadLevel();

@@ -25,7 +25,7 @@ void printLevelUnreadable(const char* path) {
 }  // namespace
 
 // A missing or unreadable list gives no campaign.
-void Game::loadCampaignList() { campaignList = readCampaignList(kCampaignListFile).entries; }
+void Game::loadCampaignList() { campaignList = readCampaignList(folders.campaignList()).entries; }
 
 bool Game::loadCampaignLevel(int index) {
     if (index < 0 || index >= static_cast<int>(campaignList.size())) return false;
@@ -33,16 +33,16 @@ bool Game::loadCampaignLevel(int index) {
     goal = entry.goal;
     const std::string& file = entry.fileName;
     // The level is decrypted into memory and read from there: no plain copy
-    // is ever written.
+    // is ever written. The record names the file from the game's bin/.
     std::string plain, error;
-    if (!decryptLevelFile(file, campaignPassphrase(), plain, error)) {
+    if (!decryptLevelFile(folders.inLevel(file), campaignPassphrase(), plain, error)) {
         std::printf("ERROR: Level file %s seems to be corrupted!\n", file.c_str());
         std::fflush(stdout);
         report(GameEventType::CampaignLevelUnreadable);
         return false;
     }
-    if (!readLevel(kDecryptedLevelFile, &plain)) {
-        printLevelUnreadable(kDecryptedLevelFile);
+    if (!readLevel(file.c_str(), &plain)) {
+        printLevelUnreadable(file.c_str());
         report(GameEventType::LevelUnreadable);
         return false;
     }

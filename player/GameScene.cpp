@@ -37,6 +37,8 @@ void GameScene::prepare(Game& game) {
     if (prepared_ && preparedSerial_ == game.levelSerial()) return;
     prepared_ = true;
     preparedSerial_ = game.levelSerial();
+    // The level's file names start from the game's bin/.
+    textures.fileFolder = game.folders.levelFolder;
     if (!game.levelReader) {
         textures.clearLevel();
         return;
@@ -51,7 +53,7 @@ void GameScene::prepare(Game& game) {
     itemTexture = textures.itemSphereMap();
     bindNodeTextures(reader.rootGroup,
                      {[this](int slot) { return textures.texture(slot); },
-                      [this] { return itemTexture; }},
+                      [this] { return itemTexture; }, game.folders.levelFolder},
                      itemLists);
     // The sky is drawn behind the field: what the field covers costs nothing.
     if (reader.levelGroup) reader.levelGroup->drawSkyBehind(reader.cubeMap, reader.rootGroup);

@@ -48,6 +48,12 @@ bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list, st
     for (const HighScoreEntry& entry : list)
         records.append(reinterpret_cast<const char*>(&entry), sizeof entry);
     std::string reason;
+    const std::string file = path;
+    const size_t slash = file.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(file.substr(0, slash), reason)) {
+        if (why) *why = reason;
+        return false;
+    }
     if (writeFileAtomically(path, records, reason)) return true;
     // No new file beside the old one (a folder that is not writable, ...):
     // the table is written over the file itself.

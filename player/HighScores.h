@@ -4,7 +4,8 @@
 #include <list>
 #include <string>
 
-// One row of the high-score table, 24 bytes as in "high_scores.dat".
+// One row of the high-score table, 24 bytes as in the file high_scores.dat
+// (GameFolders::highScores).
 struct HighScoreEntry {
     char name[20];  // zero-terminated within the field (a name is at most 9 characters)
     int32_t score;  // little-endian in the file
@@ -17,14 +18,14 @@ struct HighScoreEntry {
 static_assert(sizeof(HighScoreEntry) == 24, "a high-score record is 24 bytes");
 
 constexpr int kHighScoreRows = 10;
-constexpr const char* kHighScoreFile = "high_scores.dat";
 
 // Reads every whole record of the file in file order; a missing or
 // unreadable file gives an empty list, a trailing partial record is ignored.
 std::list<HighScoreEntry> readHighScores(const char* path);
 // Writes the list to `path` by writing a new file beside it and renaming it
-// over the old one, so a reader never sees half a table. When no new file can
-// be made there, the file itself is written over. Returns false, with the
+// over the old one, so a reader never sees half a table; a missing folder is
+// made first. When no new file can be made there, the file itself is written
+// over. Returns false, with the
 // reason in `why`, when the table cannot be stored at all.
 bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list,
                      std::string* why = nullptr);

@@ -111,17 +111,24 @@ void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& new
 }
 
 void Menu::refuseNewGame() {
-    printf("No campaign levels in '%s'!\n", kCampaignListFile);
+    printf("No campaign levels in '%s'!\n", game_.folders.campaignList().c_str());
     setMenu(kNoCampaignTitle, game_.running ? kMainMenuRunning : kMainMenuIdle);
 }
 
 void Menu::listLevels() {
     levelFileNames.clear();
     std::vector<MenuItem> chooser;
-    const std::string pattern = std::string(kLevelsDirectory) + "*.xml";
+    const std::string folder = game_.folders.levels() + "/";
+    // The folder's own name is matched as it is, whatever characters it holds.
+    std::string pattern;
+    for (char c : folder) {
+        if (std::strchr("*?[\\", c)) pattern += '\\';
+        pattern += c;
+    }
+    pattern += "*.xml";
     glob_t found{};
     if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
-        const size_t prefix = strlen(kLevelsDirectory);
+        const size_t prefix = folder.size();
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             const std::string name = std::string(found.gl_pathv[i]).substr(prefix);
             chooser.push_back({MenuCommand::PlayLevel, shortLevelName(name)});
@@ -193,7 +200,8 @@ void Menu::menuCommand(MenuCommand command) {
             break;
         case C::PlayLevel:
             if (selected >= 0 && size_t(selected) < levelFileNames.size()) {
-                const std::string path = kLevelsDirectory + levelFileNames[size_t(selected)];
+                const std::string path =
+                    game_.folders.levels() + "/" + levelFileNames[size_t(selected)];
                 // An unreadable file has asked the program to end; nothing starts then.
                 if (game_.loadLevelFile(path.c_str()) && game_.startGame(false)) toggleMenu();
             }

@@ -39,7 +39,6 @@ struct NameEntryBox {
 // Longest player name kept from the name entry box.
 constexpr int kPlayerNameLength = 9;
 
-constexpr const char* kLevelsDirectory = "../Levels/";
 constexpr const char* kNoCampaignTitle = "NO CAMPAIGN FOUND!";
 
 // What choosing a menu item does. The pages' items carry one each; their
@@ -89,7 +88,8 @@ public:
     bool nameEntry = false;
     NameEntryBox box;
 
-    std::vector<std::string> levelFileNames;  // files of the level chooser, in item order
+    // Files of the level chooser (in the game's Levels folder), in item order.
+    std::vector<std::string> levelFileNames;
     bool blinkOn = false;
     GLuint splashTexture = 0;  // picture in the top-left corner (0: none)
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-SdlSoundCues::SdlSoundCues() {
+SdlSoundCues::SdlSoundCues(const GameFolders& folders) {
     // SDL would turn SIGINT and SIGTERM into events nobody reads here, so
     // Ctrl-C and kill would no longer end the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -12,7 +12,8 @@ SdlSoundCues::SdlSoundCues() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
     open_ = true;
     Mix_AllocateChannels(32);
-    for (int i = 0; i < kCueCount; ++i) chunks_[i] = Mix_LoadWAV(cueFile(static_cast<Cue>(i)));
+    for (int i = 0; i < kCueCount; ++i)
+        chunks_[i] = Mix_LoadWAV(folders.data(cueFile(static_cast<Cue>(i))).c_str());
 }
 
 SdlSoundCues::~SdlSoundCues() { close(); }

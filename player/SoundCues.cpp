@@ -9,21 +9,21 @@ struct CueInfo {
 };
 
 const CueInfo kCues[kCueCount] = {
-    {"start-up", "../data/sounds/chimes/ECHOBEL2.WAV"},
-    {"crash", "../data/sounds/high_tech/ZOT.WAV"},
-    {"game-over", "../data/sounds/high_tech/INSECT.WAV"},
-    {"menu-open", "../data/sounds/beeps/ZINC.WAV"},
-    {"menu-close", "../data/sounds/beeps/PLICK.WAV"},
-    {"selection", "../data/sounds/beeps/DEEK.WAV"},
-    {"normal-item", "../data/sounds/beeps/BLOOP.WAV"},
-    {"special-arrives", "../data/sounds/beeps/DINKDINK.WAV"},
-    {"special-eaten", "../data/sounds/chimes/DIAMOND.WAV"},
-    {"wrap", "../data/sounds/high_tech/WAVESWP.WAV"},
-    {"entry", "../data/sounds/chimes/CONGRATS.WAV"},
-    {"new-best", "../data/sounds/high_tech/ELWOLF.WAV"},
-    {"level-completed", "../data/sounds/potluck/ANNOUNCE.WAV"},
-    {"all-stages", "../data/sounds/potluck/SMOOTHIE.WAV"},
-    {"nightmare", "../data/sounds/spooky/BEAM.WAV"},
+    {"start-up", "sounds/chimes/ECHOBEL2.WAV"},
+    {"crash", "sounds/high_tech/ZOT.WAV"},
+    {"game-over", "sounds/high_tech/INSECT.WAV"},
+    {"menu-open", "sounds/beeps/ZINC.WAV"},
+    {"menu-close", "sounds/beeps/PLICK.WAV"},
+    {"selection", "sounds/beeps/DEEK.WAV"},
+    {"normal-item", "sounds/beeps/BLOOP.WAV"},
+    {"special-arrives", "sounds/beeps/DINKDINK.WAV"},
+    {"special-eaten", "sounds/chimes/DIAMOND.WAV"},
+    {"wrap", "sounds/high_tech/WAVESWP.WAV"},
+    {"entry", "sounds/chimes/CONGRATS.WAV"},
+    {"new-best", "sounds/high_tech/ELWOLF.WAV"},
+    {"level-completed", "sounds/potluck/ANNOUNCE.WAV"},
+    {"all-stages", "sounds/potluck/SMOOTHIE.WAV"},
+    {"nightmare", "sounds/spooky/BEAM.WAV"},
 };
 
 const CueInfo& info(Cue cue) {

@@ -24,7 +24,8 @@ enum class Cue {
 
 constexpr int kCueCount = 15;
 
-// The cue's name ("crash", "game-over", ...) and the sample file it plays.
+// The cue's name ("crash", "game-over", ...) and the sample file it plays,
+// under the game's data folder ("sounds/high_tech/ZOT.WAV").
 const char* cueName(Cue cue);
 const char* cueFile(Cue cue);
 

@@ -31,10 +31,11 @@
 
 namespace {
 
-const char* const kFontFile = "../data/Fonts/characters.tga";
-const char* const kSnakeSkinFile = "../data/snake_skin/skin_1.jpg";
-const char* const kSnakeHeadFile = "../data/snake_skin/snake_head_sharpened.jpg";
-const char* const kSplashFile = "../data/Textures/Player Interface/splash.bmp";
+// Pictures under the game's data folder.
+const char* const kFontFile = "Fonts/characters.tga";
+const char* const kSnakeSkinFile = "snake_skin/skin_1.jpg";
+const char* const kSnakeHeadFile = "snake_skin/snake_head_sharpened.jpg";
+const char* const kSplashFile = "Textures/Player Interface/splash.bmp";
 
 constexpr int kKeyEscape = 27;
 
@@ -57,8 +58,11 @@ struct Options {
 
 const char* const kUsage =
     "Usage: coilquest_player [options] [GLUT options]\n"
-    "Starts the game in full screen in its main menu. Run it from bin/, beside\n"
-    "../data and ../Levels.\n"
+    "Starts the game in full screen in its main menu. The game finds its files\n"
+    "from where it is: beside ../data and ../Levels in a source tree, or in\n"
+    "../share/games/coilquest when installed; installed, it keeps its high scores\n"
+    "in $XDG_DATA_HOME/coilquest. A FILE given below is taken from the folder\n"
+    "the game is started in.\n"
     "\n"
     "Options (for tests, benchmarks and machines without a player):\n"
     "  --autopilot       the snake steers itself and resumes after every message\n"
@@ -79,6 +83,7 @@ const char* const kUsage =
     "                    and, at exit, how the game stands:\n"
     "                    summary: frames=N levels_completed=K crashes=C lives=L score=S\n"
     "  --help            this text\n"
+    "  --version         the game's version\n"
     "\n"
     "Keys: arrows steer, Space starts and pauses, Escape opens and closes the menu,\n"
     "F1 wireframe, F2 follow camera, F4 full screen, F10 quit, W S A D turn the camera.\n";
@@ -107,6 +112,9 @@ int parseOptions(int& argc, char** argv, Options& options) {
         long number = 0;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("Coilquest " COILQUEST_VERSION);
             return 0;
         } else if (arg == "--autopilot") {
             options.autopilot = true;
@@ -245,6 +253,7 @@ void setSwapInterval(int interval) {
 
 struct Shell {
     Options options;
+    GameFolders folders;  // where the game's files are and where it writes
     std::unique_ptr<SdlSoundCues> sound;
     std::unique_ptr<GlutPlatform> platform;
     float aspect = 800.0f / 600.0f;
@@ -469,15 +478,15 @@ void initApplication() {
     Shell& s = *shell;
     s.font.screen = s.platform.get();
     s.font.rasterCharacter = drawRasterCharacter;
-    setGlyphPicture(loadTexture(kFontFile, TextureSampling::Linear), s.font, 16);
+    setGlyphPicture(loadTexture(s.folders.data(kFontFile), TextureSampling::Linear), s.font, 16);
 
     s.scene = std::make_unique<GameScene>();
-    s.scene->loadSnakeTextures(kSnakeSkinFile, kSnakeHeadFile);
-    s.splash = loadTexture(kSplashFile, TextureSampling::Mipmapped);
+    s.scene->loadSnakeTextures(s.folders.data(kSnakeSkinFile), s.folders.data(kSnakeHeadFile));
+    s.splash = loadTexture(s.folders.data(kSplashFile), TextureSampling::Mipmapped);
 
     s.sound->play(Cue::Startup);
 
-    s.game = std::make_unique<Game>(*s.sound);
+    s.game = std::make_unique<Game>(*s.sound, s.folders);
     s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound, s.font);
     s.menu->quitAction = [] { shell->platform->quit(0); };
     s.menu->lineHeight = 16;
@@ -492,7 +501,7 @@ void initApplication() {
         bool started = false;
         if (s.options.campaign) {
             if (!s.game->hasCampaign())
-                std::printf("No campaign levels in '%s'!\n", kCampaignListFile);
+                std::printf("No campaign levels in '%s'!\n", s.folders.campaignList().c_str());
             else
                 started = s.game->startGame(true);
         } else if (s.game->loadLevelFile(s.options.level.c_str())) {
@@ -516,7 +525,8 @@ int main(int argc, char** argv) {
     const int optionsResult = parseOptions(argc, argv, s.options);
     if (optionsResult >= 0) return optionsResult;
 
-    s.sound = std::make_unique<SdlSoundCues>();
+    s.folders = GameFolders::forThisProgram();
+    s.sound = std::make_unique<SdlSoundCues>(s.folders);
     s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
     s.platform->setFullScreenFlag(!s.options.windowed);
 

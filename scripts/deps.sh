@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick libx11-dev libxfixes-dev
   fonts-dejavu-core xclip libinih-dev libsdl2-dev vorbis-tools
-  desktop-file-utils appstream lintian help2man dpkg-dev fakeroot
+  desktop-file-utils appstream lintian help2man dpkg-dev fakeroot file
 )
 
 missing=()

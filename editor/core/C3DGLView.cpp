@@ -128,14 +128,15 @@ void C3DGLView::deleteSlotTexture(int slot) {
 }
 
 bool C3DGLView::LoadTextureFile(GLuint& target, const std::string& fileName) {
-    const GLuint made = loadTexture(fileName, TextureSampling::Mipmapped);
+    const GLuint made = loadTexture(doc_.folders.inLevel(fileName), TextureSampling::Mipmapped);
     if (made != 0) {
         target = made;
         return true;
     }
     GLuint& slot0 = doc_.textures.textureIds[0];
     if (!glIsTexture(slot0)) {
-        slot0 = loadTexture(DocumentTextures::kFallbackName, TextureSampling::Mipmapped);
+        slot0 = loadTexture(doc_.folders.inLevel(DocumentTextures::kFallbackName),
+                            TextureSampling::Mipmapped);
         sharesSlot0_[0] = false;
     }
     target = slot0;
@@ -179,6 +180,7 @@ void C3DGLView::BindNodeTextures(CSGGroup& group) {
         if (!glIsTexture(sphere)) sphereSharesSlot0_ = !LoadTextureFile(sphere, kItemSphereMapFile);
         return sphere;
     };
+    source.fileFolder = doc_.folders.levelFolder;
     bindNodeTextures(group, source, doc_.itemLists);
 }
 

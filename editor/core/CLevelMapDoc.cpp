@@ -378,7 +378,7 @@ bool CLevelMapDoc::fileSave() {
 
 bool CLevelMapDoc::fileSaveAs() {
     const std::string path =
-        chooseFile(false, kLevelFilter, "xml", "levels_folder", "../Levels");
+        chooseFile(false, kLevelFilter, "xml", "levels_folder", folders.levels());
     if (path.empty()) return false;
     if (!OnSaveDocument(path)) return false;
     path_ = path;
@@ -387,7 +387,7 @@ bool CLevelMapDoc::fileSaveAs() {
 }
 
 std::string CLevelMapDoc::chooseLevelToOpen() {
-    return chooseFile(true, kLevelFilter, "xml", "levels_folder", "../Levels");
+    return chooseFile(true, kLevelFilter, "xml", "levels_folder", folders.levels());
 }
 
 std::string CLevelMapDoc::title() const {
@@ -592,6 +592,7 @@ void CLevelMapDoc::setCubeMapEnabled(bool enabled) {
         if (level->cubeMap) return;
         auto sky = std::make_unique<CICubeMapNode>();
         sky->TextureBaseName = kDefaultCubeMap;
+        sky->fileFolder = folders.levelFolder;
         CICubeMapNode* raw = sky.get();
         auto command = std::make_unique<NodeCommand>("Sky Box", *this, root, 0, raw, true);
         command->hold(std::move(sky));
@@ -759,7 +760,7 @@ std::vector<Finding> CLevelMapDoc::checkLevel() {
         level->gameSettings->snakeInitialOrientationAngle = snakeStart->heading;
     }
     if (level->texturesNode) level->texturesNode->textures = textures.fileList();
-    std::vector<Finding> findings = ::checkLevel(*level);
+    std::vector<Finding> findings = ::checkLevel(*level, folders.levelFolder);
     if (level->texturesNode) level->texturesNode->textures.clear();
     return findings;
 }

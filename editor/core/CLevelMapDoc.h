@@ -11,6 +11,7 @@
 #include "CommandHistory.h"
 #include "DocumentTextures.h"
 #include "EditorHost.h"
+#include "GameFolders.h"
 #include "Item.h"
 #include "LevelCheck.h"
 #include "LevelReader.h"
@@ -50,6 +51,11 @@ public:
     ~CLevelMapDoc();
     CLevelMapDoc(const CLevelMapDoc&) = delete;
     CLevelMapDoc& operator=(const CLevelMapDoc&) = delete;
+
+    // Where the game's files are: the folder the level's file names start
+    // from, the default folders of the file dialogs. The program sets the
+    // folders it found; by default the working directory is the game's bin/.
+    GameFolders folders = GameFolders::workingDirectory();
 
     // --- State the views read -------------------------------------------
     DocumentTextures textures;

@@ -26,23 +26,24 @@ std::string slotName(const CLevelMapDoc& doc, int slot) {
 namespace {
 
 std::string choosePicture(CLevelMapDoc& doc, const std::string& workingFolder, const char* filter,
-                          const char* key, const char* fallbackFolder) {
+                          const char* key, const std::string& fallbackFolder) {
     std::string chosen = doc.chooseFile(true, filter, "jpg", key, fallbackFolder);
     if (chosen.empty()) return chosen;
-    return CLevelMapDoc::storedPath(
-        chosen, workingFolder.empty() ? std::filesystem::current_path().string() : workingFolder);
+    std::string folder = workingFolder.empty() ? doc.folders.levelFolder : workingFolder;
+    if (folder.empty()) folder = std::filesystem::current_path().string();
+    return CLevelMapDoc::storedPath(chosen, folder);
 }
 
 }  // namespace
 
 std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder) {
     return choosePicture(doc, workingFolder, "File di immagine (*.jpg;*.tga)|*.jpg;*.tga||",
-                         "textures_folder", "../data/Textures");
+                         "textures_folder", doc.folders.data("Textures"));
 }
 
 std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder) {
     return choosePicture(doc, workingFolder, "File di immagine (*.jpg;*.png)|*.jpg;*.png||",
-                         "cubemaps_folder", "../data/CubeMaps");
+                         "cubemaps_folder", doc.folders.data("CubeMaps"));
 }
 
 template <class T>

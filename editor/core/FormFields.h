@@ -46,8 +46,9 @@ std::string slotName(const CLevelMapDoc& doc, int slot);
 
 // The file dialog for a floor's or wall's picture, in the profile's
 // `textures_folder`. Returns the chosen file as the level stores it (see
-// CLevelMapDoc::storedPath; an empty `workingFolder` is the process's working
-// folder), or empty when the dialog was cancelled.
+// CLevelMapDoc::storedPath; an empty `workingFolder` is the game's bin/ of
+// the document's folders, or the process's working folder when those are
+// the working directory), or empty when the dialog was cancelled.
 std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder);
 // The same for one face of a sky box, in `cubemaps_folder`.
 std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder);

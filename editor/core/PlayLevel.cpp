@@ -33,7 +33,7 @@ bool PlayLevel::prepare(CLevelMapDoc& doc, std::string* error) {
 }
 
 std::vector<std::string> PlayLevel::command() const {
-    return {kPlayer, "--windowed", "--level", levelFile_};
+    return {player, "--windowed", "--level", levelFile_};
 }
 
 void PlayLevel::finished() {

@@ -7,10 +7,14 @@ class CLevelMapDoc;
 
 // Trying the level being edited in the game: the level as it stands goes to
 // a temporary file of its own (never the user's file), and the game is
-// started on it in a window from the working folder (bin/).
+// started on it in a window.
 class PlayLevel {
 public:
     static constexpr const char* kPlayer = "./coilquest_player";
+
+    // The game's program: the editor sets the one beside its own; by default
+    // the one in the working folder (bin/).
+    std::string player = kPlayer;
 
     // Writes the level to a new temporary file; false with `error` set when
     // it cannot be written.

@@ -90,10 +90,11 @@ wxString wildcard(const std::string& filter) {
 
 }  // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame(const GameFolders& folders)
     : wxFrame(nullptr, wxID_ANY, kProgram),
       animationTimer_(this, kAnimationTimer),
       backupTimer_(this, kBackupTimer) {
+    doc_.folders = folders;
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxCURHandler);
     // Nine tenths of the desktop, up to 1600 x 1200.
@@ -101,7 +102,7 @@ CMainFrame::CMainFrame()
     SetSize(wxSize(std::min(1600, desktop.width * 9 / 10), std::min(1200, desktop.height * 9 / 10)));
     Centre();
     wxImage icon;
-    if (icon.LoadFile("res/tool_item.png", wxBITMAP_TYPE_PNG)) {
+    if (icon.LoadFile(resFile("tool_item.png"), wxBITMAP_TYPE_PNG)) {
         wxBitmap bitmap(icon.Scale(32, 32, wxIMAGE_QUALITY_HIGH));
         wxIcon frameIcon;
         frameIcon.CopyFromBitmap(bitmap);
@@ -226,9 +227,9 @@ void CMainFrame::buildToolBar() {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE);
     bar->SetToolBitmapSize(wxSize(16, 16));
     auto stock = [](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); };
-    auto own = [](const char* file) {
+    auto own = [this](const char* file) {
         wxImage image;
-        if (!image.LoadFile(file, wxBITMAP_TYPE_PNG)) image = wxImage(16, 16);
+        if (!image.LoadFile(resFile(file), wxBITMAP_TYPE_PNG)) image = wxImage(16, 16);
         return wxBitmap(image);
     };
     bar->AddTool(wxID_NEW, "New", stock(wxART_NEW), "New", wxITEM_NORMAL);
@@ -239,15 +240,15 @@ void CMainFrame::buildToolBar() {
     bar->AddTool(wxID_COPY, "Copy", stock(wxART_COPY), "Copy", wxITEM_NORMAL);
     bar->AddTool(wxID_PASTE, "Paste", stock(wxART_PASTE), "Paste", wxITEM_NORMAL);
     bar->AddSeparator();
-    bar->AddTool(kSelectMode, "Select", own("res/tool_select.png"),
+    bar->AddTool(kSelectMode, "Select", own("tool_select.png"),
                  "Check to enable selection mode", wxITEM_CHECK);
-    bar->AddTool(kCreateWallMode, "Create Wall", own("res/tool_wall.png"),
+    bar->AddTool(kCreateWallMode, "Create Wall", own("tool_wall.png"),
                  "Check to enable wall creation mode", wxITEM_CHECK);
     bar->AddSeparator();
-    bar->AddTool(kInsertItemMode, "Special item", own("res/tool_item.png"),
+    bar->AddTool(kInsertItemMode, "Special item", own("tool_item.png"),
                  "Click to insert a new special item", wxITEM_NORMAL);
     bar->AddSeparator();
-    bar->AddTool(kPlayLevel, "Play Level", own("res/tool_play.png"), "Play Level (F5)",
+    bar->AddTool(kPlayLevel, "Play Level", own("tool_play.png"), "Play Level (F5)",
                  wxITEM_NORMAL);
     bar->AddSeparator();
     bar->AddTool(wxID_ABOUT, "About", stock(wxART_HELP), "About", wxITEM_NORMAL);
@@ -291,6 +292,7 @@ void CMainFrame::buildPanes() {
     attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
     editPane_ = new GLPane(topRow_, attributes);
     previewPane_ = new GLPane(topRow_, attributes);
+    for (GLPane* pane : {editPane_, previewPane_}) pane->itemCursorFile = resFile("Item_insert.cur");
     levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
     selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
     outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * 8);
@@ -304,6 +306,8 @@ void CMainFrame::buildPanes() {
     previewPane_->setView(previewView_.get());
     levelForm_ = std::make_unique<CMainFormView>(doc_, levelPanel_->fields);
     selectionForm_ = std::make_unique<CSelectionFormView>(doc_, selectionPanel_->fields);
+    // Pictures chosen under the game's folder are stored from its bin/.
+    levelForm_->workingFolder = selectionForm_->workingFolder = doc_.folders.levelFolder;
     if (auto* w = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kWidth))) w->SetMaxLength(2);
     if (auto* h = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kHeight))) h->SetMaxLength(2);
     selectionForm_->OnInitialUpdate();
@@ -677,10 +681,11 @@ void CMainFrame::showAbout() {
     wxDialog about(this, wxID_ANY, "About Coilquest Editor");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     wxImage icon;
-    if (icon.LoadFile("res/tool_item.png", wxBITMAP_TYPE_PNG))
+    if (icon.LoadFile(resFile("tool_item.png"), wxBITMAP_TYPE_PNG))
         sizer->Add(new wxStaticBitmap(&about, wxID_ANY, wxBitmap(icon.Scale(32, 32))), 0, wxALL, 12);
     auto* lines = new wxBoxSizer(wxVERTICAL);
-    lines->Add(new wxStaticText(&about, wxID_ANY, "Coilquest Editor Version 1.0"), 0, wxBOTTOM, 6);
+    lines->Add(new wxStaticText(&about, wxID_ANY, "Coilquest Editor Version " COILQUEST_VERSION), 0,
+               wxBOTTOM, 6);
     lines->Add(new wxStaticText(&about, wxID_ANY, "The level editor of Coilquest"), 0, wxBOTTOM, 6);
     sizer->Add(lines, 1, wxALL, 12);
     auto* ok = new wxButton(&about, wxID_OK, "OK");
@@ -844,6 +849,10 @@ bool CMainFrame::confirmSaveWithErrors() {
 bool CMainFrame::saveLevel(bool as) {
     if (!confirmSaveWithErrors()) return false;
     return as ? doc_.fileSaveAs() : doc_.fileSave();
+}
+
+wxString CMainFrame::resFile(const char* name) const {
+    return wxString::FromUTF8(doc_.folders.res(name));
 }
 
 std::string CMainFrame::backupFolder() {

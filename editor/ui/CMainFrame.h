@@ -30,7 +30,9 @@ class CSelectionFormView;
 // the document's host: message boxes, file dialogs, settings and status text.
 class CMainFrame : public wxFrame, public EditorHost {
 public:
-    CMainFrame();
+    // `folders`: where the game's files are (the document's file names,
+    // the dialogs' default folders, the editor's own pictures in res/).
+    explicit CMainFrame(const GameFolders& folders);
     ~CMainFrame() override;
 
     // Opens `path`, or a new level when it is empty or does not open.
@@ -97,6 +99,8 @@ private:
     void backupTick();
     void offerRecovery(const std::vector<LevelBackup::Recoverable>& found);
     static std::string backupFolder();
+    // A picture of the editor's own (res/ of the game's folders).
+    wxString resFile(const char* name) const;
     void onIdle(wxIdleEvent& e);
     void showAbout();
     void repaintPanes();

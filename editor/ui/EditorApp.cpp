@@ -1,5 +1,7 @@
-// coilquest_editor: the level editor. Started from bin/, like the game, so
-// that ../Levels, ../data and res/ are found.
+// coilquest_editor: the level editor. It finds the game's files (Levels,
+// data, its own pictures in res/) from where it is, as the game does:
+// in a source tree beside ../Levels and ../data, installed in
+// ../share/games/coilquest.
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -15,8 +17,11 @@ namespace {
 
 const char* const kUsage =
     "Usage: coilquest_editor [FILE]\n"
-    "The Coilquest level editor. Opens FILE (a level, .xml), or starts a new level.\n"
-    "Start it from the bin/ folder of the game so that ../Levels and ../data are found.\n"
+    "The Coilquest level editor. Opens FILE (a level, .xml, taken from the folder the\n"
+    "editor is started in), or starts a new level. The editor finds the game's levels\n"
+    "and pictures from where it is, as the game does. Its settings are kept in\n"
+    "$XDG_CONFIG_HOME/Coilquest Editor, backups of unsaved levels in\n"
+    "$XDG_DATA_HOME/Coilquest Editor/backups.\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
@@ -36,7 +41,7 @@ public:
             wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
         wxConfigBase::Set(new wxFileConfig("Coilquest Editor", "", file.GetFullPath(), "",
                                            wxCONFIG_USE_LOCAL_FILE));
-        auto* frame = new CMainFrame;
+        auto* frame = new CMainFrame(GameFolders::forThisProgram());
         frame->start(argc > 1 ? argv[1] : wxString());
         return true;
     }
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("Coilquest Editor Version 1.0");
+            std::puts("Coilquest Editor Version " COILQUEST_VERSION);
             return 0;
         }
         if (argv[i][0] == '-' && argv[i][1] == '-') {

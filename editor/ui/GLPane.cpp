@@ -83,7 +83,8 @@ void GLPane::mouse(wxMouseEvent& e) {
 void GLPane::setCursor(wxSetCursorEvent& e) {
     if (!view_) return;
     static const wxCursor arrow(wxCURSOR_ARROW), cross(wxCURSOR_CROSS), move(wxCURSOR_SIZING);
-    static const wxCursor insert(wxString("res/Item_insert.cur"), wxBITMAP_TYPE_CUR, 1, 1);
+    if (!itemCursor_) itemCursor_ = std::make_unique<wxCursor>(itemCursorFile, wxBITMAP_TYPE_CUR, 1, 1);
+    const wxCursor& insert = *itemCursor_;
     switch (view_->cursor()) {
     case PaneCursor::Arrow: e.SetCursor(arrow); break;
     case PaneCursor::Cross: e.SetCursor(cross); break;

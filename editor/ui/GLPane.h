@@ -23,6 +23,8 @@ public:
     std::function<void()> onChange;
     // Called on a click: the pane becomes the active one.
     std::function<void()> onActivate;
+    // The cursor file of the item-insertion mode (read when first shown).
+    wxString itemCursorFile = "res/Item_insert.cur";
 
 private:
     void paint(wxPaintEvent&);
@@ -34,6 +36,7 @@ private:
 
     std::unique_ptr<wxGLContext> context_;
     CGLView* view_ = nullptr;
+    std::unique_ptr<wxCursor> itemCursor_;
     wxSize sentSize_;
     wxPoint last_;
 };

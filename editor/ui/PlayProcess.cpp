@@ -5,12 +5,17 @@
 #include <csignal>
 
 #include "CLevelMapDoc.h"
+#include "GameFolders.h"
 
 PlayProcess::PlayProcess(std::function<void(const wxString&)> report)
     : wxProcess(wxPROCESS_REDIRECT), report_(std::move(report)) {}
 
 bool PlayProcess::start(wxWindow*, CLevelMapDoc& doc, std::function<void(const wxString&)> report) {
     auto* process = new PlayProcess(report);
+    // The game beside the editor's own program.
+    const std::string self = thisExecutable();
+    const size_t slash = self.rfind('/');
+    if (slash != std::string::npos) process->play_.player = self.substr(0, slash) + "/coilquest_player";
     std::string error;
     if (!process->play_.prepare(doc, &error)) {
         report("Cannot write the level for the game: " + wxString::FromUTF8(error));

@@ -19,6 +19,10 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bin"
 ln -s "$SRC/data" "$WORK/data"
 cp -r "$SRC/Levels" "$WORK/Levels"
+# The game finds its tree from where its program is: a copy in the scratch
+# tree plays the copied levels and keeps its high scores there.
+cp "$PLAYER" "$WORK/bin/coilquest_player"
+PLAYER="$WORK/bin/coilquest_player"
 
 run() {
     if [ -n "${DISPLAY:-}" ]; then

@@ -179,7 +179,8 @@ case_training_level_unreadable() {
     key Return
     wait_exit 30
     [ "$RC" = 1 ] || fail "exit code $RC, not 1"
-    grep -qF "Il file della scena '../Levels/broken.xml' non e' stato trovato, l'applicazione verra' chiusa" \
+    # The chooser's levels are named by their path in the game's Levels folder.
+    grep -qF "Il file della scena '$(cd "$WORK" && pwd -P)/Levels/broken.xml' non e' stato trovato, l'applicazione verra' chiusa" \
         "$WORK/out.txt" || fail "no level message"
 }
 

@@ -193,6 +193,30 @@ TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
     EXPECT_EQ(controls.text(lf::kFloorTexture), "../data/Textures/stone.jpg");
 }
 
+// An installed game: the dialogs start in its folders, a picture chosen there
+// is stored from its bin/ as the game reads it, and a new sky box reads its
+// pictures from the installed game.
+TEST_F(LevelFormTest, AnInstalledGamesFoldersStartTheDialogs) {
+    doc.folders = GameFolders::installed("/games/cq", UserFolders::from("/home/u", nullptr, nullptr));
+    form.workingFolder = "";  // as the editor leaves it: the document's folders decide
+    form.Refresh();
+    answerDialog("data/Textures/stone.jpg");
+    form.ChooseFloorTexture();
+    form.SwitchCubeMap();
+    answerDialog("data/CubeMaps/dusk/sky_posx.jpg");
+    form.ChooseCubeMapImage();
+    host.dialogAnswers.push_back(std::nullopt);
+    EXPECT_EQ(doc.chooseLevelToOpen(), "");
+    ASSERT_EQ(host.dialogs.size(), 3u);
+    EXPECT_EQ(host.dialogs[0].initialFolder, "/games/cq/data/Textures");
+    EXPECT_EQ(host.dialogs[1].initialFolder, "/games/cq/data/CubeMaps");
+    EXPECT_EQ(host.dialogs[2].initialFolder, "/games/cq/Levels");
+    EXPECT_EQ(controls.text(lf::kFloorTexture), "../data/Textures/stone.jpg");
+    ASSERT_NE(doc.level->cubeMap, nullptr);
+    EXPECT_EQ(doc.level->cubeMap->TextureBaseName, "../data/CubeMaps/dusk/sky.jpg");
+    EXPECT_EQ(doc.level->cubeMap->fileFolder, "/games/cq/bin");
+}
+
 // ---- Selection properties form --------------------------------------------
 
 namespace sf = selectionform;

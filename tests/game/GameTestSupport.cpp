@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,34 +20,42 @@
 ScratchTree::ScratchTree() {
     char pattern[] = "/tmp/coilquest-game-XXXXXX";
     root_ = mkdtemp(pattern);
-    char cwd[4096];
-    previous_ = getcwd(cwd, sizeof cwd);
     for (const char* dir : {"/bin", "/Levels", "/data", "/data/Textures", "/data/Textures/Special",
                             "/data/Spheremaps"})
         mkdir((root_ + dir).c_str(), 0755);
-    if (chdir((root_ + "/bin").c_str()) != 0) std::abort();
+    folders = GameFolders::sourceTree(root_);
 }
 
 ScratchTree::~ScratchTree() {
-    if (chdir(previous_.c_str()) != 0) std::abort();
-    std::system(("rm -rf '" + root_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
 }
 
-void ScratchTree::write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
+void ScratchTree::write(const std::string& file, const std::string& bytes) const {
+    const std::filesystem::path at = path(file);
+    std::filesystem::create_directories(at.parent_path());
+    std::ofstream out(at, std::ios::binary);
     out << bytes;
 }
 
-std::string ScratchTree::read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string ScratchTree::read(const std::string& file) const {
+    std::ifstream in(path(file), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-bool ScratchTree::exists(const std::string& path) {
+bool ScratchTree::exists(const std::string& file) const {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return stat(path(file).c_str(), &st) == 0;
+}
+
+std::set<std::string> ScratchTree::files() const {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        if (!entry.is_directory())
+            found.insert(entry.path().lexically_relative(root_).string());
+    return found;
 }
 
 LevelFixture& LevelFixture::wall(float x, float z, float w, float d, float angle, int textureID) {
@@ -118,8 +127,8 @@ std::string wavSound() {
 
 void GameTest::SetUp() {
     tree = std::make_unique<ScratchTree>();
-    ScratchTree::write(TextureTable::kFallbackFile, tgaImage(255, 0, 255));
-    ScratchTree::write(TextureTable::kItemSphereMapFile, tgaImage(0, 255, 255));
+    tree->write(TextureTable::kFallbackFile, tgaImage(255, 0, 255));
+    tree->write(TextureTable::kItemSphereMapFile, tgaImage(0, 255, 255));
 }
 
 void GameTest::TearDown() {
@@ -128,15 +137,15 @@ void GameTest::TearDown() {
 }
 
 Game& GameTest::makeGame() {
-    game = std::make_unique<Game>(sound);
+    game = std::make_unique<Game>(sound, tree->folders);
     game->playerName = "ABC";
     return *game;
 }
 
 void GameTest::startTraining(const LevelFixture& fixture) {
-    ScratchTree::write("../Levels/training.xml", fixture.text());
+    tree->write("../Levels/training.xml", fixture.text());
     if (!game) makeGame();
-    ASSERT_TRUE(game->loadLevelFile("../Levels/training.xml"));
+    ASSERT_TRUE(game->loadLevelFile(tree->path("../Levels/training.xml").c_str()));
     ASSERT_TRUE(game->startGame(false));
 }
 
@@ -144,10 +153,10 @@ void GameTest::writeCampaign(const std::vector<std::pair<LevelFixture, int>>& le
     std::vector<CampaignEntry> records;
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string name = "../Levels/stage" + std::to_string(i + 1) + ".dat";
-        ScratchTree::write(name, encryptLevel(levels[i].first.text(), campaignPassphrase()));
+        tree->write(name, encryptLevel(levels[i].first.text(), campaignPassphrase()));
         records.push_back({name, levels[i].second});
     }
-    ScratchTree::write(kCampaignListFile, encodeCampaignList(records));
+    tree->write(tree->folders.campaignList(), encodeCampaignList(records));
     makeGame();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,9 @@
 #include "Game.h"
 #include "SoundCues.h"
 
-// A scratch tree <root>/bin, <root>/Levels, <root>/data; <root>/bin is the
-// working directory while the object lives, as for the real program.
+// A scratch tree <root>/bin, <root>/Levels, <root>/data laid out as the
+// source tree, and the game's folders in it. The working directory stays
+// where it is: the game is handed `folders`.
 class ScratchTree {
 public:
     ScratchTree();
@@ -19,14 +21,19 @@ public:
     ScratchTree(const ScratchTree&) = delete;
     ScratchTree& operator=(const ScratchTree&) = delete;
 
-    // Paths relative to bin/ (e.g. "../Levels/a.xml").
-    static void write(const std::string& path, const std::string& bytes);
-    static std::string read(const std::string& path);
-    static bool exists(const std::string& path);
+    GameFolders folders;
+
+    // `path` relative to bin/ (e.g. "../Levels/a.xml", as levels name
+    // files) or absolute, as a path to open.
+    std::string path(const std::string& path) const { return folders.inLevel(path); }
+    void write(const std::string& path, const std::string& bytes) const;
+    std::string read(const std::string& path) const;
+    bool exists(const std::string& path) const;
+    // Every file in the tree, relative to its root.
+    std::set<std::string> files() const;
 
 private:
     std::string root_;
-    std::string previous_;
 };
 
 // A small level: floor, snake start, walls and items as element text.
@@ -63,6 +70,8 @@ protected:
     // Writes encrypted campaign levels and the list, then builds the game.
     void writeCampaign(const std::vector<std::pair<LevelFixture, int>>& levels);
     Snake& snake() { return *game->snakeBody(); }
+    // The game's high-score file in the tree.
+    std::string scores() const { return tree->folders.highScores(); }
     CSGGroup& field();
     // The normal items of the level, in list order.
     std::vector<Item*> normalItems();

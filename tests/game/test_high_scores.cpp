@@ -47,7 +47,7 @@ TEST_F(GameTest, HighScoreInsertion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchTree::write(kHighScoreFile, tableBytes(c.before));
+        tree->write(tree->folders.highScores(), tableBytes(c.before));
         makeGame();
         ASSERT_EQ(scoresOf(game->highScores), c.before);
         game->score = c.score;
@@ -55,9 +55,9 @@ TEST_F(GameTest, HighScoreInsertion) {
         EXPECT_EQ(game->insertHighScore(), c.row);
         EXPECT_EQ(sound.played, c.cues);
         EXPECT_EQ(scoresOf(game->highScores), c.after);
-        EXPECT_EQ(scoresOf(readHighScores(kHighScoreFile)), c.after);
-        EXPECT_EQ(ScratchTree::read(kHighScoreFile).size(), c.after.size() * 24);
-        EXPECT_FALSE(ScratchTree::exists(std::string(kHighScoreFile) + ".new"));
+        EXPECT_EQ(scoresOf(readHighScores(scores().c_str())), c.after);
+        EXPECT_EQ(tree->read(scores()).size(), c.after.size() * 24);
+        EXPECT_FALSE(tree->exists(scores() + ".new"));
         if (c.row >= 0) {
             auto it = game->highScores.begin();
             std::advance(it, c.after.size() - 1 - c.row);  // rows count from the top
@@ -69,33 +69,34 @@ TEST_F(GameTest, HighScoreInsertion) {
 
 TEST(HighScoreFileTest, RecordsAreReadWithinTheirFields) {
     ScratchTree tree;
+    const std::string file = tree.path("high_scores.dat");
     HighScoreEntry unterminated;
     std::memset(unterminated.name, 'Z', sizeof unterminated.name);
     unterminated.score = 77;
     std::string bytes(reinterpret_cast<const char*>(&unterminated), sizeof unterminated);
     bytes += tableBytes({5}) + "tail";  // a partial record at the end
-    ScratchTree::write(kHighScoreFile, bytes);
-    const std::list<HighScoreEntry> list = readHighScores(kHighScoreFile);
+    tree.write(file, bytes);
+    const std::list<HighScoreEntry> list = readHighScores(file.c_str());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.front().playerName(), std::string(20, 'Z'));
     EXPECT_EQ(list.front().score, 77);
     EXPECT_EQ(list.back().playerName(), "P5");
-    EXPECT_TRUE(readHighScores("absent.dat").empty());
+    EXPECT_TRUE(readHighScores(tree.path("absent.dat").c_str()).empty());
     // Little-endian score at offset 20.
     EXPECT_EQ(static_cast<unsigned char>(bytes[20]), 77);
 }
 
 TEST_F(GameTest, HighScoreFileThatCannotBeReplacedKeepsTableInMemory) {
     makeGame();
-    mkdir(kHighScoreFile, 0755);  // a directory where the file should be
+    mkdir(scores().c_str(), 0755);  // a directory where the file should be
     game->score = 10;
     testing::internal::CaptureStderr();
     EXPECT_EQ(game->insertHighScore(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "The high scores cannot be stored in high_scores.dat: Is a directory\n");
+              "The high scores cannot be stored in " + scores() + ": Is a directory\n");
     EXPECT_EQ(scoresOf(game->highScores), std::vector<int>{10});
-    EXPECT_FALSE(ScratchTree::exists(std::string(kHighScoreFile) + ".new"));
-    rmdir(kHighScoreFile);
+    EXPECT_FALSE(tree->exists(scores() + ".new"));
+    rmdir(scores().c_str());
 }
 
 // When no new file can be made beside the table (here a directory stands in
@@ -103,14 +104,37 @@ TEST_F(GameTest, HighScoreFileThatCannotBeReplacedKeepsTableInMemory) {
 // over the file itself rather than lost.
 TEST_F(GameTest, HighScoresAreWrittenInPlaceWhenNoNewFileCanBeMade) {
     makeGame();
-    const std::string fresh = std::string(kHighScoreFile) + ".new";
-    ASSERT_TRUE(writeHighScores(kHighScoreFile, {HighScoreEntry("OLD", 3)}));
+    const std::string fresh = scores() + ".new";
+    ASSERT_TRUE(writeHighScores(scores().c_str(), {HighScoreEntry("OLD", 3)}));
     mkdir(fresh.c_str(), 0755);
-    game->highScores = readHighScores(kHighScoreFile);
+    game->highScores = readHighScores(scores().c_str());
     game->score = 10;
     testing::internal::CaptureStderr();
     EXPECT_EQ(game->insertHighScore(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(scoresOf(readHighScores(kHighScoreFile)), (std::vector<int>{3, 10}));
+    EXPECT_EQ(scoresOf(readHighScores(scores().c_str())), (std::vector<int>{3, 10}));
     rmdir(fresh.c_str());
+}
+
+// Installed, the table goes to the user's data folder, made private to the
+// user at the first entry; nothing else is written.
+TEST_F(GameTest, InstalledGameKeepsHighScoresInTheUsersDataFolder) {
+    const std::string home = tree->path("../home");
+    const GameFolders installed =
+        GameFolders::installed(tree->path(".."), UserFolders::from(home.c_str(), nullptr, nullptr));
+    game = std::make_unique<Game>(sound, installed);
+    game->playerName = "ABC";
+    game->score = 10;
+    std::set<std::string> expected = tree->files();
+    EXPECT_EQ(game->insertHighScore(), 0);
+    const std::string folder = home + "/.local/share/coilquest";
+    EXPECT_EQ(scoresOf(readHighScores((folder + "/high_scores.dat").c_str())), std::vector<int>{10});
+    struct stat made {};
+    ASSERT_EQ(stat(folder.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
+    expected.insert("home/.local/share/coilquest/high_scores.dat");
+    EXPECT_EQ(tree->files(), expected);
+    // A game started later reads it from there.
+    game = std::make_unique<Game>(sound, installed);
+    EXPECT_EQ(scoresOf(game->highScores), std::vector<int>{10});
 }

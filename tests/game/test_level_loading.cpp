@@ -27,8 +27,8 @@ TEST(CampaignListTest, ReadsWholeRecordsAndBoundsNames) {
     const std::string full(40, 'n');  // no terminator inside the field
     std::string bytes = encodeCampaignList({{"../Levels/one.dat", 12}, {full, -3}});
     bytes += "partial";
-    ScratchTree::write(kCampaignListFile, bytes);
-    const CampaignList list = readCampaignList(kCampaignListFile);
+    tree.write(tree.folders.campaignList(), bytes);
+    const CampaignList list = readCampaignList(tree.folders.campaignList());
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].fileName, "../Levels/one.dat");
     EXPECT_EQ(list.entries[0].goal, 12);
@@ -36,7 +36,7 @@ TEST(CampaignListTest, ReadsWholeRecordsAndBoundsNames) {
     EXPECT_FALSE(list.entries[1].terminated);
     EXPECT_EQ(list.entries[1].goal, -3);
     EXPECT_EQ(list.trailingBytes, 7u);
-    EXPECT_TRUE(readCampaignList("../Levels/none.dat").entries.empty());
+    EXPECT_TRUE(readCampaignList(tree.path("../Levels/none.dat")).entries.empty());
 }
 
 TEST(CampaignPassphraseTest, EnvironmentOverridesBuiltInValue) {
@@ -66,16 +66,17 @@ TEST_F(GameTest, CampaignLevelDecryption) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = "../Levels/stage.dat";
-        std::remove(file.c_str());
-        if (c.bytes) ScratchTree::write(file, *c.bytes);
-        ScratchTree::write(kCampaignListFile, encodeCampaignList({{file, 4}}));
+        const std::string file = "../Levels/stage.dat";  // as the record names it
+        std::remove(tree->path(file).c_str());
+        if (c.bytes) tree->write(file, *c.bytes);
+        tree->write(tree->folders.campaignList(), encodeCampaignList({{file, 4}}));
+        const std::set<std::string> written = tree->files();
         makeGame();
         CaptureStdout();
         const bool started = game->startGame(true);
         const std::string out = GetCapturedStdout();
         EXPECT_EQ(started, c.loads);
-        EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+        EXPECT_EQ(tree->files(), written);  // no decrypted copy
         // The shell answers the report with the menu's Quit.
         const std::vector<GameEventType> reported = eventTypes();
         if (c.loads) {
@@ -94,39 +95,45 @@ TEST_F(GameTest, CampaignLevelDecryption) {
 TEST_F(GameTest, UnreadableLevelsAreReported) {
     makeGame();
     CaptureStdout();
-    EXPECT_FALSE(game->loadLevelFile("../Levels/missing.xml"));
+    const std::string missing = tree->path("../Levels/missing.xml");
+    EXPECT_FALSE(game->loadLevelFile(missing.c_str()));
     EXPECT_EQ(GetCapturedStdout(),
-              "Il file della scena '../Levels/missing.xml' non e' stato trovato, l'applicazione "
+              "Il file della scena '" + missing + "' non e' stato trovato, l'applicazione "
               "verra' chiusa");
     EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::LevelUnreadable});
     EXPECT_EQ(game->levelReader, nullptr);
     EXPECT_FALSE(game->startGame(false));
     EXPECT_TRUE(events().empty());  // taken once
 
-    // A campaign level that decrypts but does not parse: no temporary file is left.
-    ScratchTree::write("../Levels/bad.dat", encryptLevel("<CSGGroup> <Wall", campaignPassphrase()));
-    ScratchTree::write(kCampaignListFile, encodeCampaignList({{"../Levels/bad.dat", 4}}));
+    // A campaign level that decrypts but does not parse is named as its
+    // record names it; no decrypted copy is left.
+    tree->write("../Levels/bad.dat", encryptLevel("<CSGGroup> <Wall", campaignPassphrase()));
+    tree->write(tree->folders.campaignList(), encodeCampaignList({{"../Levels/bad.dat", 4}}));
+    const std::set<std::string> written = tree->files();
     makeGame();
     CaptureStdout();
     EXPECT_FALSE(game->startGame(true));
-    GetCapturedStdout();
+    EXPECT_EQ(GetCapturedStdout(),
+              "Il file della scena '../Levels/bad.dat' non e' stato trovato, l'applicazione "
+              "verra' chiusa");
     EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::LevelUnreadable});
-    EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+    EXPECT_EQ(tree->files(), written);
 }
 
 // The campaign's level is decrypted in memory: it plays where nothing can be
-// written beside it (here the old temporary name is taken by a folder), and
-// two games can load it at once.
+// written beside it (here the name a decrypted copy once took is a folder),
+// and two games can load it at once.
 TEST_F(GameTest, CampaignLevelsAreReadInMemory) {
-    ScratchTree::write("../Levels/stage.dat", encryptLevel(LevelFixture().text(), campaignPassphrase()));
-    ScratchTree::write(kCampaignListFile, encodeCampaignList({{"../Levels/stage.dat", 4}}));
-    ASSERT_EQ(mkdir(kDecryptedLevelFile, 0755), 0);
+    tree->write("../Levels/stage.dat", encryptLevel(LevelFixture().text(), campaignPassphrase()));
+    tree->write(tree->folders.campaignList(), encodeCampaignList({{"../Levels/stage.dat", 4}}));
+    const std::string inTheWay = tree->path("../Levels/temp.dat");
+    ASSERT_EQ(mkdir(inTheWay.c_str(), 0755), 0);
     makeGame();
     EXPECT_TRUE(game->startGame(true));
     ASSERT_NE(game->levelReader, nullptr);
     EXPECT_NE(game->levelReader->floor, nullptr);
     EXPECT_TRUE(events().empty());
-    rmdir(kDecryptedLevelFile);
+    rmdir(inTheWay.c_str());
 }
 
 TEST_F(GameTest, LevelStartsWithSnakeAndNormalItems) {

@@ -35,6 +35,7 @@ TEST_F(GameTest, CampaignStartsPausedOnFirstLevel) {
         std::vector<std::pair<LevelFixture, int>> levels;
         for (int i = 0; i < c.levels; ++i) levels.push_back({LevelFixture(), 7 + i});
         writeCampaign(levels);
+        const std::set<std::string> written = tree->files();
         ASSERT_EQ(game->campaignList.size(), static_cast<size_t>(c.levels));
         ASSERT_TRUE(game->startGame(true));
         EXPECT_TRUE(game->running);
@@ -45,7 +46,7 @@ TEST_F(GameTest, CampaignStartsPausedOnFirstLevel) {
         EXPECT_EQ(game->score, 0);
         EXPECT_EQ(game->levelIndex, 0);
         EXPECT_EQ(game->goal, 7);
-        EXPECT_FALSE(ScratchTree::exists(kDecryptedLevelFile));
+        EXPECT_EQ(tree->files(), written);  // no decrypted copy
         // Paused: the snake does not move.
         const Vector3 before = snake().position;
         game->gameStep(500);
@@ -129,7 +130,7 @@ TEST_F(GameTest, SpaceAfterCrashRestartsSnakeAtLevelStart) {
 TEST_F(GameTest, LastLifeLostEndsGameAfterSpace) {
     for (bool isCampaign : {true, false}) {
         SCOPED_TRACE(isCampaign);
-        std::remove(kHighScoreFile);
+        std::remove(scores().c_str());
         if (isCampaign) {
             writeCampaign({{wallAhead(), 5}});
             ASSERT_TRUE(game->startGame(true));
@@ -151,10 +152,10 @@ TEST_F(GameTest, LastLifeLostEndsGameAfterSpace) {
             ASSERT_EQ(game->highScores.size(), 1u);
             EXPECT_EQ(game->highScores.front().score, -100);
             EXPECT_EQ(game->highScores.front().playerName(), "ABC");
-            EXPECT_EQ(ScratchTree::read(kHighScoreFile).size(), sizeof(HighScoreEntry));
+            EXPECT_EQ(tree->read(scores()).size(), sizeof(HighScoreEntry));
         } else {
             EXPECT_TRUE(game->highScores.empty());
-            EXPECT_FALSE(ScratchTree::exists(kHighScoreFile));
+            EXPECT_FALSE(tree->exists(scores()));
         }
         // The level stays loaded, frozen.
         EXPECT_NE(game->levelReader, nullptr);

@@ -39,7 +39,7 @@ protected:
 }  // namespace
 
 TEST_F(SceneTest, LevelTexturesAndFallback) {
-    ScratchTree::write("../data/red.tga", tgaImage(255, 0, 0));
+    tree->write("../data/red.tga", tgaImage(255, 0, 0));
     LevelFixture fixture;
     fixture.textures = {"../data/red.tga", "../data/missing.tga"};
     fixture.floorTexture = 1;
@@ -71,8 +71,8 @@ TEST_F(SceneTest, LevelTexturesAndFallback) {
     const GLuint red = scene.textures.texture(1);
     const GLuint itemTexture = scene.itemTexture;
     const ItemLists lists = scene.itemLists;
-    ScratchTree::write("../Levels/plain.xml", LevelFixture().text());
-    ASSERT_TRUE(game->loadLevelFile("../Levels/plain.xml"));
+    tree->write("../Levels/plain.xml", LevelFixture().text());
+    ASSERT_TRUE(game->loadLevelFile(tree->path("../Levels/plain.xml").c_str()));
     EXPECT_TRUE(glIsTexture(red));  // until the scene sees the new level
     scene.prepare(*game);
     EXPECT_FALSE(glIsTexture(red));
@@ -85,7 +85,7 @@ TEST_F(SceneTest, LevelTexturesAndFallback) {
     EXPECT_EQ(normalItems().front()->sphereList, lists.sphere);
 
     // Once the game has no level, the scene keeps no level texture.
-    ASSERT_TRUE(game->loadLevelFile("../Levels/training.xml"));
+    ASSERT_TRUE(game->loadLevelFile(tree->path("../Levels/training.xml").c_str()));
     scene.prepare(*game);
     const GLuint redAgain = scene.textures.texture(1);
     ASSERT_TRUE(glIsTexture(redAgain));
@@ -183,8 +183,8 @@ TEST_F(SceneTest, SkyBeforeTheFieldIsDrawnBehindIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        ScratchTree::write("../Levels/sky.xml", c.text);
-        ASSERT_TRUE(game->loadLevelFile("../Levels/sky.xml"));
+        tree->write("../Levels/sky.xml", c.text);
+        ASSERT_TRUE(game->loadLevelFile(tree->path("../Levels/sky.xml").c_str()));
         ASSERT_NE(game->levelReader->cubeMap, nullptr);
         scene.prepare(*game);
         EXPECT_EQ(game->levelReader->cubeMap->drawnBehind, c.behind);

@@ -21,11 +21,9 @@ TEST(SoundCuesTest, EveryCueHasItsOwnNameAndFile) {
 
 TEST(SoundCuesTest, LoadsPresentSamplesAndPlaysSilentlyWithoutOthers) {
     ScratchTree tree;
-    mkdir("../data/sounds", 0755);
-    mkdir("../data/sounds/beeps", 0755);
-    ScratchTree::write(cueFile(Cue::Selection), wavSound());
+    tree.write(tree.folders.data(cueFile(Cue::Selection)), wavSound());
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlSoundCues cues;
+    SdlSoundCues cues(tree.folders);
     if (cues.audioOpen()) {
         EXPECT_TRUE(cues.loaded(Cue::Selection));
         EXPECT_FALSE(cues.loaded(Cue::Crash));
@@ -43,7 +41,7 @@ TEST(SoundCuesTest, NoAudioDeviceLeavesEveryCueSilent) {
     const std::string saved = previous ? previous : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
-        SdlSoundCues cues;
+        SdlSoundCues cues(GameFolders::workingDirectory());
         EXPECT_FALSE(cues.audioOpen());
         cues.play(Cue::Crash);
     }

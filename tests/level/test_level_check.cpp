@@ -78,6 +78,12 @@ TEST_F(LevelCheckTest, APlayableLevelHasNoFindingsWhereItsFilesAre) {
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].message, "texture 1: file 'textures/floor.tga' does not exist");
     EXPECT_EQ(f[0].node, reader.texturesNode);
+    // An installed game has no bin/: names are joined to it as text, so a
+    // folder that is not there still finds the files beside it.
+    const std::string installed = replaced(kLevel, "\"textures/floor.tga\"", "\"../textures/floor.tga\"");
+    LevelReader fromBin;
+    ASSERT_TRUE(fromBin.loadText(installed).ok);
+    EXPECT_TRUE(checkLevel(fromBin, (folder_ / "bin").string()).empty());
 }
 
 TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {

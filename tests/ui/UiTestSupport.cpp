@@ -13,13 +13,9 @@ WorkTree::WorkTree() {
     if (!made) std::abort();
     root_ = made;
     for (const char* dir : {"/bin", "/Levels", "/data"}) mkdir((root_ + dir).c_str(), 0755);
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) previousDirectory_ = cwd;
-    if (chdir((root_ + "/bin").c_str()) != 0) std::abort();
 }
 
 WorkTree::~WorkTree() {
-    if (!previousDirectory_.empty() && chdir(previousDirectory_.c_str()) != 0) std::abort();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }

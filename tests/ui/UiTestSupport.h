@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameFolders.h"
 #include "Platform.h"
 
 // A window of fixed size whose clock the test sets; it records what the
@@ -27,8 +28,8 @@ public:
     void quit(int exitCode) override { quitCode = exitCode; }
 };
 
-// A fresh directory tree <root>/bin, <root>/Levels, <root>/data that the
-// test works in (the current directory is <root>/bin until destruction).
+// A fresh directory tree <root>/bin, <root>/Levels, <root>/data laid out as
+// the source tree, removed at destruction; the game is handed its folders.
 class WorkTree {
 public:
     WorkTree();
@@ -40,10 +41,10 @@ public:
     void write(const std::string& relativePath, const std::string& content) const;
     bool exists(const std::string& relativePath) const;
     const std::string& root() const { return root_; }
+    GameFolders folders() const { return GameFolders::sourceTree(root_); }
 
 private:
     std::string root_;
-    std::string previousDirectory_;
 };
 
 // A small playable level file: a floor of the given size, the snake at the

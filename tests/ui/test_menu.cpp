@@ -36,7 +36,7 @@ protected:
 
     // Creates the game (which reads the files of the tree) and the menu.
     void start() {
-        game = std::make_unique<Game>(sound);
+        game = std::make_unique<Game>(sound, tree.folders());
         menu = std::make_unique<Menu>(*game, platform, sound, font);
         menu->quitAction = [this] { ++quitCalls; };
         menu->lineHeight = 16;

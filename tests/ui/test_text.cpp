@@ -35,7 +35,7 @@ HudText raster(int x, int y, const std::string& text) {
 TEST(HudLayout, ShowsTheMessageAloneWhilePausedElseScoreLivesAndTitle) {
     WorkTree tree;
     SilentSoundCues sound;
-    Game game(sound);
+    Game game(sound, tree.folders());
     const HudText title = raster(50, 580, "Coilquest v0.9 Beta");
     HudText paused{400 - 8 * 12, 100, "...GAME OVER"};
     paused.yellow = true;

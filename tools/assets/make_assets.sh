@@ -10,6 +10,7 @@
 #   data/sounds/*/*.WAV                  the fifteen sound cues
 #   bin/res/Item_insert.cur              the editor's item-insertion cursor
 #   bin/res/tool_*.png                   the editor's own tool-bar icons
+#   packaging/icons/hicolor/*/apps/*.png the desktop icons of the game and the editor
 #
 # Needs python3, g++, ImageMagick's convert and the DejaVu fonts
 # (Debian packages python3, g++, imagemagick, fonts-dejavu-core).
@@ -50,4 +51,6 @@ echo "drawing the cursor"
 python3 make_cursor.py "$root/bin/res/Item_insert.cur"
 echo "drawing the tool-bar icons"
 python3 make_icons.py "$root/bin/res"
+echo "drawing the desktop icons"
+python3 make_app_icons.py "$root/packaging/icons"
 echo "done"

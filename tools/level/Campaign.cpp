@@ -22,7 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* const kDefaultManifest = "../Levels/campaign/campaign.txt";
+// The manifest in the game's Levels folder.
+const char* const kManifestInLevels = "campaign/campaign.txt";
 
 bool readFile(const std::string& path, std::string& content) {
     std::ifstream in(path, std::ios::binary);
@@ -138,8 +139,8 @@ bool parsesAsLevel(const std::string& text, std::string& why) {
 }
 }  // namespace
 
-int campaignBuild(const std::vector<std::string>& args) {
-    std::string manifest, output = kCampaignListFile;
+int campaignBuild(const std::vector<std::string>& args, const GameFolders& folders) {
+    std::string manifest, output;
     bool optional = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -161,7 +162,16 @@ int campaignBuild(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    if (manifest.empty()) manifest = kDefaultManifest;
+    if (manifest.empty()) manifest = folders.levels() + "/" + kManifestInLevels;
+    if (output.empty()) {
+        // An installed game's files belong to the package.
+        if (folders.layout == GameFolders::Layout::Installed) {
+            fprintf(stderr, "coilquest_level: campaign build: the installed game's campaign is not "
+                            "rebuilt in place; give -o GAME.DAT\n");
+            return 2;
+        }
+        output = folders.campaignList();
+    }
 
     std::error_code ec;
     if (optional && !fs::exists(manifest, ec)) {
@@ -220,7 +230,7 @@ int campaignBuild(const std::vector<std::string>& args) {
     return 0;
 }
 
-int campaignList(const std::vector<std::string>& args) {
+int campaignList(const std::vector<std::string>& args, const GameFolders& folders) {
     std::string path;
     for (const std::string& a : args) {
         if (!a.empty() && a[0] == '-') {
@@ -233,7 +243,7 @@ int campaignList(const std::vector<std::string>& args) {
         }
         path = a;
     }
-    if (path.empty()) path = kCampaignListFile;
+    if (path.empty()) path = folders.campaignList();
 
     const CampaignList list = readCampaignList(path);
     if (!list) {
@@ -255,7 +265,7 @@ int campaignList(const std::vector<std::string>& args) {
         std::string plain, why;
         if (!e.terminated) {
             status = "FAILED: the file name is not NUL-terminated within 40 bytes";
-        } else if (!decryptLevelFile(e.fileName, passphrase, plain, why)) {
+        } else if (!decryptLevelFile(folders.inLevel(e.fileName), passphrase, plain, why)) {
             status = "FAILED: does not decrypt: " + why;
         } else if (!parsesAsLevel(plain, why)) {
             status = "FAILED: decrypts, but is not a level file: " + why;

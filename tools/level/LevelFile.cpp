@@ -19,10 +19,10 @@ LoadedLevel loadLevel(const std::string& path) {
     return result;
 }
 
-std::vector<Finding> checkLevel(const LoadedLevel& level) {
+std::vector<Finding> checkLevel(const LoadedLevel& level, const std::string& fileFolder) {
     std::vector<Finding> findings = checkLoad(level.load);
     if (level.reader) {
-        const std::vector<Finding> more = checkLevel(*level.reader);
+        const std::vector<Finding> more = checkLevel(*level.reader, fileFolder);
         findings.insert(findings.end(), more.begin(), more.end());
     }
     return findings;

@@ -21,5 +21,6 @@ struct LoadedLevel {
 LoadedLevel loadLevel(const std::string& path);
 
 // What reading said, then, when the level was read, what the check of its
-// tree finds (file names inside the level taken from the working directory).
-std::vector<Finding> checkLevel(const LoadedLevel& level);
+// tree finds (file names inside the level taken from `fileFolder`, the
+// game's bin/; empty: the working directory).
+std::vector<Finding> checkLevel(const LoadedLevel& level, const std::string& fileFolder = "");

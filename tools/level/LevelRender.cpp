@@ -149,6 +149,7 @@ bool saveFrame(const std::string& path, int width, int height) {
 }
 int drawAndSave(LevelReader& reader, const RenderOptions& options) {
     TextureTable table;
+    table.fileFolder = options.fileFolder;
     ItemLists itemLists;  // shared by every item
     if (options.plan) {
         drawPlanView(reader, options.width, options.height);
@@ -159,7 +160,7 @@ int drawAndSave(LevelReader& reader, const RenderOptions& options) {
         showItems(reader.rootGroup);
         bindNodeTextures(reader.rootGroup,
                          {[&table](int slot) { return table.texture(slot); },
-                          [&table] { return table.itemSphereMap(); }},
+                          [&table] { return table.itemSphereMap(); }, options.fileFolder},
                          itemLists);
         drawGameView(reader, options.width, options.height, options.time);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Campaign.h"
+#include "GameFolders.h"
 #include "LevelCheck.h"
 #include "LevelFile.h"
 #include "LevelInfo.h"
@@ -63,16 +64,26 @@ const char* const kHelp =
     "  -C DIR      Run as if started in DIR; all paths, on the command line and in\n"
     "              levels, are then taken from DIR.\n"
     "  -h, --help  This text.\n"
+    "  --version   The tool's version.\n"
     "\n"
     "Paths inside levels (textures, sky boxes) and in the campaign list are taken\n"
-    "relative to the working directory, as the game and the editor take them: run\n"
-    "the tool from bin/ (or with -C bin) like the programs.\n"
+    "relative to the game's bin/ folder, as the game and the editor take them. In\n"
+    "a source tree that is the working directory: run the tool from bin/ (or with\n"
+    "-C bin). An installed tool takes them, and its default campaign files, from\n"
+    "the installed game (../share/games/coilquest beside its own folder), unless\n"
+    "-C is given; files named on the command line are always taken from the\n"
+    "working directory. An installed tool builds a campaign only with -o.\n"
     "\n"
     "The campaign passphrase is the one the tool was built with; the environment\n"
     "variable COILQUEST_PASSPHRASE overrides it.\n"
     "\n"
     "Exit status: 0 success; 1 a file could not be read, has errors (check), or\n"
     "a step failed; 2 wrong usage.\n";
+
+// Where names inside levels and the campaign list start, and the default
+// campaign files: an installed tool takes the installed game's; otherwise
+// (and with -C) the working directory is the game's bin/.
+GameFolders folders = GameFolders::workingDirectory();
 
 int usageError(const std::string& message) {
     fprintf(stderr, "coilquest_level: %s\nTry 'coilquest_level --help'.\n", message.c_str());
@@ -118,7 +129,7 @@ int commandCheck(const std::vector<std::string>& args) {
     if (files.empty()) return usageError("check needs at least one level file");
     bool failed = false;
     for (const std::string& file : files) {
-        const std::vector<Finding> findings = checkLevel(loadLevel(file));
+        const std::vector<Finding> findings = checkLevel(loadLevel(file), folders.levelFolder);
         if (findings.empty()) printf("%s: ok\n", file.c_str());
         for (const Finding& f : findings) {
             const bool error = f.severity == Finding::Error;
@@ -185,14 +196,15 @@ int commandRender(const std::vector<std::string>& args) {
     }
     if (options.levelPath.empty()) return usageError("render needs a level file");
     if (options.outputPath.empty()) return usageError("render needs -o OUT.png");
+    options.fileFolder = folders.levelFolder;
     return renderLevel(options);
 }
 
 int commandCampaign(const std::vector<std::string>& args) {
     if (args.empty()) return usageError("campaign needs 'build' or 'list'");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (args[0] == "build") return campaignBuild(rest);
-    if (args[0] == "list") return campaignList(rest);
+    if (args[0] == "build") return campaignBuild(rest, folders);
+    if (args[0] == "list") return campaignList(rest, folders);
     return usageError("campaign: unknown subcommand " + args[0]);
 }
 }  // namespace
@@ -200,10 +212,15 @@ int commandCampaign(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t first = 0;
+    bool changedFolder = false;
     while (first < args.size()) {
         const std::string& a = args[first];
         if (a == "-h" || a == "--help") {
             fputs(kHelp, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            puts("coilquest_level " COILQUEST_VERSION);
             return 0;
         }
         if (a == "-C") {
@@ -213,10 +230,15 @@ int main(int argc, char** argv) {
                         args[first + 1].c_str(), strerror(errno));
                 return 1;
             }
+            changedFolder = true;
             first += 2;
             continue;
         }
         break;
+    }
+    if (!changedFolder) {
+        const GameFolders found = GameFolders::forThisProgram();
+        if (found.layout == GameFolders::Layout::Installed) folders = found;
     }
     if (first >= args.size()) return usageError("no command given");
     const std::string command = args[first];
