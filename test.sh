@@ -34,10 +34,11 @@ declare -A LIB_TARGETS=(
   [tool]="test_level_tool coilquest_level_tool campaign"
   [e2e]="coilquest_player coilquest_editor make_campaign xprobe campaign"
 )
-# Built as well for the library's long tests (./test.sh lib LIB --long).
+# Built as well for the library's long tests (./test.sh lib LIB --long); the
+# package's test packs everything the build makes.
 declare -A LIB_LONG_TARGETS=(
   [game]="coilquest_player campaign"
-  [e2e]="coilquest_level_tool"
+  [e2e]="all"
 )
 
 mode=full

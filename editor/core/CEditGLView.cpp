@@ -10,6 +10,7 @@
 #include "PlanGrid.h"
 #include "PlanView.h"
 #include "LevelFloor.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 
 namespace {
@@ -159,11 +160,13 @@ void CEditGLView::onMouseMove(int x, int y) {
     } else if (dragNode_) {
         const WorldPoint p = UnprojectPoint(x, y);
         if (snapToGrid_) {
-            dragNode_->x = float(plangrid::dragStep(p.X, grabX_, grabOffsetX_, gridSize_));
-            dragNode_->z = float(plangrid::dragStep(p.Z, grabZ_, grabOffsetZ_, gridSize_));
+            dragNode_->x = float(limits::kPosition.clamp(
+                plangrid::dragStep(p.X, grabX_, grabOffsetX_, gridSize_)));
+            dragNode_->z = float(limits::kPosition.clamp(
+                plangrid::dragStep(p.Z, grabZ_, grabOffsetZ_, gridSize_)));
         } else {
-            dragNode_->x = float(p.X + grabOffsetX_);
-            dragNode_->z = float(p.Z + grabOffsetZ_);
+            dragNode_->x = float(limits::kPosition.clamp(p.X + grabOffsetX_));
+            dragNode_->z = float(limits::kPosition.clamp(p.Z + grabOffsetZ_));
         }
         host_.invalidate(EditorPane::Edit);
         host_.invalidate(EditorPane::Preview);

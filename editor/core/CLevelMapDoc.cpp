@@ -22,6 +22,7 @@
 #include "LevelGroupNode.h"
 #include "SnakeStartMarker.h"
 #include "TexturesNode.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 #include "XmlParser.h"
 
@@ -709,8 +710,9 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
     bool refused = false;
     for (size_t i = 0; i < fragment->nodes.size(); ++i) {
         std::unique_ptr<PlacedNode>& node = fragment->nodes[i];
-        node->x += dx;
-        node->z += dz;
+        // Within the places a level file holds: what is saved opens as saved.
+        node->x = float(limits::kPosition.clamp(double(node->x) + dx));
+        node->z = float(limits::kPosition.clamp(double(node->z) + dz));
         node->isSelected = false;
         PlacedNode* raw = node.get();
         if (auto* wall = dynamic_cast<Wall*>(raw)) {

@@ -8,7 +8,7 @@
 FuzzShell::FuzzShell(int width, int height) : platform(width, height) {
     font.screen = &platform;
     scene = std::make_unique<GameScene>();
-    game = std::make_unique<Game>(sound);
+    game = std::make_unique<Game>(sound, folders);
     game->playerName = "FUZZ";
     game->autopilot = true;
     menu = std::make_unique<Menu>(*game, platform, sound, font);

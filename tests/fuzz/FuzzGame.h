@@ -10,6 +10,7 @@
 
 #include "BitmapFont.h"
 #include "Game.h"
+#include "GameFolders.h"
 #include "GameScene.h"
 #include "Menu.h"
 #include "Platform.h"
@@ -36,7 +37,8 @@ private:
 };
 
 // One game, its scene, font and menu in the current GL context (the size of
-// the platform's window). Start a game on the Game, then run frames.
+// the platform's window), in the layout of a source tree whose bin/ is the
+// working directory. Start a game on the Game, then run frames.
 class FuzzShell {
 public:
     static constexpr int kFrameMs = 16;
@@ -47,6 +49,7 @@ public:
     FuzzShell& operator=(const FuzzShell&) = delete;
 
     SilentSoundCues sound;
+    GameFolders folders = GameFolders::workingDirectory();
     FuzzPlatform platform;
     BitmapFont font;
     std::unique_ptr<Game> game;

@@ -1,9 +1,11 @@
 #include "FuzzSupport.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +24,31 @@ void removeScratch() {
     fs::current_path(fs::temp_directory_path(), ignored);
     fs::remove_all(scratchRoot, ignored);
 }
+
+// Scratch folders are named coilquest-TARGET-PID-XXXXXX. A run that ends in a
+// finding leaves its folder (libFuzzer exits without the atexit handlers):
+// the folders of processes that are gone are removed by the next run.
+void removeStaleScratch(const std::string& target) {
+    const std::string prefix = "coilquest-" + target + "-";
+    std::error_code e;
+    for (fs::directory_iterator it(fs::temp_directory_path(), e), end; !e && it != end;
+         it.increment(e)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || (kill(pid_t(pid), 0) != 0 && errno == ESRCH)) {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+}
 }  // namespace
 
 ScratchGame::ScratchGame(const std::string& target) {
-    std::string pattern = (fs::temp_directory_path() / ("coilquest-" + target + "-XXXXXX")).string();
+    removeStaleScratch(target);
+    std::string pattern = (fs::temp_directory_path() / ("coilquest-" + target + "-" +
+                                                        std::to_string(getpid()) + "-XXXXXX"))
+                              .string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         std::abort();

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scratch->enter();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    writeBytes(kCampaignListFile, bytes);
+    writeBytes(GameFolders::workingDirectory().campaignList(), bytes);
 
     // The list on its own: whole records, the rest counted.
     const CampaignList list = decodeCampaignList(bytes);

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const int32_t score = input.ConsumeIntegral<int32_t>();  // the last bytes
     const std::string file = input.ConsumeRemainingBytesAsString();
-    writeBytes(kHighScoreFile, file);
+    const std::string tableFile = GameFolders::workingDirectory().highScores();
+    writeBytes(tableFile, file);
 
     FuzzShell shell(gl->width(), gl->height());
     Game& game = *shell.game;
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (game.highScores.size() != rowsBefore) {
         finding(kTarget, "a score that does not enter the table changed it");
     }
-    if (row >= 0 && !sameRows(readHighScores(kHighScoreFile), game.highScores))
+    if (row >= 0 && !sameRows(readHighScores(tableFile.c_str()), game.highScores))
         finding(kTarget, "the file written does not read back as the table");
     return 0;
 }
