@@ -32,4 +32,3 @@ public:
     virtual void xmlRead(const XmlElement& element, CSGNodeFactory& factory) = 0;
 };
 
-inline bool isItemType(int type) { return type == NODE_ITEM; }

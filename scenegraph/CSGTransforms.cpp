@@ -8,6 +8,15 @@
 #include "ValueLimits.h"
 #include "XmlElement.h"
 
+namespace {
+// The axis a rotation turns about.
+void readAxis(BoundedReader& a, float& x, float& y, float& z) {
+    x = a.real("AxisX", limits::kAnyNumber);
+    y = a.real("AxisY", limits::kAnyNumber);
+    z = a.real("AxisZ", limits::kAnyNumber);
+}
+}  // namespace
+
 void CSGTranslation::render(float) { glTranslatef(VX, VY, VZ); }
 
 void CSGTranslation::xmlWrite(FILE* out) const {
@@ -30,9 +39,7 @@ void CSGRotation::xmlWrite(FILE* out) const {
 
 void CSGRotation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
     BoundedReader a(e, factory);
-    AxisX = a.real("AxisX", limits::kAnyNumber);
-    AxisY = a.real("AxisY", limits::kAnyNumber);
-    AxisZ = a.real("AxisZ", limits::kAnyNumber);
+    readAxis(a, AxisX, AxisY, AxisZ);
     AngleDeg = a.real("AngleDeg", limits::kAngle);
 }
 
@@ -66,9 +73,7 @@ void CSGAnimRotation::xmlWrite(FILE* out) const {
 
 void CSGAnimRotation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
     BoundedReader a(e, factory);
-    AxisX = a.real("AxisX", limits::kAnyNumber);
-    AxisY = a.real("AxisY", limits::kAnyNumber);
-    AxisZ = a.real("AxisZ", limits::kAnyNumber);
+    readAxis(a, AxisX, AxisY, AxisZ);
     AngularSpeedDPS = a.real("AngularSpeedDPS", limits::kAngularSpeed);
     StartAngleDeg = a.real("StartAngleDeg", limits::kAngle);
 }
