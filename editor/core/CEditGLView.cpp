@@ -205,7 +205,7 @@ void CEditGLView::releaseMouse() {
 // --- Gestures ----------------------------------------------------------------
 
 void CEditGLView::startDrag(int x, int y) {
-    PlacedNode* node = doc_.selected;
+    PlacedNode* node = doc_.selectedNode();
     // The floor's position is not part of the level: it is never moved.
     if (!node || dynamic_cast<const LevelFloor*>(node)) return;
     const WorldPoint p = UnprojectPoint(x, y);
@@ -225,7 +225,7 @@ void CEditGLView::finishDrag() {
     dragNode_ = nullptr;
     setStatus("Ready");
     releaseMouse();
-    if (node->x != fromX_ || node->z != fromZ_) doc_.nodeMoved(node, fromX_, fromZ_);
+    doc_.nodeMoved(node, fromX_, fromZ_);
 }
 
 void CEditGLView::startWall(int x, int y) {
@@ -240,7 +240,7 @@ void CEditGLView::startWall(int x, int y) {
     wallStartZ_ = Z;
     wallInCreation_ = wall;
     host_.captureMouse(pane_, true);
-    doc_.textures.texturesDirty = true;
+    doc_.nodesArrived();
 }
 
 void CEditGLView::resizeWall(int x, int y) {
@@ -272,7 +272,6 @@ void CEditGLView::insertItem(int x, int y) {
     doc_.insertItem(X, Z);
     setStatus(format("Item inserted on position = (%f, %f)", X, Z));
     mode_ = EditMode::Select;
-    doc_.textures.texturesDirty = true;
     host_.updateAllViews();
 }
 
@@ -293,4 +292,4 @@ void CEditGLView::nodeRemoved(const CSGNode* node) {
     if (node && (node == dragNode_ || node == wallInCreation_)) dropGestures();
 }
 
-void CEditGLView::levelReplaced() { dropGestures(); }
+void CEditGLView::levelWillBeReplaced() { dropGestures(); }

@@ -64,12 +64,12 @@ public:
     bool creatingWall() const { return wallInCreation_ != nullptr; }
     bool panning() const { return panning_; }
 
-    // --- DocumentObserver ---------------------------------------------------
+    // --- What the document says ----------------------------------------------
     // A drag is recorded and a wall kept or dropped, as at the release.
     void endGestures() override;
     // The gesture on a node that is gone ends without touching it.
     void nodeRemoved(const CSGNode* node) override;
-    void levelReplaced() override;
+    void levelWillBeReplaced() override;
 
 protected:
     void applyCamera() override;

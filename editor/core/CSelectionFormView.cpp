@@ -110,7 +110,7 @@ void CSelectionFormView::enableItem(bool enabled) {
 }
 
 void CSelectionFormView::Refresh() {
-    const PlacedNode* node = doc_.selected;
+    const PlacedNode* node = doc_.selectedNode();
     const Kind kind = kindOf(node);
     controls_.setText(kKind, kind.label);
 
@@ -150,7 +150,7 @@ void CSelectionFormView::Refresh() {
 }
 
 void CSelectionFormView::Apply() {
-    PlacedNode* node = doc_.selected;
+    PlacedNode* node = doc_.selectedNode();
     FieldEdits edits;
     FieldReader read(doc_.host(), controls_, edits);
     if (auto* wall = dynamic_cast<Wall*>(node)) {
@@ -188,7 +188,7 @@ void CSelectionFormView::Apply() {
 }
 
 void CSelectionFormView::ChooseTexture() {
-    PlacedNode* node = doc_.selected;
+    PlacedNode* node = doc_.selectedNode();
     const Kind kind = kindOf(node);
     if (!kind.texture) return;
     std::string path = formfields::chooseTexture(doc_, workingFolder);
@@ -198,7 +198,7 @@ void CSelectionFormView::ChooseTexture() {
 }
 
 void CSelectionFormView::ItemTypeChanged() {
-    auto* item = dynamic_cast<Item*>(doc_.selected);
+    auto* item = dynamic_cast<Item*>(doc_.selectedNode());
     const int entry = controls_.currentEntry(kItemType);
     if (!item || entry < 0 || entry >= 5) return;
     doc_.changeItemType(item, kItemTypes[entry].type);
@@ -206,7 +206,7 @@ void CSelectionFormView::ItemTypeChanged() {
 }
 
 PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {
-    return kindOf(doc_.selected).texture ? doc_.selected : nullptr;
+    return kindOf(doc_.selectedNode()).texture ? doc_.selectedNode() : nullptr;
 }
 
 bool CSelectionFormView::Clicked(int id) {

@@ -9,6 +9,7 @@
 #include "FormControls.h"
 #include "ValueLimits.h"
 #include "XmlElement.h"
+#include "commands/ChangeFieldsCommand.h"
 
 namespace formfields {
 
@@ -18,16 +19,31 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::string slotName(const CLevelMapDoc& doc, int slot) {
-    const auto& table = doc.textures.textureTable;
-    return slot >= 0 && size_t(slot) < table.size() ? table[size_t(slot)].name : std::string();
+std::string slotName(const CLevelMapDoc& doc, int slot) { return doc.textures.slotName(slot); }
+
+std::string chooseFile(EditorHost& host, bool open, const std::string& filter,
+                       const std::string& extension, const std::string& key,
+                       const std::string& fallbackFolder) {
+    FileDialogRequest request;
+    request.open = open;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    request.initialFolder = host.profileString(kProfileSection, key, fallbackFolder);
+    const std::optional<std::string> chosen = host.chooseFile(request);
+    if (!chosen || chosen->empty()) return {};
+    host.writeProfileString(kProfileSection, key, CLevelMapDoc::folderOf(*chosen));
+    return *chosen;
+}
+
+std::string chooseLevelFile(EditorHost& host, bool open) {
+    return chooseFile(host, open, kLevelFilter, "xml", "levels_folder", "../Levels");
 }
 
 namespace {
 
 std::string choosePicture(CLevelMapDoc& doc, const std::string& workingFolder, const char* filter,
                           const char* key, const char* fallbackFolder) {
-    std::string chosen = doc.chooseFile(true, filter, "jpg", key, fallbackFolder);
+    std::string chosen = chooseFile(doc.host(), true, filter, "jpg", key, fallbackFolder);
     if (chosen.empty()) return chosen;
     return CLevelMapDoc::storedPath(
         chosen, workingFolder.empty() ? std::filesystem::current_path().string() : workingFolder);
@@ -83,14 +99,7 @@ double FieldReader::real(int id) const {
 
 void FieldEdits::commit(CLevelMapDoc& doc, const std::string& name) {
     if (empty()) return;
-    doc.change(
-        name,
-        [apply = std::move(apply_)] {
-            for (const auto& step : apply) step();
-        },
-        [revert = std::move(revert_)] {
-            for (auto step = revert.rbegin(); step != revert.rend(); ++step) (*step)();
-        });
+    doc.perform(std::make_unique<ChangeFieldsCommand>(name, std::move(apply_), std::move(revert_)));
     apply_.clear();
     revert_.clear();
 }

@@ -44,6 +44,18 @@ std::string fixed(double value, int decimals);
 // table does not have.
 std::string slotName(const CLevelMapDoc& doc, int slot);
 
+// Runs the host's file dialog in the folder the profile keeps under `key`
+// (`fallbackFolder` when it keeps none); a confirmed choice writes its folder
+// back. Returns the chosen full path, or empty when cancelled.
+std::string chooseFile(EditorHost& host, bool open, const std::string& filter,
+                       const std::string& extension, const std::string& key,
+                       const std::string& fallbackFolder);
+// The profile section every folder is kept in, and the level files' dialog.
+constexpr const char* kProfileSection = "Coilquest";
+constexpr const char* kLevelFilter = "Level Map Files (*.xml)|*.xml||";
+// The Open and Save As dialogs for a level file, in `levels_folder`.
+std::string chooseLevelFile(EditorHost& host, bool open);
+
 // The file dialog for a floor's or wall's picture, in the profile's
 // `textures_folder`. Returns the chosen file as the level stores it (see
 // CLevelMapDoc::storedPath; an empty `workingFolder` is the process's working

@@ -17,6 +17,8 @@ double dragStep(double pointer, double grab, double offset, int g) {
     return g * std::trunc((pointer - grab) / g) + offset + grab;
 }
 
+double nearestSteps(double d, int g) { return g * std::round(d / g); }
+
 Span wallSpan(float start, float corner, int g) {
     const float d = std::fabs(corner - start);
     const float gf = static_cast<float>(g);

@@ -18,6 +18,10 @@ double snapToCell(double v, int g);
 // pointer where the drag began, `offset` the node's position minus `grab`.
 double dragStep(double pointer, double grab, double offset, int g);
 
+// `d` as a whole number of grid steps, the nearest one (a half step rounds
+// away from zero).
+double nearestSteps(double d, int g);
+
 // A wall dragged out from corner `start` to `corner` along one axis: its
 // extent and centre, at least one grid step, growing from `start` towards +
 // while the drag is shorter than that.

@@ -18,6 +18,7 @@
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
 #include "EditorForms.h"
+#include "FormFields.h"
 #include "FormPanel.h"
 #include "GLPane.h"
 #include "LevelClipboard.h"
@@ -309,6 +310,11 @@ void CMainFrame::buildPanes() {
     if (auto* w = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kWidth))) w->SetMaxLength(2);
     if (auto* h = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kHeight))) h->SetMaxLength(2);
     selectionForm_->OnInitialUpdate();
+    // The selection form shows every new selection, however it was made.
+    selectionChanged_ = doc_.selectionDidChange.subscribe([this] {
+        selectionForm_->Refresh();
+        repaintPanes();
+    });
 
     auto openDialog = [this](PlacedNode* target) {
         if (!target) return;
@@ -416,12 +422,16 @@ void CMainFrame::newLevel() {
 bool CMainFrame::openLevel(const wxString& path) {
     if (!doc_.OnOpenDocument(path.utf8_string())) return false;
     previewView_->initialUpdate();
+    rememberRecentFile(path);
+    return true;
+}
+
+void CMainFrame::rememberRecentFile(const wxString& path) {
     wxFileName file(path);
     file.MakeAbsolute();
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     recentFiles_.AddFileToHistory(file.GetFullPath());
     saveRecentFiles();
-    return true;
 }
 
 void CMainFrame::showRecentFiles() {
@@ -485,7 +495,7 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case wxID_OPEN: {
         // The file first; the question about the level open now comes once
         // there is one to take its place.
-        const std::string path = doc_.chooseLevelToOpen();
+        const std::string path = formfields::chooseLevelFile(*this, true);
         if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
         break;
     }
@@ -564,9 +574,7 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
         } else if (id == wxID_PASTE) {
             e.Enable(pasteAvailable());
         } else {
-            // A wall or an item is selected.
-            e.Enable(dynamic_cast<const Wall*>(doc_.selected) ||
-                     dynamic_cast<const Item*>(doc_.selected));
+            e.Enable(doc_.wallOrItemSelected());
         }
         break;
     case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
@@ -805,20 +813,16 @@ void CMainFrame::copySelection(bool cut) {
 }
 
 void CMainFrame::pasteClipboard() {
-    // Over the plan view the nodes go where the pointer is, snapped as an
-    // inserted item is; anywhere else one grid step beside the original.
+    // Over the plan view the nodes go around the pointer (moved by whole
+    // grid steps while snapping); anywhere else one grid step beside the
+    // original.
     std::optional<std::pair<float, float>> at;
     const wxPoint p = editPane_->ScreenToClient(wxGetMousePosition());
     if (editPane_->IsShownOnScreen() && editPane_->GetClientRect().Contains(p)) {
         const CEditGLView::WorldPoint w = editView_->UnprojectPoint(p.x, p.y);
-        float x = w.X, z = w.Z;
-        if (editView_->snapToGrid()) {
-            x = float(editView_->SnapToCell(x));
-            z = float(editView_->SnapToCell(z));
-        }
-        at = std::make_pair(x, z);
+        at = std::make_pair(w.X, w.Z);
     }
-    doc_.paste(clipboardText(), at, editView_->gridSize());
+    doc_.paste(clipboardText(), at, editView_->gridSize(), editView_->snapToGrid());
     repaintPanes();
 }
 
@@ -846,7 +850,11 @@ bool CMainFrame::confirmSaveWithErrors() {
 
 bool CMainFrame::saveLevel(bool as) {
     if (!confirmSaveWithErrors()) return false;
-    return as ? doc_.fileSaveAs() : doc_.fileSave();
+    if (!as && !doc_.pathName().empty()) return doc_.OnSaveDocument(doc_.pathName());
+    const std::string path = formfields::chooseLevelFile(*this, false);
+    if (path.empty() || !doc_.saveAs(path)) return false;
+    rememberRecentFile(wxString::FromUTF8(path));
+    return true;
 }
 
 std::string CMainFrame::backupFolder() {

@@ -67,6 +67,8 @@ private:
     // A modified level is saved, discarded or kept (false: the user cancelled).
     bool askToSave();
     bool openLevel(const wxString& path);
+    // The file goes first in the recent files.
+    void rememberRecentFile(const wxString& path);
     void newLevel();
 
     void onMenu(wxCommandEvent& e);
@@ -134,6 +136,7 @@ private:
     std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
     LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
+    Notifier<>::Subscription selectionChanged_;
     // Messages of the opening of the first level wait for the window.
     std::vector<std::string> messagesBeforeShow_;
 };

@@ -100,11 +100,11 @@ struct Editor {
         // The first preview frame loads the pictures; frames after it only draw.
         preview->draw();
         for (int slot = 1; slot <= 8; ++slot)
-            if (doc.textures.textureIds[slot] == doc.textures.textureIds[0])
+            if (preview->textureName(slot) == preview->textureName(0))
                 fail("a level picture did not load: run from the source tree");
         plan->draw();
         plan->SelectAt(kWidth / 2, kHeight / 2, PLAN_VIEW_TIME);
-        if (!doc.selected) fail("a click in the plan's centre picks nothing");
+        if (doc.selection().empty()) fail("a click in the plan's centre picks nothing");
         // One move, the newest step of the history.
         for (auto& child : doc.level->levelGroup->children)
             if (auto* wall = dynamic_cast<Wall*>(child.get())) moved = wall;
@@ -152,7 +152,7 @@ void BM_EditorPick(benchmark::State& state) {
     for (auto _ : state) {
         e.doc.clearSelection();
         e.plan->SelectAt(kWidth / 2, kHeight / 2, PLAN_VIEW_TIME);
-        benchmark::DoNotOptimize(e.doc.selected);
+        benchmark::DoNotOptimize(e.doc.selectedNode());
     }
     e.host.statusTexts.clear();
 }

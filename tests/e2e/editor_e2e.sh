@@ -494,20 +494,21 @@ case_beyond_the_design() {
     click_at $((c[0] + 120)) $((c[1] + c[3] * 30 / 100))
     until_shown 20 "the wall of the finding selected" outline_in -1 5 1 7 "$RED"
 
-    # Copy the wall and paste it at the pointer over the plan: centred on
-    # the cell under the pointer, (4.5, -3.5), 2 x 2.
+    # Copy the wall and paste it at the pointer over the plan: moved by
+    # whole grid steps to lie around the pointer, its edges on the grid as
+    # they were: (4, -4), 2 x 2.
     main_keys ctrl+c
     xdotool mousemove $(plan 4.3 -3.7)
     sleep 0.2
     key ctrl+v
-    until_shown 20 "the pasted wall" outline_in 3.5 -4.5 5.5 -2.5 "$RED"
+    until_shown 20 "the pasted wall" outline_in 3 -5 5 -3 "$RED"
     wait_title "*start_in_wall.xml - Coilquest Editor"
     # Saving a level with errors asks first; Save Anyway writes it.
     main_keys ctrl+s
     answer_message alt+s
     wait_title "start_in_wall.xml - Coilquest Editor"
     [ "$(grep -c '^<Wall' "$level")" = 3 ] || fail "the saved level has not three walls: $(cat "$level")"
-    grep -q 'CenterX = "4.500000" CenterZ = "-3.500000" Width = "2.000000" Depth = "2.000000"' "$level" ||
+    grep -q 'CenterX = "4.000000" CenterZ = "-4.000000" Width = "2.000000" Depth = "2.000000"' "$level" ||
         fail "the pasted wall is not in the saved level"
 
     # Play Level (F5): the game starts on a temporary copy, not on the file.

@@ -61,26 +61,27 @@ TEST_F(ClipboardTest, PasteIntoAnotherLevelTakesAPictureSlotThere) {
 
     const std::string before = other.levelText();
     const auto tableBefore = other.textures.textureTable;
-    other.textures.pendingLoad.clear();
+    int textureNews = 0;  // the preview looks at the table again on each
+    auto told = other.texturesDidChange.subscribe([&] { ++textureNews; });
     ASSERT_TRUE(other.paste(text, std::nullopt, 2));
     auto* pasted = dynamic_cast<Wall*>(last(other));
     ASSERT_NE(pasted, nullptr);
     EXPECT_FLOAT_EQ(pasted->x, 5);
     EXPECT_FLOAT_EQ(pasted->z, 4);
-    EXPECT_EQ(other.selected, pasted);
+    EXPECT_EQ(other.selectedNode(), pasted);
     EXPECT_TRUE(pasted->isSelected);
     ASSERT_EQ(pasted->getTextureID(), 1);
     EXPECT_EQ(other.textures.textureTable[1], (TextureEntry{"../data/Textures/stone.jpg", 1}));
     EXPECT_EQ(other.textures.textureTable[0].refCount, 1);  // the floor alone
-    EXPECT_EQ(other.textures.pendingLoad, std::vector<int>{1});
+    EXPECT_EQ(textureNews, 1);
     EXPECT_EQ(other.history().undoName(), "Paste");
     const std::string after = other.levelText();
 
     other.undo();
     EXPECT_EQ(other.levelText(), before);
     EXPECT_EQ(other.textures.textureTable, tableBefore);
-    EXPECT_EQ(other.textures.pendingDelete, std::vector<int>{1});
-    EXPECT_EQ(other.selected, nullptr);
+    EXPECT_EQ(textureNews, 2);
+    EXPECT_TRUE(other.selection().empty());
     other.redo();
     EXPECT_EQ(other.levelText(), after);
     EXPECT_EQ(other.textures.textureTable[1], (TextureEntry{"../data/Textures/stone.jpg", 1}));
@@ -90,11 +91,12 @@ TEST_F(ClipboardTest, PasteAtThePointerSharesAPictureTheLevelHas) {
     addWall(doc, -6, -6, "../data/Textures/stone.jpg");
     Wall* wall = addWall(doc, 1, 1, "../data/Textures/stone.jpg");
     doc.select(wall);
-    ASSERT_TRUE(doc.paste(doc.selectionText(), std::make_pair(5.5f, -2.5f), 1));
+    // Moved by whole grid steps to lie around the pointer.
+    ASSERT_TRUE(doc.paste(doc.selectionText(), std::make_pair(5.3f, -2.6f), 1));
     auto* pasted = dynamic_cast<Wall*>(last(doc));
     ASSERT_NE(pasted, nullptr);
-    EXPECT_FLOAT_EQ(pasted->x, 5.5f);
-    EXPECT_FLOAT_EQ(pasted->z, -2.5f);
+    EXPECT_FLOAT_EQ(pasted->x, 5);
+    EXPECT_FLOAT_EQ(pasted->z, -3);
     EXPECT_EQ(pasted->getTextureID(), wall->getTextureID());
     EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 3);
     doc.undo();

@@ -82,7 +82,7 @@ TEST_F(PlanViewTest, ClickSelectsWithItsPathAndAgainReportsTheSelectedNode) {
     Wall* wall = addWall(3, 3, 2, 2);  // the level group's third child
     host.statusTexts.clear();
     EXPECT_FALSE(plan->SelectAt(at(3, 3).x, at(3, 3).y, PLAN_VIEW_TIME));
-    EXPECT_EQ(doc.selected, wall);
+    EXPECT_EQ(doc.selectedNode(), wall);
     EXPECT_TRUE(wall->isSelected);
     EXPECT_EQ(host.statusTexts, std::vector<std::string>{"Path of picked object = 0 -> 2 -> "});
     EXPECT_TRUE(plan->SelectAt(at(3, 3).x, at(3, 3).y, PLAN_VIEW_TIME));
@@ -92,7 +92,7 @@ TEST_F(PlanViewTest, ClickSelectsWithItsPathAndAgainReportsTheSelectedNode) {
     plan->setPan(40, 0);
     plan->draw();
     EXPECT_FALSE(plan->SelectAt(160, 160, PLAN_VIEW_TIME));
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_EQ(doc.selectedNode(), nullptr);
     EXPECT_FALSE(wall->isSelected);
     EXPECT_EQ(host.statusTexts.size(), 1u);
 }
@@ -110,7 +110,7 @@ TEST_F(PlanViewTest, WallCornersSnapToGridLines) {
         ASSERT_NE(wall, nullptr);
         EXPECT_EQ(wall->x, c.startX);
         EXPECT_EQ(wall->z, c.startZ);
-        EXPECT_EQ(doc.selected, wall);
+        EXPECT_EQ(doc.selectedNode(), wall);
         char status[96];
         std::snprintf(status, sizeof status, "Creazione WALL: start creation point = (%f, %f)",
                       c.startX, c.startZ);
@@ -167,7 +167,7 @@ TEST_F(PlanViewTest, WallClickWithoutMoveLeavesNothing) {
     EXPECT_EQ(fieldSize(), 4u);
     release(-3, -3);
     EXPECT_EQ(fieldSize(), 3u);
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_EQ(doc.selectedNode(), nullptr);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.textures.textureTable[0].refCount, 2);
     EXPECT_EQ(doc.history().undoName(), "Create Wall");  // the earlier wall's step
@@ -187,7 +187,7 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
         EXPECT_EQ(item->x, c.itemX);
         EXPECT_EQ(item->z, c.itemZ);
         EXPECT_EQ(item->itemType, ITEM_LIFE_EXTRA);
-        EXPECT_EQ(doc.selected, item);
+        EXPECT_EQ(doc.selectedNode(), item);
         char status[96];
         std::snprintf(status, sizeof status, "Item inserted on position = (%f, %f)", c.itemX,
                       c.itemZ);
@@ -268,12 +268,12 @@ TEST_F(PlanViewTest, FloorAndStartMarkerAreNotDeleted) {
         doc.select(node);
         EXPECT_TRUE(plan->onCommand(view_command::kDelete));
         EXPECT_EQ(fieldSize(), 3u);
-        EXPECT_EQ(doc.selected, node);
+        EXPECT_EQ(doc.selectedNode(), node);
     }
     doc.select(wall);
     plan->onCommand(view_command::kDelete);
     EXPECT_EQ(fieldSize(), 2u);
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_EQ(doc.selectedNode(), nullptr);
     EXPECT_EQ(doc.history().undoName(), "Delete");
 }
 
@@ -317,7 +317,7 @@ TEST_F(PlanViewTest, NodeRemovedDuringDragIsLeftAlone) {
     move(5.2f, 3);
     ASSERT_TRUE(plan->dragging());
     // The wall leaves the tree and is destroyed behind the document's back.
-    doc.notifyRemoved(wall);
+    doc.nodeLeaving(wall);
     doc.level->levelGroup->children.pop_back();
     EXPECT_FALSE(plan->dragging());
     move(7, 3);

@@ -179,7 +179,7 @@ TEST_F(LevelFormTest, SkyBoxFaceGivesItsBaseName) {
 TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
     Wall* wall = addWall(2, 3, 4, 1);
     ASSERT_TRUE(doc.assignTexture(wall, "../data/Textures/stone.jpg"));
-    doc.textures.pendingLoad.clear();
+    const size_t slots = doc.textures.textureTable.size();
     form.Refresh();
     answerDialog("data/Textures/stone.jpg");
     form.ChooseFloorTexture();
@@ -189,7 +189,7 @@ TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
     EXPECT_EQ(host.profile["Coilquest/textures_folder"], "/games/cq/data/Textures");
     EXPECT_EQ(doc.level->floor->getTextureID(), wall->getTextureID());
     EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 2);
-    EXPECT_TRUE(doc.textures.pendingLoad.empty());
+    EXPECT_EQ(doc.textures.textureTable.size(), slots);  // no new picture to load
     EXPECT_EQ(controls.text(lf::kFloorTexture), "../data/Textures/stone.jpg");
 }
 

@@ -1,0 +1,17 @@
+#include "MoveNodesCommand.h"
+
+#include "LevelFloor.h"
+
+std::unique_ptr<MoveNodesCommand> MoveNodesCommand::by(const std::vector<PlacedNode*>& nodes,
+                                                       float dx, float dz) {
+    std::vector<Change> changes;
+    for (PlacedNode* node : nodes) {
+        if (!node || dynamic_cast<const LevelFloor*>(node)) continue;
+        const NodePlacement before = NodePlacement::of(*node);
+        NodePlacement after = before;
+        after.x += dx;
+        after.z += dz;
+        changes.push_back({node, before, after});
+    }
+    return std::make_unique<MoveNodesCommand>(std::move(changes));
+}
