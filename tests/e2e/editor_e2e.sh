@@ -294,11 +294,11 @@ case_edit_session() {
     until_shown 20 "the level's wall selected" outline_in -7 -5 -5 -1 "$RED"
     tool_bar_strip select_mode
 
-    # Create Wall: from (2.5, 2.5) to (6.5, 4.5) snaps to the grid lines
-    # (3, 3) and (7, 5): a wall 4 x 2 around (5, 4), selected (red).
+    # Create Wall: from (2.8, 2.8) to (6.7, 5.2) snaps to the nearest grid
+    # lines (3, 3) and (7, 5): a wall 4 x 2 around (5, 4), selected (red).
     create_wall_mode
     wait_for 10 "the cross over the plan" cursor_over_plan_is cross
-    plan_drag 2.5 2.5 6.5 4.5
+    plan_drag 2.8 2.8 6.7 5.2
     until_shown 20 "a new wall" outline_in 3 3 7 5 "$RED"
     wait_title "*room.xml - Coilquest Editor"
 
@@ -313,9 +313,9 @@ case_edit_session() {
     wait_for 10 "the arrow over the plan again" cursor_over_plan_is arrow
     wait_for 10 "the tool bar to show Select again" tool_bar_shows select_mode
 
-    # A press on the selected item drags it in whole grid steps: 3.5 right
-    # and 2.5 down move it 3 and 2.
-    plan_drag -4.5 3.5 -1 6
+    # A press on the selected item drags it by the nearest whole grid
+    # steps: 3.3 right and 2.3 down move it 3 and 2.
+    plan_drag -4.5 3.5 -1.2 5.8
     until_shown 20 "the item moved" outline_in -2 5 -1 6 "$RED"
     nothing_in -4.8 3.2 -4.2 3.8 "$RED" || fail "the item is still where it was"
 
@@ -411,7 +411,7 @@ case_unsaved_changes() {
     wait_editor
     wait_title "room.xml - Coilquest Editor"
     create_wall_mode
-    plan_drag 2.5 2.5 6.5 4.5
+    plan_drag 2.8 2.8 6.7 5.2
     wait_title "*room.xml - Coilquest Editor"
 
     # New: Cancel keeps the level as it is, with its history.

@@ -102,7 +102,9 @@ TEST_F(PlanViewTest, WallCornersSnapToGridLines) {
         float x, z;        // where the press lands
         float startX, startZ;
     };
-    for (const Case& c : {Case{0.3f, -0.3f, 1, 0}, Case{-1.2f, 2.0f, -1, 3}}) {
+    // The nearest line: a press near a line starts on it.
+    for (const Case& c : {Case{0.3f, -0.3f, 0, 0}, Case{-1.2f, 2.0f, -1, 2},
+                          Case{2.2f, 2.2f, 2, 2}, Case{2.8f, -2.6f, 3, -3}}) {
         plan->setMode(EditMode::CreateWall);
         press(c.x, c.z);
         ASSERT_TRUE(plan->creatingWall());
@@ -128,8 +130,8 @@ TEST_F(PlanViewTest, DraggedOutWallSpansCornersOrAtLeastOneStep) {
         float x, z, width, depth;
     };
     const Case cases[] = {
-        // Snapped corners: (1, 0) to (4, 3).
-        {true, 1, 0.3f, -0.3f, 3.4f, 2.2f, 2.5f, 1.5f, 3, 3},
+        // Snapped corners: (0, 0) to (3, 2).
+        {true, 1, 0.3f, -0.3f, 3.4f, 2.2f, 1.5f, 1, 3, 2},
         // Shorter than a step without snapping: one step towards +x and +z.
         {false, 1, 0.3f, -0.3f, 0.8f, -0.6f, 0.8f, 0.2f, 1, 1},
         {false, 2, 1, 1, 4, 1.5f, 2.5f, 2, 3, 2},
@@ -217,7 +219,7 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
     EXPECT_TRUE(shownAround(-1, 3, 255, 0, 0));
 }
 
-TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
+TEST_F(PlanViewTest, DragMovesByTheNearestWholeStepsAsOneUndoStep) {
     Wall* wall = addWall(3.25f, 2.5f, 2, 2);
     doc.history().markSaved();
     struct Case {
@@ -228,9 +230,11 @@ TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
     const Case cases[] = {
         {true, 0.4f, -0.4f, 3.25f, 2.5f},
         {true, 1.4f, -1.4f, 4.25f, 1.5f},
+        {true, 1.9f, 0.6f, 5.25f, 3.5f},  // the nearest steps: 2 and 1
         {false, 0.4f, 0.35f, 3.65f, 2.85f},
     };
     for (const Case& c : cases) {
+        plan->setSnapToGrid(c.snap);
         const float fromX = wall->x, fromZ = wall->z;
         press(3, 3);  // selects
         release(3, 3);
@@ -257,7 +261,6 @@ TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
         doc.redo();
         EXPECT_NEAR(wall->x, c.x, 1e-5);
         doc.undo();
-        plan->setSnapToGrid(false);
     }
 }
 
