@@ -21,6 +21,14 @@ constexpr int kSnapToGrid = 144;
 constexpr int kInsertItemMode = 147;
 constexpr int kDelete = 152;
 constexpr int kToggleAnimation = 155;
+// The plan view's commands on the selection and its view.
+constexpr int kSelectAll = 160;
+constexpr int kSelectNone = 161;
+constexpr int kDuplicate = 162;
+constexpr int kRotate = 163;
+constexpr int kZoomToLevel = 164;
+constexpr int kZoomToSelection = 165;
+constexpr int kShowGrid = 166;
 }  // namespace view_command
 
 // Keys the panes take, whatever the toolkit calls them.

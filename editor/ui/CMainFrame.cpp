@@ -46,8 +46,17 @@ enum : int {
     kAnimationTimer,
     kBackupTimer,
 };
-// The status bar: messages, the level check's counts, then CAP, NUM and SCRL.
-enum StatusField { kMessageField, kCheckField, kCapsField, kNumField, kScrollField, kFieldCount };
+// The status bar: messages, the floor point under the pointer, the level
+// check's counts, then CAP, NUM and SCRL.
+enum StatusField {
+    kMessageField,
+    kPointerField,
+    kCheckField,
+    kCapsField,
+    kNumField,
+    kScrollField,
+    kFieldCount
+};
 // How often the backup is looked at while the level is modified (it is
 // written at most once a minute).
 constexpr int kBackupPollMilliseconds = 10000;
@@ -117,7 +126,8 @@ CMainFrame::CMainFrame()
     // frame; the last one also has the size grip beside its text.
     const int indicator = bar->GetTextExtent("SCRL").x + 20;
     const int counts = bar->GetTextExtent("99 errors, 99 warnings").x + 20;
-    const int widths[] = {-1, counts, indicator, indicator,
+    const int pointer = bar->GetTextExtent("x -1000.00  z -1000.00").x + 20;
+    const int widths[] = {-1, pointer, counts, indicator, indicator,
                           indicator + bar->GetTextExtent("SCRL").y};
     bar->SetStatusWidths(kFieldCount, widths);
     SetStatusText("Ready", 0);
@@ -177,10 +187,21 @@ void CMainFrame::buildMenus() {
     editMenu_->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard");
     editMenu_->Append(wxID_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents");
     editMenu_->Append(kDelete, "&Delete\tDel", "Delete current selection");
+    editMenu_->AppendSeparator();
+    editMenu_->Append(kSelectAll, "Select &All\tCtrl+A", "Select every wall and item");
+    editMenu_->Append(kSelectNone, "Select &None", "Select nothing (Escape in the plan view)");
+    editMenu_->Append(kDuplicate, "D&uplicate\tCtrl+D",
+                      "Copies of the selected walls and items, one grid step to the right");
+    editMenu_->Append(kRotate, "R&otate Left\tCtrl+R",
+                      "Turn the selection a quarter turn to the left about its middle");
 
     auto* view = new wxMenu;
     view->AppendCheckItem(kToggleToolBar, "&Toolbar", "Show or hide the toolbar");
     view->AppendCheckItem(kToggleStatusBar, "&Status Bar", "Show or hide the status bar");
+    view->AppendSeparator();
+    view->Append(kZoomToLevel, "Zoom to &Level\tHome", "Show the whole level in the plan view");
+    view->Append(kZoomToSelection, "Zoom to S&election\tShift+Home",
+                 "Show the selection in the plan view");
 
     auto* insert = new wxMenu;
     insert->Append(kInsertItemMode, "Special item", "Insert special item");
@@ -193,6 +214,7 @@ void CMainFrame::buildMenus() {
     size->AppendCheckItem(kGridSize1 + 3, "10 units");
     grid->AppendSubMenu(size, "Size");
     grid->AppendCheckItem(kSnapToGrid, "Snap to grid", "Toggle snap to grid");
+    grid->AppendCheckItem(kShowGrid, "Show grid", "Show or hide the grid in the plan view");
 
     auto* options = new wxMenu;
     options->AppendCheckItem(kSelectMode, "Select", "Enable item insertion mode");
@@ -543,7 +565,25 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case kSelectMode:
     case kCreateWallMode:
     case kInsertItemMode:
+    case kSelectNone:
+    case kDuplicate:
+    case kRotate:
+    case kShowGrid:
         editView_->onCommand(id);
+        repaintPanes();
+        break;
+    case kSelectAll:
+    case kZoomToLevel:
+    case kZoomToSelection:
+        // In a text field the keys keep their meaning there.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+            if (id == kSelectAll) text->SelectAll();
+            if (id == kZoomToLevel) text->SetInsertionPoint(0);
+            if (id == kZoomToSelection) text->SetSelection(0, text->GetInsertionPoint());
+            break;
+        }
+        editView_->onCommand(id);
+        repaintPanes();
         break;
     default:
         if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
@@ -582,10 +622,19 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     case kSelectMode:
     case kCreateWallMode:
     case kInsertItemMode:
+    case kShowGrid:
         if (auto state = editView_->commandState(id)) {
             e.Enable(state->enabled);
             if (id != kInsertItemMode) e.Check(state->checked);
         }
+        break;
+    case kSelectAll:
+    case kSelectNone:
+    case kDuplicate:
+    case kRotate:
+    case kZoomToLevel:
+    case kZoomToSelection:
+        if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
         break;
     default:
         if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10)) {
@@ -745,7 +794,12 @@ void CMainFrame::writeProfileString(const std::string& section, const std::strin
 }
 
 void CMainFrame::setStatusText(const std::string& text) {
-    SetStatusText(wxString::FromUTF8(text), 0);
+    SetStatusText(wxString::FromUTF8(text), kMessageField);
+}
+
+void CMainFrame::setPointerText(const std::string& text) {
+    if (GetStatusBar() && GetStatusBar()->GetStatusText(kPointerField) != text)
+        SetStatusText(wxString::FromUTF8(text), kPointerField);
 }
 
 void CMainFrame::updateAllViews() {

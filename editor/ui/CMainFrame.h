@@ -46,6 +46,7 @@ public:
     void writeProfileString(const std::string& section, const std::string& key,
                             const std::string& value) override;
     void setStatusText(const std::string& text) override;
+    void setPointerText(const std::string& text) override;
     void updateAllViews() override;
     void documentStateChanged() override;
     bool makeCurrent(EditorPane pane) override;

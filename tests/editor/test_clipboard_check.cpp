@@ -141,6 +141,44 @@ TEST_F(ClipboardTest, TextThatIsNoLevelFragmentIsRefused) {
     EXPECT_FALSE(doc.history().canUndo());
 }
 
+// Several walls and items through the clipboard keep their places relative
+// to each other; at the pointer they move by whole grid steps, so walls on
+// the grid stay on it.
+TEST_F(ClipboardTest, SeveralNodesKeepTheirPlacesAndTheGrid) {
+    Wall* a = addWall(doc, -3, -2.5f, "../data/Textures/stone.jpg");  // 2 x 1: x -4..-2, z -3..-2
+    Wall* b = addWall(doc, 1, 1.5f, "");
+    Item* item = doc.insertItem(-0.5f, 0.5f);
+    doc.setSelection({item, a, b});
+    const std::string text = doc.selectionText();
+    ASSERT_TRUE(other.paste(text, std::make_pair(5.3f, 4.4f), 1));
+    const Selection& pasted = other.selection();
+    ASSERT_EQ(pasted.size(), 3u);
+    // In the order of the level they came from; the middle of what they
+    // cover (x -4..2, z -3..2: (-1, -0.5)) moved near the pointer by (6, 5).
+    auto* pa = dynamic_cast<Wall*>(pasted.nodes()[0]);
+    auto* pb = dynamic_cast<Wall*>(pasted.nodes()[1]);
+    auto* pi = dynamic_cast<Item*>(pasted.nodes()[2]);
+    ASSERT_TRUE(pa && pb && pi);
+    EXPECT_FLOAT_EQ(pa->x, 3);
+    EXPECT_FLOAT_EQ(pa->z, 2.5f);
+    EXPECT_FLOAT_EQ(pb->x, 7);
+    EXPECT_FLOAT_EQ(pb->z, 6.5f);
+    EXPECT_FLOAT_EQ(pi->x, 5.5f);
+    EXPECT_FLOAT_EQ(pi->z, 5.5f);
+    EXPECT_EQ(other.history().undoName(), "Paste");
+    other.undo();
+    EXPECT_EQ(other.level->levelGroup->children.size(), 2u);  // the marker and the floor
+    // Without the pointer: one grid step along x from where they were.
+    ASSERT_TRUE(other.paste(text, std::nullopt, 2));
+    EXPECT_FLOAT_EQ(other.selection().nodes()[0]->x, -1);
+    EXPECT_FLOAT_EQ(other.selection().nodes()[2]->x, 1.5f);
+    // Cut of all three is one step; undo brings all back.
+    ASSERT_TRUE(doc.deleteSelection("Cut"));
+    EXPECT_EQ(doc.level->levelGroup->children.size(), 2u);
+    doc.undo();
+    EXPECT_EQ(doc.level->levelGroup->children.size(), 5u);
+}
+
 // The check runs on the level being edited: the start inside a wall is an
 // error naming that wall, and moving the wall away ends it.
 TEST_F(ClipboardTest, CheckFindsTheStartInsideAWallUntilTheWallMoves) {

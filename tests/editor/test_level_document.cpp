@@ -371,6 +371,44 @@ INSTANTIATE_TEST_SUITE_P(
                         d.changeItemType(item, ITEM_DECREASE_LENGTH);
                     },
                     [](CLevelMapDoc& d) { d.insertItem(1.5f, 1.5f); }},
+        CommandCase{"MoveSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 0), nthWall(d, 2), d.snakeStart});
+                        d.moveSelection(2, -1);
+                    }},
+        CommandCase{"DeleteSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 0), nthWall(d, 1), nthWall(d, 2)});
+                        d.deleteSelection();
+                    }},
+        CommandCase{"DuplicateSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 2), nthWall(d, 0)});
+                        d.duplicateSelection(1);
+                    }},
+        CommandCase{"RotateSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 1), nthWall(d, 2), d.snakeStart});
+                        d.rotateSelection(1, 0);
+                    }},
+        CommandCase{"PasteSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 0), nthWall(d, 2)});
+                        d.paste(d.selectionText(), std::make_pair(-3.0f, -4.0f), 1);
+                    }},
+        CommandCase{"ResizeWall",
+                    [](CLevelMapDoc& d) {
+                        Wall* w = nthWall(d, 1);
+                        const NodePlacement before = NodePlacement::of(*w);
+                        w->width = 5;
+                        w->x += 2;
+                        d.wallResized(w, before);
+                    }},
+        CommandCase{"TextureOnSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.assignTexture({nthWall(d, 0), nthWall(d, 2), d.level->floor},
+                                        "../data/Textures/new.jpg");
+                    }},
         CommandCase{"FieldChange",
                     [](CLevelMapDoc& d) {
                         LevelFloor* f = d.level->floor;
