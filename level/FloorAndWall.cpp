@@ -24,7 +24,9 @@ const float kWallPlanColour[3] = {0.5f, 0.4f, 0.2f};
 }  // namespace
 
 void LevelFloor::render(float time) {
-    const bool textured = beginSurface(time, kFloorPlanColour, isSelected);
+    // A selected floor is coloured in the plan only: in a lit view its tint
+    // would cover the whole field.
+    const bool textured = beginSurface(time, kFloorPlanColour, isSelected && time == PLAN_VIEW_TIME);
     const float a = Width / 2.0f, b = Heigth / 2.0f;
     glBegin(GL_QUADS);
     drawQuad(0, 1, 0, {{-a, 0, b, 0, 0}, {a, 0, b, a, 0}, {a, 0, -b, a, b}, {-a, 0, -b, 0, b}},

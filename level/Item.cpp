@@ -58,11 +58,28 @@ void Item::shareListsOf(const Item& other) {
 
 namespace {
 
+// The plan shows each type in the preview's colour, darkened to stand out on
+// the plan's white (the no-growth item, white in the preview, is black).
+void setPlanColour(int type) {
+    switch (type) {
+        case ITEM_NORMAL: glColor3f(0.2f, 0.6f, 0.6f); break;
+        case ITEM_LIFE_EXTRA: glColor3f(0.6f, 0, 0); break;
+        case ITEM_NO_GROWTH: glColor3f(0, 0, 0); break;
+        case ITEM_DECREASE_LENGTH: glColor3f(0.6f, 0, 0.6f); break;
+        case ITEM_INCREASE_SPEED: glColor3f(0.75f, 0.6f, 0); break;
+        case ITEM_DECREASE_SPEED: glColor3f(0.45f, 0.45f, 0); break;
+        default: glColor3f(0.5f, 0.4f, 0.2f); break;
+    }
+}
+
+// Whether the item's sign is a plus (a minus has no upright bar).
+bool plusSign(int type) { return type != ITEM_DECREASE_LENGTH && type != ITEM_DECREASE_SPEED; }
+
 void setItemColour(const Item& item, float t) {
-    if (item.isSelected) {
+    if (item.isSelected && t == PLAN_VIEW_TIME) {
         glColor4f(1, 0, 0, 0.8f);
     } else if (t == PLAN_VIEW_TIME) {
-        glColor3f(0.5f, 0.4f, 0.2f);
+        setPlanColour(item.itemType);
     } else {
         switch (item.itemType) {
             case ITEM_NORMAL: glColor4f(0.4f, 1, 1, 0.5f); break;
@@ -85,12 +102,22 @@ void setItemColour(const Item& item, float t) {
 void Item::render(float t) {
     if (!visible) return;
     if (t == PLAN_VIEW_TIME) {
+        // Its cube and, inside, its sign flat on top, in the type's colour.
         glPushAttrib(GL_CURRENT_BIT);
         setItemColour(*this, t);
         glPushMatrix();
         glTranslatef(0, size, 0);
         glTranslatef(x, y, z);
         drawUnitCube();
+        const float arm = 0.3f;
+        glBegin(GL_LINES);
+        glVertex3f(-arm, 0.5f, 0);
+        glVertex3f(arm, 0.5f, 0);
+        if (plusSign(itemType)) {
+            glVertex3f(0, 0.5f, -arm);
+            glVertex3f(0, 0.5f, arm);
+        }
+        glEnd();
         glPopMatrix();
         glPopAttrib();
         return;
@@ -113,7 +140,7 @@ void Item::renderSign(float t) const {
     glScalef(size, 0.4f * size, 0.4f * size);
     glCallList(cubeList);
     glPopMatrix();
-    if (itemType != ITEM_DECREASE_LENGTH && itemType != ITEM_DECREASE_SPEED) {
+    if (plusSign(itemType)) {
         glScalef(0.4f * size, size, 0.4f * size);
         glCallList(cubeList);
     }

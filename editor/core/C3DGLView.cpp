@@ -10,6 +10,8 @@
 #include "TextureMapping.h"
 #include "ImageLibrary.h"
 #include "LevelFloor.h"
+#include "PlanGeometry.h"
+#include "Wall.h"
 
 C3DGLView::C3DGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Preview, 1.0f) {
     popupMenu_.push_back({view_command::kToggleAnimation, "&Toggle Animation"});
@@ -118,9 +120,66 @@ void C3DGLView::draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupRenderState();
     beginFrame();
-    if (doc_.level) doc_.level->rootGroup.render(doc_.animTime);
+    if (doc_.level) {
+        doc_.level->rootGroup.render(doc_.animTime);
+        drawSelectionOutlines();
+    }
     glFlush();
     host_.swapBuffers(pane_);
+}
+
+// A selected node keeps its look (a wall's picture shows under a light
+// tint); these lines around it say it is selected.
+void C3DGLView::drawSelectionOutlines() {
+    if (doc_.selection().empty()) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(2);
+    glColor3f(1, 0.15f, 0.15f);
+    glBegin(GL_LINES);
+    auto edge = [](double x0, double y0, double z0, double x1, double y1, double z1) {
+        glVertex3d(x0, y0, z0);
+        glVertex3d(x1, y1, z1);
+    };
+    for (const PlacedNode* node : doc_.selection().nodes()) {
+        if (auto* wall = dynamic_cast<const Wall*>(node)) {
+            // Its box a little larger, so that the lines lie outside its faces.
+            auto c = plangeometry::wallCorners(*wall);
+            for (auto& p : c) {
+                p.x = wall->x + (p.x - wall->x) * 1.02;
+                p.z = wall->z + (p.z - wall->z) * 1.02;
+            }
+            const double top = wall->height * 1.02;
+            for (size_t i = 0; i < 4; ++i) {
+                const auto& a = c[i];
+                const auto& b = c[(i + 1) % 4];
+                edge(a.x, 0.01, a.z, b.x, 0.01, b.z);
+                edge(a.x, top, a.z, b.x, top, b.z);
+                edge(a.x, 0.01, a.z, a.x, top, a.z);
+            }
+        } else if (auto* floor = dynamic_cast<const LevelFloor*>(node)) {
+            const double a = floor->Width / 2.0, b = floor->Heigth / 2.0, y = 0.02;
+            edge(-a, y, -b, a, y, -b);
+            edge(a, y, -b, a, y, b);
+            edge(a, y, b, -a, y, b);
+            edge(-a, y, b, -a, y, -b);
+        } else if (auto* item = dynamic_cast<const Item*>(node)) {
+            const double h = item->size * 1.15, cx = item->x, cy = item->y + item->size,
+                         cz = item->z;
+            for (int i = 0; i < 4; ++i) {
+                const double sx = (i & 1) ? h : -h, sz = (i & 2) ? h : -h;
+                edge(cx + sx, cy - h, cz + sz, cx + sx, cy + h, cz + sz);
+                edge(cx - h, cy + (i & 1 ? h : -h), cz + sz, cx + h, cy + (i & 1 ? h : -h), cz + sz);
+                edge(cx + sx, cy + (i & 2 ? h : -h), cz - h, cx + sx, cy + (i & 2 ? h : -h), cz + h);
+            }
+        }
+    }
+    glEnd();
+    glPopAttrib();
 }
 
 // --- The document's GL objects -------------------------------------------------

@@ -77,6 +77,8 @@ protected:
 
 private:
     void deleteSlotTexture(int slot);
+    // The selected floor, walls and items outlined over the picture.
+    void drawSelectionOutlines();
 
     Trackball trackball_;
     float rotation_[16];

@@ -1,6 +1,7 @@
 #include "FormFields.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,6 +13,15 @@
 #include "commands/ChangeFieldsCommand.h"
 
 namespace formfields {
+
+std::string rangeLabel(const ValueLimit& limit, const std::string& unit) {
+    return "(" + limit.rangeText() + (unit.empty() ? "" : " " + unit) + ")";
+}
+
+std::string refusal(const std::string& what, const ValueLimit& limit, const std::string& unit) {
+    return "Not a valid value for " + what + "! (valid range: " + limit.rangeText() +
+           (unit.empty() ? "" : " " + unit) + ")";
+}
 
 std::string fixed(double value, int decimals) {
     char text[64];
@@ -61,9 +71,17 @@ std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolde
                          "cubemaps_folder", "../data/CubeMaps");
 }
 
+bool startsWithNumber(const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    std::strtod(start, &end);
+    return end != start;
+}
+
 template <class T>
 bool FieldReader::accepted(int id, T value, T low, T high, const std::string& message) {
-    if (value >= low && value <= high) return true;
+    // Text that does not start with a number is no value of any range.
+    if (startsWithNumber(controls_.text(id)) && value >= low && value <= high) return true;
     host_.showMessage(message);
     controls_.focusAndSelectAll(id);
     return false;
@@ -74,21 +92,9 @@ void FieldReader::integer(int id, int low, int high, const std::string& message,
     if (accepted(id, value, low, high, message)) edits_.set(field, value);
 }
 
-void FieldReader::integer(int id, int low, const std::string& message, int& field) {
-    integer(id, low, INT_MAX, message, field);
-}
-
 void FieldReader::real(int id, double low, double high, const std::string& message, float& field) {
     const double value = real(id);
     if (accepted(id, value, low, high, message)) edits_.set(field, float(value));
-}
-
-bool FieldReader::real(int id, const ValueLimit& limit, const std::string& message,
-                       double& value) {
-    const double typed = real(id);
-    if (!accepted(id, typed, limit.low, limit.high, message)) return false;
-    value = typed;
-    return true;
 }
 
 double FieldReader::real(int id) const {

@@ -37,6 +37,15 @@ struct ValueLimit;
 
 namespace formfields {
 
+// What a typed field shows beside it: "(0.1 to 1000 units)".
+std::string rangeLabel(const ValueLimit& limit, const std::string& unit);
+// The message a value out of `limit` is refused with: "Not a valid value for
+// selection width! (valid range: 0.1 to 1000 units)".
+std::string refusal(const std::string& what, const ValueLimit& limit, const std::string& unit);
+
+// Whether `text` starts with a number (after blanks), as strtod reads it.
+bool startsWithNumber(const std::string& text);
+
 // `value` in printf's "%4.<decimals>f".
 std::string fixed(double value, int decimals);
 
@@ -65,21 +74,18 @@ std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder);
 std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder);
 
 // Reads the typed fields one after another into `edits`. A value inside its
-// range (both ends included) is stored into its field; one outside shows
-// `message` in a message box and gives its field the focus with its whole
-// text selected, so after several refusals the focus is on the last of them.
+// range (both ends included) is stored into its field; one outside, or text
+// that does not start with a number, shows `message` in a message box and
+// gives its field the focus with its whole text selected, so after several
+// refusals the focus is on the last of them.
 class FieldReader {
 public:
     FieldReader(EditorHost& host, FormControls& controls, FieldEdits& edits)
         : host_(host), controls_(controls), edits_(edits) {}
-    // Leading digits, as atoi reads them (none: 0); no upper end when `high` is absent.
+    // Leading digits, as atoi reads them.
     void integer(int id, int low, int high, const std::string& message, int& field);
-    void integer(int id, int low, const std::string& message, int& field);
-    // The longest number at the front, as strtod reads it (none: 0).
+    // The longest number at the front, as strtod reads it.
     void real(int id, double low, double high, const std::string& message, float& field);
-    // The field's number within `limit` into `value`; refused with `message`
-    // (false) when it is outside the range or not a number.
-    bool real(int id, const ValueLimit& limit, const std::string& message, double& value);
     // The field's number, not checked.
     double real(int id) const;
 

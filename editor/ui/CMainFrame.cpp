@@ -154,6 +154,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() {
     animationTimer_.Stop();
+    if (game_) game_->forget();
     // The preview gives back the level's GL textures and lists in its own context.
     if (previewPane_) previewPane_->makeCurrent();
     previewView_.reset();
@@ -318,7 +319,10 @@ void CMainFrame::buildPanes() {
     previewPane_ = new GLPane(topRow_, attributes);
     levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
     selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
-    outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * 8);
+    // The check list takes eight lines, less on a small screen: the forms
+    // come first.
+    const int lines = std::min(8, std::max(5, wxGetClientDisplayRect().height / 140));
+    outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * lines);
     rows_->SplitHorizontally(topRow_, bottomRow_);
     topRow_->SplitVertically(editPane_, previewPane_);
     bottomRow_->SplitVertically(levelPanel_, selectionPanel_);
@@ -329,12 +333,12 @@ void CMainFrame::buildPanes() {
     previewPane_->setView(previewView_.get());
     levelForm_ = std::make_unique<CMainFormView>(doc_, levelPanel_->fields);
     selectionForm_ = std::make_unique<CSelectionFormView>(doc_, selectionPanel_->fields);
-    if (auto* w = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kWidth))) w->SetMaxLength(2);
-    if (auto* h = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kHeight))) h->SetMaxLength(2);
     selectionForm_->OnInitialUpdate();
     // The selection form shows every new selection, however it was made.
     selectionChanged_ = doc_.selectionDidChange.subscribe([this] {
         selectionForm_->Refresh();
+        // Once the form has its new texts in place.
+        CallAfter([this] { showSelectionFields(); });
         repaintPanes();
     });
 
@@ -405,6 +409,21 @@ void CMainFrame::applySplitRule() {
 }
 
 void CMainFrame::setActivePane(int index) { activePane_ = index; }
+
+// A pane too small for the whole selection form scrolls to the fields of
+// what was selected: an item's properties, a wall's size, the start's
+// heading, or the picture of the floor.
+void CMainFrame::showSelectionFields() {
+    using namespace selectionform;
+    for (int id : {kItemType, kWidth, kAngle, kPositionX, kTexture}) {
+        wxWindow* field = selectionPanel_->fields.find(id);
+        if (!field || !field->IsEnabled()) continue;
+        selectionPanel_->showControl(field);
+        // Tests that drive the window learn where the fields went.
+        CallAfter([this] { recordControls(); });
+        return;
+    }
+}
 
 GLPane* CMainFrame::glPane(EditorPane pane) const {
     return pane == EditorPane::Edit ? editPane_ : previewPane_;
@@ -881,7 +900,18 @@ void CMainFrame::pasteClipboard() {
 }
 
 void CMainFrame::playLevel() {
-    PlayProcess::start(this, doc_, [this](const wxString& text) { showMessage(text.utf8_string()); });
+    if (!confirmWithErrors("Play it anyway?", "&Play Anyway", "&Don't Play")) return;
+    // One game from the editor at a time: the one running gives way to the
+    // level as it stands now.
+    if (PlayProcess* running = game_) {
+        game_ = nullptr;
+        running->stop();
+    }
+    game_ = PlayProcess::start(
+        this, doc_, [this](const wxString& text) { showMessage(text.utf8_string()); },
+        [this](PlayProcess* ended) {
+            if (game_ == ended) game_ = nullptr;
+        });
 }
 
 void CMainFrame::runCheck() {
@@ -890,20 +920,20 @@ void CMainFrame::runCheck() {
     SetStatusText(wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)), kCheckField);
 }
 
-bool CMainFrame::confirmSaveWithErrors() {
+bool CMainFrame::confirmWithErrors(const char* question, const char* yes, const char* no) {
     const std::vector<Finding> findings = doc_.checkLevel();
     if (!hasErrors(findings)) return true;
     wxMessageDialog ask(this,
                         "The level check finds " + wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)) +
                             " (see the list below the forms): the game may refuse the level or "
-                            "not play it well.\n\nSave it anyway?",
+                            "not play it well.\n\n" + question,
                         kProgram, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    ask.SetYesNoLabels("&Save Anyway", "&Don't Save");
+    ask.SetYesNoLabels(yes, no);
     return ask.ShowModal() == wxID_YES;
 }
 
 bool CMainFrame::saveLevel(bool as) {
-    if (!confirmSaveWithErrors()) return false;
+    if (!confirmWithErrors("Save it anyway?", "&Save Anyway", "&Don't Save")) return false;
     if (!as && !doc_.pathName().empty()) return doc_.OnSaveDocument(doc_.pathName());
     const std::string path = formfields::chooseLevelFile(*this, false);
     if (path.empty() || !doc_.saveAs(path)) return false;

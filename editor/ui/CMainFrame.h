@@ -15,6 +15,7 @@
 #include "LockKeys.h"
 
 class CheckListPanel;
+class PlayProcess;
 class GLPane;
 class TextureDialog;
 class FormPanel;
@@ -62,6 +63,7 @@ private:
     void buildPanes();
     void applySplitRule();
     void setActivePane(int index);
+    void showSelectionFields();
     GLPane* glPane(EditorPane pane) const;
     CGLView* activeGLView() const;
 
@@ -93,8 +95,8 @@ private:
     void playLevel();
     // The level check after every change: the list, the count in the status bar.
     void runCheck();
-    // A level with errors is saved only when the user says so.
-    bool confirmSaveWithErrors();
+    // A level with errors is saved or played only when the user says so.
+    bool confirmWithErrors(const char* question, const char* yes, const char* no);
     bool saveLevel(bool as);
     // Backups of unsaved work; offered for recovery at start.
     void backupTick();
@@ -135,6 +137,7 @@ private:
     bool pasteReady_ = false;         // the clipboard held a level fragment when last looked at
     double pasteCheckedAt_ = -1;
     std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
+    PlayProcess* game_ = nullptr;                 // the game Play Level started, while it runs
     LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
     Notifier<>::Subscription selectionChanged_;

@@ -324,8 +324,9 @@ case_edit_session() {
     until_shown 20 "the wall selected" outline_in 3 3 7 5 "$RED"
     type_into selection 1021 6
     until_shown 20 "the wall 6 wide" outline_in 2 3 8 5 "$RED"
-    # Half a unit is refused with a message; the width stays 6.
-    type_into selection 1021 0.5
+    # A width beyond the range beside the field is refused with a message;
+    # the width stays 6.
+    type_into selection 1021 2000
     answer_message Return
     shot
     outline_in 2 3 8 5 "$RED" || fail "the refused width changed the wall"
@@ -511,16 +512,33 @@ case_beyond_the_design() {
     grep -q 'CenterX = "4.000000" CenterZ = "-4.000000" Width = "2.000000" Depth = "2.000000"' "$level" ||
         fail "the pasted wall is not in the saved level"
 
-    # Play Level (F5): the game starts on a temporary copy, not on the file.
+    # Play Level (F5) on a level with errors asks first: Don't Play starts
+    # nothing, Play Anyway starts the game on a temporary copy, not on the file.
+    local game="coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
     main_keys F5
-    wait_for 20 "the game" pgrep -f "coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
-    local copy
+    answer_message alt+d
+    sleep 2
+    pgrep -f "$game" >/dev/null && fail "the game started although the answer was Don't Play"
+    main_keys F5
+    answer_message alt+p
+    wait_for 20 "the game" pgrep -f "$game"
+    local first copy
+    first=$(pgrep -f "$game")
     copy=$(ls "$PLAY_TMP"/coilquest-play-*.xml 2>/dev/null | head -n 1)
     [ -n "$copy" ] || fail "no temporary copy of the level"
     cmp -s "$copy" "$level" || fail "the game does not play the level as it stands"
     has_window "$MAIN_TITLE" || fail "the editor's window went away"
-    pkill -f "coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
-    wait_for 20 "the temporary copy removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
+    # F5 while that game runs replaces it with the level as it stands.
+    main_keys F5
+    answer_message alt+p
+    wait_for 20 "the first game to end" bash -c "! kill -0 $first 2>/dev/null"
+    wait_for 20 "the second game" pgrep -f "$game"
+    [ "$(pgrep -c -f "$game")" = 1 ] || fail "more than one game runs: $(pgrep -a -f "$game")"
+    local second
+    second=$(pgrep -f "$game")
+    [ "$second" != "$first" ] || fail "the first game still runs"
+    kill "$second"
+    wait_for 20 "the temporary copies removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
 
     # An unsaved change, then the editor killed: its backup is offered at the
     # next start and Recover brings the change back, unsaved.

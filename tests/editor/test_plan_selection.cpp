@@ -318,6 +318,61 @@ TEST_F(PlanSelectionTest, HandlesResizeTheSelectedWall) {
     EXPECT_TRUE(plan->wallHandles().empty());
 }
 
+// Each item type in its own colour (the preview's, darkened for the white
+// plan) with its sign; a selected wall's outline shows over a wall it shares
+// an edge with.
+TEST_F(PlanSelectionTest, ItemTypesShowApartAndTheSelectionOnTop) {
+    struct Case {
+        int type;
+        float x;
+        unsigned char r, g, b;
+    };
+    const Case cases[] = {
+        {ITEM_LIFE_EXTRA, -4, 153, 0, 0},      {ITEM_NO_GROWTH, -2, 0, 0, 0},
+        {ITEM_DECREASE_LENGTH, 0, 153, 0, 153}, {ITEM_INCREASE_SPEED, 2, 191, 153, 0},
+        {ITEM_DECREASE_SPEED, 4, 115, 115, 0},
+    };
+    for (const Case& c : cases) doc.changeItemType(addItem(c.x, 3.5f), c.type);
+    Wall* a = addWall(-1, -3, 4, 2);  // x -3..1
+    Wall* b = addWall(2, -3, 2, 2);   // x 1..3: the edge x = 1 is shared
+    doc.select(b);
+    plan->draw();
+    auto count = [&](int x0, int y0, int x1, int y1, const Case& c) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const auto p = gl.pixel(x, 319 - y);
+                n += std::abs(p.r - c.r) <= 2 && std::abs(p.g - c.g) <= 2 && std::abs(p.b - c.b) <= 2;
+            }
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Pixel centre = at(c.x, 3.5f);
+        // Its outline and sign in its colour; no other type's colour there.
+        EXPECT_GT(count(centre.x - 12, centre.y - 12, centre.x + 12, centre.y + 12, c), 20);
+        for (const Case& other : cases)
+            if (other.type != c.type)
+                EXPECT_EQ(count(centre.x - 12, centre.y - 12, centre.x + 12, centre.y + 12, other), 0);
+        // The sign: a plus has its upright bar, a minus none.
+        const bool plus = c.type != ITEM_DECREASE_LENGTH && c.type != ITEM_DECREASE_SPEED;
+        EXPECT_EQ(count(centre.x - 1, centre.y - 5, centre.x + 1, centre.y - 3, c) > 0, plus);
+    }
+    // The shared edge is red along its length, over wall a's brown.
+    const Pixel edge = at(1, -3);
+    int red = 0;
+    for (int dy = -15; dy <= 15; ++dy) {
+        bool rowRed = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            const auto p = gl.pixel(edge.x + dx, 319 - (edge.y + dy));
+            rowRed = rowRed || (p.r == 255 && p.g == 0 && p.b == 0);
+        }
+        red += rowRed;
+    }
+    EXPECT_GE(red, 25);
+    (void)a;
+}
+
 TEST_F(PlanSelectionTest, ZoomToFitGridShownAndThePointersFloorPoint) {
     plan->onMouseMove(200, 139);
     EXPECT_EQ(host.pointerText, "x 2.00  z -1.00");

@@ -166,7 +166,7 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
     EXPECT_EQ(fieldSize(), 4u);
     EXPECT_EQ(doc.history().undoName(), "Insert Item");
 
-    // The plan outlines each item in its colour: the first in the items'
+    // The plan outlines each item in its colour: the first in its type's
     // plan colour, the second, still selected, in red.
     plan->draw();
     auto shownAround = [&](float x, float z, int r, int g, int b) {
@@ -179,7 +179,7 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
             }
         return false;
     };
-    EXPECT_TRUE(shownAround(3, -1, 127, 102, 51));
+    EXPECT_TRUE(shownAround(3, -1, 153, 0, 0));  // an extra life's plan colour
     EXPECT_FALSE(shownAround(3, -1, 255, 0, 0));
     EXPECT_TRUE(shownAround(-1, 3, 255, 0, 0));
 }

@@ -239,6 +239,60 @@ TEST_F(PreviewTest, ClickSelectsButNeverDrags) {
     EXPECT_EQ(doc.history().undoName(), "Create Wall");
 }
 
+// A selected wall keeps its picture (under a light tint) and a selected
+// floor its colour; lines around them say they are selected.
+TEST_F(PreviewTest, SelectionShowsWithoutHidingThePicture) {
+    auto* wall = static_cast<Wall*>(
+        doc.level->levelGroup->append(std::make_unique<Wall>(0.0f, -2.0f, 6.0f, 3.0f)));
+    doc.wallCreated(wall);
+    ASSERT_TRUE(doc.assignTexture(wall, kBlue));
+    ASSERT_TRUE(doc.assignTexture(doc.level->floor, kRed));
+    auto frameOf = [&](std::initializer_list<PlacedNode*> selected) {
+        doc.setSelection(selected);
+        preview->draw();
+        return frame(320, 320);
+    };
+    auto pixelAt = [](const std::vector<unsigned char>& f, int x, int y) {
+        const size_t i = (size_t(y) * 320 + size_t(x)) * 4;
+        return OffscreenContext::Rgba{f[i], f[i + 1], f[i + 2], f[i + 3]};
+    };
+    // Where the wall's top and the floor show, in the frame.
+    GLdouble modelview[16], projection[16], x, y, z;
+    GLint viewport[4];
+    preview->draw();
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(0, 1, -2, modelview, projection, viewport, &x, &y, &z);
+    const int wx = int(std::lround(x)), wy = int(std::lround(y));
+    const auto none = frameOf({});
+    const auto wallSelected = frameOf({wall});
+    const auto floorSelected = frameOf({doc.level->floor});
+    const auto top = pixelAt(wallSelected, wx, wy), plain = pixelAt(none, wx, wy);
+    EXPECT_GT(top.b, 2 * top.r) << "the wall's blue picture still shows";
+    EXPECT_GT(top.b, 100);
+    EXPECT_LE(top.b, plain.b);
+    // The outlines' own colour, unlit: (1, 0.15, 0.15).
+    auto isOutline = [](const unsigned char* p) {
+        return p[0] > 240 && std::abs(p[1] - 38) <= 4 && std::abs(p[2] - 38) <= 4;
+    };
+    // The floor is not coloured: everywhere but on its edge lines the frame is as before.
+    size_t changed = 0, outline = 0;
+    for (size_t i = 0; i < none.size(); i += 4) {
+        const bool differs = none[i] != floorSelected[i] || none[i + 1] != floorSelected[i + 1] ||
+                             none[i + 2] != floorSelected[i + 2];
+        changed += differs;
+        outline += differs && isOutline(&floorSelected[i]);
+    }
+    EXPECT_GT(outline, 100u) << "the floor's edge is outlined";
+    EXPECT_LT(changed, none.size() / 4 / 20) << "only the outline changed";
+    // The wall's outline, in the same red, around it.
+    size_t wallOutline = 0;
+    for (size_t i = 0; i < none.size(); i += 4)
+        wallOutline += isOutline(&wallSelected[i]) && !isOutline(&none[i]);
+    EXPECT_GT(wallOutline, 50u);
+}
+
 TEST_F(PreviewTest, RightButtonAsksForThePopupThatTogglesAnimation) {
     EXPECT_TRUE(preview->onRightDown(10, 10));
     ASSERT_EQ(preview->popupMenu().size(), 1u);

@@ -73,7 +73,12 @@ const SurfaceCase kSurfaceCases[] = {
     {"textured wall, plan view", [](GLuint t) { return wallNode(false, true, t); }, -1, kBrown},
     {"selected wall, plan view", [](GLuint t) { return wallNode(true, true, t); }, -1, kRed},
     {"textured wall, 3D view", [](GLuint t) { return wallNode(false, true, t); }, 2.5f, kBlue},
-    {"item, plan view", [](GLuint) { return itemNode(false); }, -1, kBrown},
+    // A selected surface in a lit view keeps its picture under a light tint;
+    // the floor is not tinted at all.
+    {"selected wall, 3D view", [](GLuint t) { return wallNode(true, true, t); }, 2.5f, {0, 0, 0.7f}},
+    {"selected floor, 3D view", [](GLuint t) { return floorNode(true, true, t); }, 0, kBlue},
+    // An extra life in the plan: the preview's red, darker.
+    {"item, plan view", [](GLuint) { return itemNode(false); }, -1, {0.6f, 0, 0}},
     {"selected item, plan view", [](GLuint) { return itemNode(true); }, -1, kRed},
 };
 
