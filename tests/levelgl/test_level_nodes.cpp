@@ -180,7 +180,8 @@ TEST_F(LevelNodeTest, InvisibleItemDrawsNothingEvenWhenSelected) {
         for (bool selected : {false, true}) {
             SCOPED_TRACE(testing::Message() << "time " << time << " selected " << selected);
             glClear(GL_COLOR_BUFFER_BIT);
-            Item item(0, 0, 0, ITEM_NO_GROWTH, false);
+            // (Not the no-growth item: black in the plan, it would not show here.)
+            Item item(0, 0, 0, ITEM_INCREASE_SPEED, false);
             item.isSelected = selected;
             item.prepareGL();
             item.render(time);
@@ -270,7 +271,8 @@ TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
     const auto batched = frame([&] { field.render(1); });
     const auto reference = frame([&] {
         for (const Placed& s : walls) {
-            glColor3f(1, s.selected ? 0 : 1, s.selected ? 0 : 1);
+            // A selected wall in a lit view: a light red tint.
+            glColor3f(1, s.selected ? 0.7f : 1, s.selected ? 0.7f : 1);
             glPushMatrix();
             glTranslatef(s.x, 0.5f, s.z);
             glRotatef(s.angle, 0, 1, 0);
