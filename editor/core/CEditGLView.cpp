@@ -160,17 +160,14 @@ void CEditGLView::draw() {
 
 void CEditGLView::DrawGrid() { drawPlanGrid(aspect_, zoom_, panX_, panY_, gridSize_); }
 
-// The selected nodes once more over everything else: an outline they share
-// with another node shows in the selection's colour.
+// The start marker, when selected, once more over everything else (the
+// field draws its selected walls and items over the rest itself).
 void CEditGLView::drawSelectionAbove() {
-    if (doc_.selection().empty()) return;
+    SnakeStartMarker* marker = doc_.snakeStart;
+    if (!marker || !marker->isSelected) return;
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_DEPTH_TEST);
-    for (auto& child : doc_.level->levelGroup->children) {
-        auto* node = dynamic_cast<PlacedNode*>(child.get());
-        if (node && node->isSelected && !dynamic_cast<LevelFloor*>(node))
-            node->render(PLAN_VIEW_TIME);
-    }
+    marker->render(PLAN_VIEW_TIME);
     glPopAttrib();
 }
 

@@ -743,6 +743,13 @@ void CMainFrame::recordControls() {
     add("edit", 0, editPane_);
     add("preview", 0, previewPane_);
     add("checklist", 0, checkList_);
+    // The form panes, and (id 1) how large their forms are: more than the
+    // pane shows when they scroll.
+    add("levelpane", 0, levelPanel_);
+    add("selectionpane", 0, selectionPanel_);
+    for (auto [name, panel] : {std::pair{"levelpane", levelPanel_}, {"selectionpane", selectionPanel_}})
+        text += wxString::Format("%s 1 0 0 %d %d\n", name, panel->GetVirtualSize().x,
+                                 panel->GetVirtualSize().y);
     for (const auto& [id, w] : levelPanel_->fields.byId) add("level", id, w);
     for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
     for (TextureDialog* dialog : textureDialogs_)

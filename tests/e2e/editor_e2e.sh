@@ -559,5 +559,108 @@ case_beyond_the_design() {
         fail "a backup stays after the save"
 }
 
+# Many walls at once, as a designer works: a wall dragged out from points
+# near grid lines lands on those lines; Shift+click adds a wall to the
+# selection; the arrow keys move both (Shift: a tenth of a step); Ctrl+D
+# copies them one step along; Escape selects nothing; a rubber band from the
+# empty floor selects two walls and Ctrl+R turns them about their middle;
+# Ctrl+S writes what a person would expect, and Save As puts the file first
+# in the recent files.
+case_many_objects() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the opened level" outline_in -7 -5 -5 -1 "$BROWN"
+
+    # From (1.2, 1.8) to (4.8, 3.2): the nearest lines, (1, 2) and (5, 3).
+    create_wall_mode
+    plan_drag 1.2 1.8 4.8 3.2
+    until_shown 20 "a wall on the nearest grid lines" outline_in 1 2 5 3 "$RED"
+    menu 5 1  # Options: Select
+    wait_for 10 "the arrow over the plan" cursor_over_plan_is arrow
+
+    # The level's wall, then the new one with Shift: both selected.
+    plan_click -6 -3
+    until_shown 20 "the level's wall selected alone" outline_in -7 -5 -5 -1 "$RED"
+    outline_in 1 2 5 3 "$BROWN" || fail "the new wall is still selected"
+    xdotool keydown shift
+    plan_click 3 2.5
+    xdotool keyup shift
+    until_shown 20 "both walls selected" outline_in 1 2 5 3 "$RED"
+    outline_in -7 -5 -5 -1 "$RED" || fail "Shift+click dropped the first wall"
+
+    # Right twice: two steps along x; Shift+Up: a tenth of a step up.
+    main_keys Right Right
+    until_shown 20 "both walls two steps on" outline_in 3 2 7 3 "$RED"
+    outline_in -5 -5 -3 -1 "$RED" || fail "the first wall did not move with the second"
+    main_keys shift+Up
+    wait_title "*room.xml - Coilquest Editor"
+
+    # Ctrl+D: copies one step along x, selected; Escape: nothing selected.
+    main_keys ctrl+d
+    until_shown 20 "the copies" outline_in -4 -5.1 -2 -1.1 "$RED"
+    main_keys Escape
+    until_shown 20 "nothing selected" nothing_in -8 -6 8 4 "$RED"
+
+    # A band from the empty floor around the two walls on the left; Ctrl+R
+    # turns them a quarter turn about the cell centre (-3.5, -3.5).
+    plan_drag -9.5 -7.5 0.5 0.5
+    until_shown 20 "the band's walls selected" outline_in -4 -5.1 -2 -1.1 "$RED"
+    nothing_in 3.5 1.5 8.5 3.5 "$RED" || fail "the band selected the walls outside it"
+    main_keys ctrl+r
+    until_shown 20 "the walls turned" outline_in -5.1 -4 -1.1 -2 "$RED"
+
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    same_file "$ROOM" "$FIXTURES/room_many.xml"
+
+    # Save As: the new file is the level's and the first recent file.
+    local copy="$WORK/Levels/copy.xml"
+    menu 0 4
+    wait_for 20 "the Save As dialog" has_window '^Save As$'
+    focus "$(window_named '^Save As$')"
+    key ctrl+a
+    xdotool type --delay 40 "$copy"
+    # The name field may still be completing the folder's name.
+    sleep 1
+    shot
+    keep_shot "save as typed"
+    key Return
+    wait_title "copy.xml - Coilquest Editor"
+    same_file "$copy" "$FIXTURES/room_many.xml"
+    wait_for 10 "the recent file in the settings" grep -qxF "file1=$copy" "$SETTINGS"
+    grep -qxF "file2=$ROOM" "$SETTINGS" || fail "room.xml is not the second recent file: $(cat "$SETTINGS")"
+}
+
+# On a screen of 1024 x 700 the forms scroll, their scroll bars show, and a
+# wall selected brings the selection form's fields for it into sight.
+case_small_screen() {
+    start_x 1024x700x24
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    local pane form
+    pane=($(rect selectionpane 0))
+    form=($(rect selectionpane 1))
+    [ "${form[3]}" -gt "${pane[3]}" ] || fail "the selection form (${form[3]} high) fits its pane (${pane[3]}): no scrolling to see"
+    plan_click -6 -3
+    until_shown 20 "the wall selected" outline_in -7 -5 -5 -1 "$RED"
+    sleep 1
+    shot
+    keep_shot "small screen"
+    # The width field lies inside the pane, where it can be typed into.
+    local width
+    width=($(rect selection 1021))
+    [ "${width[1]}" -ge "${pane[1]}" ] && [ $((width[1] + width[3])) -le $((pane[1] + pane[3])) ] ||
+        fail "the width field (${width[*]}) is out of the pane's sight (${pane[*]})"
+    # The vertical scroll bar shows at the pane's right edge: its slider is
+    # darker than the form.
+    at_least $((pane[0] + pane[2] - 14)) "${pane[1]}" 14 "${pane[3]}" "r < 170 && g < 170 && b < 170" 0.05 ||
+        fail "no scroll bar shows beside the selection form"
+    type_into selection 1021 3
+    until_shown 20 "the wall 3 wide" outline_in -7.5 -5 -4.5 -1 "$RED"
+}
+
 case_${CASE}
 echo "ok ($CASE)"
