@@ -308,7 +308,7 @@ void CEditGLView::selectPress(int x, int y, unsigned modifiers) {
     bandY_ = y;
     bandBase_ = shift ? doc_.selection().nodes() : std::vector<PlacedNode*>{};
     pressedFloor_ = node;
-    if (node) setStatus(path);
+    pressedPath_ = path;
     host_.captureMouse(pane_, true);
 }
 
@@ -478,7 +478,10 @@ void CEditGLView::finishBand() {
     releaseMouse();
     // A click: the floor when it was under the pointer, else nothing; with
     // Shift the selection stays.
-    if (!shown && !bandAdds_) doc_.select(floor);
+    if (!shown && !bandAdds_) {
+        if (floor && !floor->isSelected) setStatus(pressedPath_);
+        doc_.select(floor);
+    }
     host_.updateAllViews();
 }
 

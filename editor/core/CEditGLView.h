@@ -167,6 +167,7 @@ private:
     int bandX_ = 0, bandY_ = 0;
     std::vector<PlacedNode*> bandBase_;
     PlacedNode* pressedFloor_ = nullptr;
+    std::string pressedPath_;  // the floor's pick path, said if the click selects it
     // A resize: the wall, how it was, the side dragged (-1, 0 or 1 across
     // its width and its depth).
     Wall* resized_ = nullptr;
