@@ -294,7 +294,7 @@ void CEditGLView::selectPress(int x, int y, unsigned modifiers) {
             } else {
                 pressedSelected_ = node;
             }
-            startDrag(x, y, node);
+            startDrag(x, y);
         }
         host_.updateAllViews();
         return;
@@ -398,8 +398,7 @@ void CEditGLView::releaseMouse() {
 
 // --- Gestures ----------------------------------------------------------------
 
-void CEditGLView::startDrag(int x, int y, PlacedNode* pressed) {
-    (void)pressed;
+void CEditGLView::startDrag(int x, int y) {
     dragged_.clear();
     for (PlacedNode* node : doc_.selection().nodes())
         if (movable(node)) dragged_.push_back({node, NodePlacement::of(*node)});

@@ -122,7 +122,7 @@ private:
     // (wall corners) or a cell centre (items).
     WorldPoint gridPoint(int x, int y, bool cellCentre);
     void selectPress(int x, int y, unsigned modifiers);
-    void startDrag(int x, int y, PlacedNode* pressed);
+    void startDrag(int x, int y);
     void moveDrag(int x, int y);
     void finishDrag();
     void moveBand(int x, int y);

@@ -73,12 +73,6 @@ std::unique_ptr<AddRemoveNodesCommand> AddRemoveNodesCommand::added(
     return c;
 }
 
-std::vector<CSGNode*> AddRemoveNodesCommand::nodes() const {
-    std::vector<CSGNode*> out;
-    for (const Place& p : places_) out.push_back(p.node);
-    return out;
-}
-
 void AddRemoveNodesCommand::redo() { adds_ ? putIn() : takeOut(); }
 void AddRemoveNodesCommand::undo() { adds_ ? takeOut() : putIn(); }
 

@@ -49,7 +49,6 @@ public:
     void redo() override;
     void undo() override;
 
-    std::vector<CSGNode*> nodes() const;
 
 private:
     AddRemoveNodesCommand(std::string name, CLevelMapDoc& doc, std::vector<Place> places,
