@@ -1,5 +1,6 @@
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "LevelFloor.h"
 #include "ValueLimits.h"
@@ -24,7 +25,9 @@ const float kWallPlanColour[3] = {0.5f, 0.4f, 0.2f};
 }  // namespace
 
 void LevelFloor::render(float time) {
-    const bool textured = beginSurface(time, kFloorPlanColour, isSelected);
+    // A selected floor is coloured in the plan only: in a lit view its tint
+    // would cover the whole field.
+    const bool textured = beginSurface(time, kFloorPlanColour, isSelected && time == PLAN_VIEW_TIME);
     const float a = Width / 2.0f, b = Heigth / 2.0f;
     glBegin(GL_QUADS);
     drawQuad(0, 1, 0, {{-a, 0, b, 0, 0}, {a, 0, b, a, 0}, {a, 0, -b, a, b}, {-a, 0, -b, 0, b}},
@@ -74,21 +77,30 @@ void Wall::render(float time) {
     renderBatch(&self, 1, time);
 }
 
-void Wall::emitQuads(bool textured) const {
+void Wall::appendQuads(std::vector<float>& out, const float* eye, bool topOnly) const {
     // The wall's own frame turned by orientationAngle about the vertical and
     // moved to its centre, computed here so that many walls can share one
-    // run of quads.
+    // draw. Each corner: texture s, t; normal; position.
     const double angle = orientationAngle * 3.14159265358979323846 / 180.0;
     const float c = float(std::cos(angle)), s = float(std::sin(angle));
     auto quad = [&](float nx, float ny, float nz, const Corner (&corners)[4]) {
-        glNormal3f(nx * c + nz * s, ny, -nx * s + nz * c);
+        const float wx = nx * c + nz * s, wz = -nx * s + nz * c;
+        if (eye) {
+            // Facing away from the eye: GL would cull it after lighting its
+            // corners; it is left out before.
+            const Corner& v = corners[0];
+            const float px = x + v.x * c + v.z * s, pz = z - v.x * s + v.z * c;
+            if (wx * (eye[0] - px) + ny * (eye[1] - v.y) + wz * (eye[2] - pz) <= 0) return;
+        }
         for (const Corner& v : corners) {
-            if (textured) glTexCoord2f(v.s, v.t);
-            glVertex3f(x + v.x * c + v.z * s, v.y, z - v.x * s + v.z * c);
+            const float corner[8] = {v.s, v.t, wx, ny, wz,
+                                     x + v.x * c + v.z * s, v.y, z - v.x * s + v.z * c};
+            out.insert(out.end(), corner, corner + 8);
         }
     };
     const float w = width / 2.0f, d = depth / 2.0f, h = height;
     quad(0, 1, 0, {{-w, h, d, 0, 0}, {w, h, d, w, 0}, {w, h, -d, w, d}, {-w, h, -d, 0, d}});
+    if (topOnly) return;
     quad(0, 0, 1, {{-w, h, d, 0, 0}, {-w, 0, d, 0, -0.5f}, {w, 0, d, w, -0.5f}, {w, h, d, w, 0}});
     quad(0, 0, -1,
          {{-w, 0, -d, w, 0.5f}, {-w, h, -d, w, 0}, {w, h, -d, 0, 0}, {w, 0, -d, 0, 0.5f}});
@@ -97,12 +109,25 @@ void Wall::emitQuads(bool textured) const {
     quad(1, 0, 0, {{w, h, d, 0, 0.5f}, {w, 0, d, 0, 0}, {w, 0, -d, d, 0}, {w, h, -d, d, 0.5f}});
 }
 
-void Wall::renderBatch(Wall* const* walls, size_t count, float time) {
+void Wall::renderBatch(Wall* const* walls, size_t count, float time, const float* cullFrom) {
     if (count == 0) return;
     const Wall& first = *walls[0];
     const bool textured = first.beginSurface(time, kWallPlanColour, first.isSelected);
+    // One array for the whole run, drawn at once: a few GL calls instead of
+    // a dozen for every corner. (Texture coordinates are ignored while
+    // texturing is off.)
+    static thread_local std::vector<float> corners;
+    corners.clear();
+    corners.reserve(count * 20 * 8);
+    // Seen from straight above, the plan shows the sides as the top's edges.
+    const bool topOnly = time == PLAN_VIEW_TIME;
+    for (size_t i = 0; i < count; ++i) walls[i]->appendQuads(corners, cullFrom, topOnly);
     glBegin(GL_QUADS);
-    for (size_t i = 0; i < count; ++i) walls[i]->emitQuads(textured);
+    for (size_t i = 0; i < corners.size(); i += 8) {
+        glTexCoord2fv(&corners[i]);
+        glNormal3fv(&corners[i + 2]);
+        glVertex3fv(&corners[i + 5]);
+    }
     glEnd();
     first.endSurface(textured);
 }

@@ -39,7 +39,7 @@ void Item::prepareGL() {
     gluSphere(quadric, size, 15, 8);
     glEndList();
     glNewList(smallSphereList, GL_COMPILE);
-    gluSphere(quadric, size, 6, 4);
+    gluSphere(quadric, size, 4, 2);
     glEndList();
     gluDeleteQuadric(quadric);
     glNewList(cubeList, GL_COMPILE);
@@ -58,11 +58,28 @@ void Item::shareListsOf(const Item& other) {
 
 namespace {
 
+// The plan shows each type in the preview's colour, darkened to stand out on
+// the plan's white (the no-growth item, white in the preview, is black).
+void setPlanColour(int type) {
+    switch (type) {
+        case ITEM_NORMAL: glColor3f(0.2f, 0.6f, 0.6f); break;
+        case ITEM_LIFE_EXTRA: glColor3f(0.6f, 0, 0); break;
+        case ITEM_NO_GROWTH: glColor3f(0, 0, 0); break;
+        case ITEM_DECREASE_LENGTH: glColor3f(0.6f, 0, 0.6f); break;
+        case ITEM_INCREASE_SPEED: glColor3f(0.75f, 0.6f, 0); break;
+        case ITEM_DECREASE_SPEED: glColor3f(0.45f, 0.45f, 0); break;
+        default: glColor3f(0.5f, 0.4f, 0.2f); break;
+    }
+}
+
+// Whether the item's sign is a plus (a minus has no upright bar).
+bool plusSign(int type) { return type != ITEM_DECREASE_LENGTH && type != ITEM_DECREASE_SPEED; }
+
 void setItemColour(const Item& item, float t) {
-    if (item.isSelected) {
+    if (item.isSelected && t == PLAN_VIEW_TIME) {
         glColor4f(1, 0, 0, 0.8f);
     } else if (t == PLAN_VIEW_TIME) {
-        glColor3f(0.5f, 0.4f, 0.2f);
+        setPlanColour(item.itemType);
     } else {
         switch (item.itemType) {
             case ITEM_NORMAL: glColor4f(0.4f, 1, 1, 0.5f); break;
@@ -85,25 +102,57 @@ void setItemColour(const Item& item, float t) {
 void Item::render(float t) {
     if (!visible) return;
     if (t == PLAN_VIEW_TIME) {
-        glPushAttrib(GL_CURRENT_BIT);
-        setItemColour(*this, t);
-        glPushMatrix();
-        glTranslatef(0, size, 0);
-        glTranslatef(x, y, z);
-        drawUnitCube();
-        glPopMatrix();
-        glPopAttrib();
+        const Item* self = this;
+        renderPlan(&self, 1);
         return;
     }
+    beginSigns();
     renderSign(t);
+    endSigns();
     beginBalls();
     renderBall();
     endBalls();
 }
 
-void Item::renderSign(float t) const {
-    if (!visible) return;
+// Seen from straight above, an item's cube is its top square; inside it, its
+// sign, in the type's colour.
+void Item::renderPlan(const Item* const* items, size_t count) {
+    if (count == 0) return;
     glPushAttrib(GL_CURRENT_BIT);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const Item& it = *items[i];
+        if (!it.visible) continue;
+        setItemColour(it, PLAN_VIEW_TIME);
+        const float top = it.y + it.size + 0.5f;
+        glVertex3f(it.x - 0.5f, top, it.z + 0.5f), glVertex3f(it.x + 0.5f, top, it.z + 0.5f);
+        glVertex3f(it.x + 0.5f, top, it.z - 0.5f), glVertex3f(it.x - 0.5f, top, it.z - 0.5f);
+    }
+    glEnd();
+    const float arm = 0.3f;
+    glBegin(GL_LINES);
+    for (size_t i = 0; i < count; ++i) {
+        const Item& it = *items[i];
+        if (!it.visible) continue;
+        setItemColour(it, PLAN_VIEW_TIME);
+        const float top = it.y + it.size + 0.5f;
+        glVertex3f(it.x - arm, top, it.z), glVertex3f(it.x + arm, top, it.z);
+        if (plusSign(it.itemType))
+            glVertex3f(it.x, top, it.z - arm), glVertex3f(it.x, top, it.z + arm);
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+void Item::beginSigns() { glPushAttrib(GL_CURRENT_BIT); }
+
+void Item::endSigns() { glPopAttrib(); }
+
+// Between beginSigns and endSigns, which keep the current colour for all.
+void Item::renderSign(float t) const {
+    // A ball a few pixels wide hides its sign: it is not drawn.
+    if (!visible || drawSmall) return;
     setItemColour(*this, t);
     glPushMatrix();
     glTranslatef(0, size, 0);
@@ -113,15 +162,23 @@ void Item::renderSign(float t) const {
     glScalef(size, 0.4f * size, 0.4f * size);
     glCallList(cubeList);
     glPopMatrix();
-    if (itemType != ITEM_DECREASE_LENGTH && itemType != ITEM_DECREASE_SPEED) {
+    if (plusSign(itemType)) {
         glScalef(0.4f * size, size, 0.4f * size);
         glCallList(cubeList);
     }
     glPopMatrix();
-    glPopAttrib();
 }
 
+namespace {
+// What beginBalls set up for the balls after it: whether they are picked,
+// and the sphere map bound (with its wrapping) for them.
+bool ballsPicked = false;
+GLuint ballsTexture = 0;
+bool ballsTextureSet = false;
+}  // namespace
+
 void Item::beginBalls() {
+    glPushAttrib(GL_CURRENT_BIT);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -130,21 +187,28 @@ void Item::beginBalls() {
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    ballsPicked = renderMode == GL_SELECT;
+    ballsTextureSet = false;
 }
 
+// Between beginBalls and endBalls. The balls of a program share one sphere
+// map: it is bound (and told to clamp) when it changes, not for every ball.
 void Item::renderBall() const {
     if (!visible) return;
-    glPushAttrib(GL_CURRENT_BIT);
     setItemColour(*this, 0);
-    glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    if (!ballsTextureSet || ballsTexture != sphereMapTexture) {
+        glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        ballsTexture = sphereMapTexture;
+        ballsTextureSet = true;
+    }
     glPushMatrix();
     glTranslatef(0, size, 0);
     glTranslatef(x, y, z);
-    GLint renderMode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &renderMode);
-    if (renderMode == GL_SELECT) {
+    if (ballsPicked) {
         // Mesa 22.3 crashes replaying this list (a triangle fan followed by
         // quad strips) in selection mode; picking draws the same sphere directly.
         GLUquadric* quadric = gluNewQuadric();
@@ -154,7 +218,6 @@ void Item::renderBall() const {
         glCallList(drawSmall && smallSphereList ? smallSphereList : sphereList);
     }
     glPopMatrix();
-    glPopAttrib();
 }
 
 void Item::endBalls() {
@@ -162,6 +225,7 @@ void Item::endBalls() {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
 }
 
 bool ItemLists::ready() const { return glIsList(sphere) && glIsList(cube) && glIsList(smallSphere); }

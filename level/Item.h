@@ -51,10 +51,15 @@ public:
     void prepareGL() override;
     void render(float time) override;
     // The two halves of render() for a field that draws many items: every
-    // item's sign, then every item's ball between beginBalls and endBalls,
-    // which set the sphere-map state once for all. Each is a no-op for an
-    // item out of play.
+    // item's sign between beginSigns and endSigns, then every item's ball
+    // between beginBalls and endBalls, which set the state once for all
+    // (the current colour is restored by the end calls). Each is a no-op
+    // for an item out of play.
+    // Items as the plan shows them (render() at the plan's time), many at once.
+    static void renderPlan(const Item* const* items, size_t count);
+    static void beginSigns();
     void renderSign(float time) const;
+    static void endSigns();
     static void beginBalls();
     void renderBall() const;
     static void endBalls();

@@ -89,7 +89,7 @@ private:
     std::vector<Finding>& out_;
 };
 
-void checkTextureIds(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
+void checkTextureIds(const LevelParts& reader, const LevelSurvey& s, Checker& c) {
     const int count = reader.texturesNode ? int(reader.texturesNode->textures.size()) : 0;
     auto check = [&](const std::string& what, int id, const CSGNode* node) {
         if (id < 0 || id > count)
@@ -101,7 +101,7 @@ void checkTextureIds(const LevelReader& reader, const LevelSurvey& s, Checker& c
     for (const auto& w : s.walls) check(wallName(w), w.node->getTextureID(), w.node);
 }
 
-void checkSnakeStart(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
+void checkSnakeStart(const LevelParts& reader, const LevelSurvey& s, Checker& c) {
     const GameSettingsNode& g = *reader.gameSettings;
     if (!(g.snakeInitialLength > kHeadAndTailLength))
         c.error(format("SnakeInitialLength %g is not above %g (the length of head and tail)",
@@ -123,7 +123,7 @@ void checkSnakeStart(const LevelReader& reader, const LevelSurvey& s, Checker& c
                   &g);
 }
 
-void checkFiles(const LevelReader& reader, const std::string& folder, Checker& c) {
+void checkFiles(const LevelParts& reader, const std::string& folder, Checker& c) {
     if (const TexturesNode* textures = reader.texturesNode) {
         const auto& names = reader.texturesNode->textures;
         std::vector<size_t> unnamed;
@@ -160,7 +160,7 @@ void checkFiles(const LevelReader& reader, const std::string& folder, Checker& c
     }
 }
 
-void checkPlacement(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
+void checkPlacement(const LevelParts& reader, const LevelSurvey& s, Checker& c) {
     for (const auto& w : s.walls) {
         // Walls outside the playing field are scenery (the snake passes through them).
         if (w.inField && reader.floor && level_geometry::wallOutsideFloor(*w.node, *reader.floor))
@@ -187,7 +187,7 @@ void checkPlacement(const LevelReader& reader, const LevelSurvey& s, Checker& c)
 
 // Numbers the programs cannot honour in a level made in memory (a level read
 // from a file has them brought into range by the reader, which says so).
-void checkLimits(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
+void checkLimits(const LevelParts& reader, const LevelSurvey& s, Checker& c) {
     auto check = [&](const std::string& what, const ValueLimit& limit, const char* name, double v,
                      const CSGNode* node) {
         if (!limit.contains(v)) c.error(what + ": " + limit.describe(name, v), node);
@@ -211,8 +211,8 @@ void checkLimits(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
 
 // Findings of repeated one-of-a-kind elements and of lights point at the
 // first node the programs pass over.
-void checkCounts(const LevelReader& reader, const LevelSurvey& s, Checker& c) {
-    const CSGGroup& root = reader.rootGroup;
+void checkCounts(const LevelParts& reader, const LevelSurvey& s, Checker& c) {
+    const CSGGroup& root = *reader.root;
     if (s.lights > kMaxLights)
         c.warning(format("%d lights: OpenGL provides only %d, the lights after the %dth do nothing",
                          s.lights, kMaxLights, kMaxLights),
@@ -273,6 +273,10 @@ std::vector<Finding> checkLoad(const LevelLoadResult& load) {
 }
 
 std::vector<Finding> checkLevel(const LevelReader& reader, const std::string& folder) {
+    return checkLevel(reader.parts(), folder);
+}
+
+std::vector<Finding> checkLevel(const LevelParts& reader, const std::string& folder) {
     std::vector<Finding> findings;
     Checker c(findings);
     const LevelSurvey s = surveyLevel(reader);

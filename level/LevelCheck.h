@@ -5,6 +5,7 @@
 
 class CSGNode;
 class LevelReader;
+struct LevelParts;
 struct LevelLoadResult;
 
 // One thing the level check found.
@@ -29,5 +30,6 @@ std::vector<Finding> checkLoad(const LevelLoadResult& load);
 // has no bin/, names are joined to it as text); empty: the working
 // directory.
 std::vector<Finding> checkLevel(const LevelReader& reader, const std::string& folder = "");
+std::vector<Finding> checkLevel(const LevelParts& level, const std::string& folder = "");
 
 bool hasErrors(const std::vector<Finding>& findings);

@@ -27,4 +27,5 @@ private:
     void markSmallItems();
     CICubeMapNode* sky_ = nullptr;
     std::vector<Wall*> walls_;  // scratch of render(), kept to spare allocations
+    std::vector<Wall*> selectedWalls_;  // the plan's selected walls, drawn last
 };

@@ -35,6 +35,10 @@ std::unique_ptr<CSGNode> LevelReader::createNode(const XmlElement& element) {
     return CSGNodeFactory::createNode(element);
 }
 
+LevelParts LevelReader::parts() const {
+    return {&rootGroup, gameSettings, texturesNode, cubeMap, levelGroup, floor};
+}
+
 void LevelReader::clear() {
     CSGNodeFactory::clear();
     gameSettings = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CSGNodeFactory.h"
+#include "LevelParts.h"
 #include "XmlParser.h"
 
 class GameSettingsNode;
@@ -39,6 +40,9 @@ public:
     CICubeMapNode* cubeMap = nullptr;
     LevelGroupNode* levelGroup = nullptr;
     LevelFloor* floor = nullptr;
+
+    // The tree and the remembered nodes, for the check and the survey.
+    LevelParts parts() const;
 
     std::unique_ptr<CSGNode> createNode(const XmlElement& element) override;
     void clear() override;

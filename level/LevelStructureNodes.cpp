@@ -139,6 +139,19 @@ void LevelGroupNode::render(float time) {
     // them all, then the see-through items over everything.
     walls_.clear();
     const bool depthTested = glIsEnabled(GL_DEPTH_TEST);
+    // While GL culls the back faces of a perspective view, the walls leave
+    // out the faces turned from the eye before GL lights their corners.
+    float cullEye[3];
+    bool culls = false;
+    if (glIsEnabled(GL_CULL_FACE)) {
+        GLint face = 0, front = 0;
+        GLfloat projection[16];
+        glGetIntegerv(GL_CULL_FACE_MODE, &face);
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        const bool perspective = projection[15] == 0 && projection[11] == -1;
+        culls = face == GL_BACK && front == GL_CCW && perspective && eyeInModelSpace(cullEye);
+    }
     CSGNode* heldFloor = nullptr;
     auto drawWalls = [&] {
         if (depthTested && walls_.size() > 1) {
@@ -154,12 +167,19 @@ void LevelGroupNode::render(float time) {
                                  });
             }
         }
+        if (time == PLAN_VIEW_TIME) {
+            // The plan draws the selected walls last, over everything.
+            auto selected = std::stable_partition(walls_.begin(), walls_.end(),
+                                                  [](const Wall* w) { return !w->isSelected; });
+            selectedWalls_.insert(selectedWalls_.end(), selected, walls_.end());
+            walls_.erase(selected, walls_.end());
+        }
         std::stable_sort(walls_.begin(), walls_.end(),
                          [](const Wall* a, const Wall* b) { return a->surfaceBefore(*b); });
         for (size_t first = 0; first < walls_.size();) {
             size_t end = first + 1;
             while (end < walls_.size() && walls_[end]->sameSurface(*walls_[first])) ++end;
-            Wall::renderBatch(walls_.data() + first, end - first, time);
+            Wall::renderBatch(walls_.data() + first, end - first, time, culls ? cullEye : nullptr);
             first = end;
         }
         walls_.clear();
@@ -181,9 +201,20 @@ void LevelGroupNode::render(float time) {
     if (behind) sky_->drawBehind();
     markSmallItems();
     if (time == PLAN_VIEW_TIME) {
-        // The plan shows every item as a cube of its own colour.
+        // The plan shows every item as its square in its type's colour; the
+        // selected walls and items come last, over whatever lies in the
+        // same place.
+        std::vector<const Item*> items, selectedItems;
         for (auto& child : children)
-            if (dynamic_cast<const Item*>(child.get())) child->render(time);
+            if (const auto* item = dynamic_cast<const Item*>(child.get()))
+                (item->isSelected ? selectedItems : items).push_back(item);
+        Item::renderPlan(items.data(), items.size());
+        glPushAttrib(GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_ALWAYS);
+        Wall::renderBatch(selectedWalls_.data(), selectedWalls_.size(), time);
+        Item::renderPlan(selectedItems.data(), selectedItems.size());
+        glPopAttrib();
+        selectedWalls_.clear();
     } else {
         // Every item's sign, then every ball with one sphere-map set-up: the
         // set-up costs more than a ball.
@@ -191,9 +222,11 @@ void LevelGroupNode::render(float time) {
         for (auto& child : children) {
             const auto* item = dynamic_cast<const Item*>(child.get());
             if (!item) continue;
+            if (!anyItem) Item::beginSigns();
             item->renderSign(time);
             anyItem = true;
         }
+        if (anyItem) Item::endSigns();
         if (anyItem) {
             Item::beginBalls();
             for (auto& child : children)

@@ -73,14 +73,16 @@ bool circleTouches(P q, double r, const Rect& R) {
 }
 }  // namespace
 
-LevelSurvey surveyLevel(const LevelReader& reader) {
+LevelSurvey surveyLevel(const LevelReader& reader) { return surveyLevel(reader.parts()); }
+
+LevelSurvey surveyLevel(const LevelParts& reader) {
     // The field: the subtree of the LevelGroupNode the reader remembers.
     std::unordered_set<const CSGNode*> field;
     if (reader.levelGroup)
         forEachNode(std::as_const(*reader.levelGroup),
                     [&](const CSGNode& node) { field.insert(&node); });
     LevelSurvey s;
-    forEachNode(reader.rootGroup, [&](const CSGNode& child) {
+    forEachNode(*reader.root, [&](const CSGNode& child) {
         const CSGNode* node = &child;
         const bool inField = field.count(node) != 0;
         if (auto* g = dynamic_cast<const CSGGroup*>(node)) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 class LevelReader;
+struct LevelParts;
 class LevelFloor;
 class Wall;
 class Item;
@@ -34,6 +35,7 @@ struct LevelSurvey {
 };
 
 LevelSurvey surveyLevel(const LevelReader& reader);
+LevelSurvey surveyLevel(const LevelParts& level);
 
 // Floor-plane geometry shared by the checks.
 namespace level_geometry {

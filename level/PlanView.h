@@ -13,9 +13,9 @@ void setPlanRenderState();
 // so that the pane's centre shows plan point (panX, panY).
 void loadPlanCamera(float aspect, float zoom, float panX, float panY);
 
-// The grid line a wall corner snaps to: for v >= 0 the next line above v (a
-// point on a line moves up one line, 0 goes to g), for v < 0 the nearest
-// line at or above v. Computed in double precision.
+// The first grid line the grid draws from an edge of the pane at v: for
+// v >= 0 the next line above v, for v < 0 the nearest line at or above v.
+// Computed in double precision.
 double gridLineAbove(double v, int g);
 
 // Draws the grid lines that cover a pane of the given aspect showing plan

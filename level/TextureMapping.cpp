@@ -54,7 +54,9 @@ bool TextureMapping::beginSurface(float time, const float planColour[3], bool se
             glMatrixMode(GL_MODELVIEW);
         }
     }
-    if (selected) glColor3f(1, 0, 0);
+    // Selected: red in the plan; in a lit view a light tint through which
+    // the picture still shows.
+    if (selected) time == PLAN_VIEW_TIME ? glColor3f(1, 0, 0) : glColor3f(1, 0.7f, 0.7f);
     syncColorMaterial();
     return textured;
 }

@@ -36,8 +36,9 @@ public:
 
 protected:
     // Colour, texture and texture matrix for drawing the surface at `time`
-    // (the plan view draws `planColour` untextured). Returns whether the
-    // surface is textured; endSurface undoes what beginSurface set.
+    // (the plan view draws `planColour` untextured; a selected surface is red
+    // there and tinted in a lit view). Returns whether the surface is
+    // textured; endSurface undoes what beginSurface set.
     bool beginSurface(float time, const float planColour[3], bool selected) const;
     void endSurface(bool textured) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "PlacedNode.h"
 #include "TextureMapping.h"
 
@@ -19,7 +21,11 @@ public:
     // Draws walls that look alike (the same texture laid the same way, the
     // same selection: see sameSurface) with one set-up of the surface, in one
     // run of quads. Drawing one wall is render().
-    static void renderBatch(Wall* const* walls, size_t count, float time);
+    // `cullFrom`, when given, is the eye in the walls' coordinates while GL
+    // culls back faces in a perspective view: the faces turned away from it
+    // are left out before they reach GL (which would drop them anyway).
+    static void renderBatch(Wall* const* walls, size_t count, float time,
+                            const float* cullFrom = nullptr);
     // Whether this wall and `other` draw with the same surface set-up.
     bool sameSurface(const Wall& other) const;
     // Orders walls so that those with the same surface set-up follow each other.
@@ -28,7 +34,9 @@ public:
     void xmlRead(const XmlElement& element, CSGNodeFactory& factory) override;
 
 private:
-    // The five faces (not the bottom) as quads in level coordinates, inside
-    // a glBegin(GL_QUADS) of the caller.
-    void emitQuads(bool textured) const;
+    // The five faces (not the bottom) as quads in level coordinates, each
+    // corner as texture s, t, normal and position (GL_T2F_N3F_V3F); those
+    // facing away from `eye` left out when it is given; the top alone when
+    // `topOnly` (the plan, which looks straight down on it).
+    void appendQuads(std::vector<float>& out, const float* eye, bool topOnly) const;
 };

@@ -6,12 +6,18 @@
 
 #include "BindNodeTextures.h"
 #include "CSGGroup.h"
+#include "ForEachNode.h"
+#include "TextureMapping.h"
 #include "ImageLibrary.h"
 #include "LevelFloor.h"
+#include "PlanGeometry.h"
+#include "Wall.h"
 
 C3DGLView::C3DGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Preview, 1.0f) {
     popupMenu_.push_back({view_command::kToggleAnimation, "&Toggle Animation"});
     trackball_.transposedMatrix(rotation_);
+    texturesChanged_ = doc_.texturesDidChange.subscribe([this] { dirty_ = true; });
+    nodesAdded_ = doc_.nodesWereAdded.subscribe([this] { dirty_ = true; });
 }
 
 C3DGLView::~C3DGLView() { releaseGL(); }
@@ -22,7 +28,14 @@ void C3DGLView::initialUpdate() {
     trackball_.transposedMatrix(rotation_);
 }
 
-void C3DGLView::levelReplaced() { initialUpdate(); }
+void C3DGLView::levelReplaced() {
+    initialUpdate();
+    dirty_ = true;
+}
+
+GLuint C3DGLView::textureName(int slot) const {
+    return slot >= 0 && slot < DocumentTextures::kMaxSlots ? textureIds_[slot] : 0;
+}
 
 void C3DGLView::onSize(int cx, int cy) {
     CGLView::onSize(cx, cy);
@@ -102,28 +115,91 @@ void C3DGLView::applyCamera() {
 void C3DGLView::draw() {
     makeCurrent();
     if (width_ <= 0 || height_ <= 0) return;
-    if (doc_.textures.texturesDirty) SyncTextures();
+    if (dirty_) SyncTextures();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupRenderState();
     beginFrame();
-    if (doc_.level) doc_.level->rootGroup.render(doc_.animTime);
+    if (doc_.level) {
+        doc_.level->rootGroup.render(doc_.animTime);
+        drawSelectionOutlines();
+    }
     glFlush();
     host_.swapBuffers(pane_);
+}
+
+// A selected node keeps its look (a wall's picture shows under a light
+// tint); these lines around it say it is selected.
+void C3DGLView::drawSelectionOutlines() {
+    if (doc_.selection().empty()) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(2);
+    glColor3f(1, 0.15f, 0.15f);
+    glBegin(GL_LINES);
+    auto edge = [](double x0, double y0, double z0, double x1, double y1, double z1) {
+        glVertex3d(x0, y0, z0);
+        glVertex3d(x1, y1, z1);
+    };
+    for (const PlacedNode* node : doc_.selection().nodes()) {
+        if (auto* wall = dynamic_cast<const Wall*>(node)) {
+            // Its box a little larger, so that the lines lie outside its faces.
+            auto c = plangeometry::wallCorners(*wall);
+            for (auto& p : c) {
+                p.x = wall->x + (p.x - wall->x) * 1.02;
+                p.z = wall->z + (p.z - wall->z) * 1.02;
+            }
+            const double top = wall->height * 1.02;
+            for (size_t i = 0; i < 4; ++i) {
+                const auto& a = c[i];
+                const auto& b = c[(i + 1) % 4];
+                edge(a.x, 0.01, a.z, b.x, 0.01, b.z);
+                edge(a.x, top, a.z, b.x, top, b.z);
+                edge(a.x, 0.01, a.z, a.x, top, a.z);
+            }
+        } else if (auto* floor = dynamic_cast<const LevelFloor*>(node)) {
+            const double a = floor->Width / 2.0, b = floor->Heigth / 2.0, y = 0.02;
+            edge(-a, y, -b, a, y, -b);
+            edge(a, y, -b, a, y, b);
+            edge(a, y, b, -a, y, b);
+            edge(-a, y, b, -a, y, -b);
+        } else if (auto* item = dynamic_cast<const Item*>(node)) {
+            const double h = item->size * 1.15, cx = item->x, cy = item->y + item->size,
+                         cz = item->z;
+            for (int i = 0; i < 4; ++i) {
+                const double sx = (i & 1) ? h : -h, sz = (i & 2) ? h : -h;
+                edge(cx + sx, cy - h, cz + sz, cx + sx, cy + h, cz + sz);
+                edge(cx - h, cy + (i & 1 ? h : -h), cz + sz, cx + h, cy + (i & 1 ? h : -h), cz + sz);
+                edge(cx + sx, cy + (i & 2 ? h : -h), cz - h, cx + sx, cy + (i & 2 ? h : -h), cz + h);
+            }
+        }
+    }
+    glEnd();
+    glPopAttrib();
 }
 
 // --- The document's GL objects -------------------------------------------------
 
 void C3DGLView::deleteSlotTexture(int slot) {
-    GLuint& name = doc_.textures.textureIds[slot];
+    GLuint& name = textureIds_[slot];
     if (!sharesSlot0_[size_t(slot)] && name != 0 && glIsTexture(name)) glDeleteTextures(1, &name);
     // A name kept after its texture went could be given to another slot's
     // texture later, and deleting it again would take that one.
     name = 0;
     sharesSlot0_[size_t(slot)] = false;
-    if (slot == 0 && sphereSharesSlot0_) {
-        doc_.itemSphereTexture = 0;
-        sphereSharesSlot0_ = false;
+    if (size_t(slot) < loadedNames_.size()) loadedNames_[size_t(slot)].reset();
+    if (slot == 0) {
+        // Slots showing slot 0's picture lose it too.
+        for (int s = 1; s < DocumentTextures::kMaxSlots; ++s)
+            if (sharesSlot0_[size_t(s)]) deleteSlotTexture(s);
+        if (sphereSharesSlot0_) {
+            itemSphereTexture_ = 0;
+            sphereSharesSlot0_ = false;
+        }
     }
 }
 
@@ -133,7 +209,7 @@ bool C3DGLView::LoadTextureFile(GLuint& target, const std::string& fileName) {
         target = made;
         return true;
     }
-    GLuint& slot0 = doc_.textures.textureIds[0];
+    GLuint& slot0 = textureIds_[0];
     if (!glIsTexture(slot0)) {
         slot0 = loadTexture(doc_.folders.inLevel(DocumentTextures::kFallbackName),
                             TextureSampling::Mipmapped);
@@ -144,55 +220,67 @@ bool C3DGLView::LoadTextureFile(GLuint& target, const std::string& fileName) {
 }
 
 void C3DGLView::SyncTextures() {
-    DocumentTextures& t = doc_.textures;
-    auto valid = [&t](int slot) { return slot >= 0 && slot < DocumentTextures::kMaxSlots; };
-    for (int slot : t.pendingDelete)
-        if (valid(slot)) deleteSlotTexture(slot);
-    t.pendingDelete.clear();
-    for (int slot : t.pendingLoad) {
-        if (!valid(slot) || size_t(slot) >= t.textureTable.size()) continue;
-        deleteSlotTexture(slot);  // a slot queued twice is loaded once more, not leaked
-        const std::string& name = t.textureTable[size_t(slot)].name;
-        if (name.empty()) {
+    const std::vector<TextureEntry>& table = doc_.textures.textureTable;
+    const size_t slots = std::min<size_t>(std::max(table.size(), loadedNames_.size()),
+                                          DocumentTextures::kMaxSlots);
+    loadedNames_.resize(std::max(loadedNames_.size(), slots));
+    auto wanted = [&table](size_t s) -> std::optional<std::string> {
+        if (s < table.size()) return table[s].name;
+        return std::nullopt;
+    };
+    // Every slot whose picture changed goes first (a freed slot's texture is
+    // deleted before a new picture can take the slot) ...
+    std::vector<size_t> changed;
+    for (size_t s = 0; s < slots; ++s) {
+        if (loadedNames_[s] != wanted(s)) changed.push_back(s);
+    }
+    for (size_t s : changed) deleteSlotTexture(int(s));
+    // ... then the slots that have a picture are loaded, slot 0 first since
+    // the others may show its picture.
+    for (size_t s = 0; s < slots; ++s) {
+        const std::optional<std::string> name = wanted(s);
+        if (!name || loadedNames_[s] == name) continue;
+        loadedNames_[s] = name;
+        if (name->empty()) {
             // No file to read: the slot shows slot 0's picture, as a file
             // that cannot be read does.
-            if (slot != 0 && glIsTexture(t.textureIds[0])) {
-                t.textureIds[slot] = t.textureIds[0];
-                sharesSlot0_[size_t(slot)] = true;
+            if (s != 0 && glIsTexture(textureIds_[0])) {
+                textureIds_[s] = textureIds_[0];
+                sharesSlot0_[s] = true;
             }
             continue;
         }
-        sharesSlot0_[size_t(slot)] = !LoadTextureFile(t.textureIds[slot], name);
+        sharesSlot0_[s] = !LoadTextureFile(textureIds_[s], *name);
     }
-    t.pendingLoad.clear();
     if (doc_.level) BindNodeTextures(doc_.level->rootGroup);
-    t.texturesDirty = false;
+    dirty_ = false;
 }
 
 void C3DGLView::BindNodeTextures(CSGGroup& group) {
-    DocumentTextures& t = doc_.textures;
+    // Every floor and wall is bound again: its slot may have changed, or the
+    // texture of its slot.
+    forEachNodeOf<TextureMapping>(group, [](TextureMapping& m) { m.setNeedsRebind(true); });
     NodeTextureSource source;
-    source.slotTexture = [&t](int slot) {
-        return slot >= 0 && slot < DocumentTextures::kMaxSlots ? t.textureIds[slot] : 0;
-    };
+    source.slotTexture = [this](int slot) { return textureName(slot); };
     source.itemSphereMap = [this] {
-        GLuint& sphere = doc_.itemSphereTexture;
-        if (!glIsTexture(sphere)) sphereSharesSlot0_ = !LoadTextureFile(sphere, kItemSphereMapFile);
-        return sphere;
+        if (!glIsTexture(itemSphereTexture_))
+            sphereSharesSlot0_ = !LoadTextureFile(itemSphereTexture_, kItemSphereMapFile);
+        return itemSphereTexture_;
     };
     source.fileFolder = doc_.folders.levelFolder;
-    bindNodeTextures(group, source, doc_.itemLists);
+    bindNodeTextures(group, source, itemLists_);
 }
 
 void C3DGLView::releaseGL() {
     makeCurrent();
-    GLuint& sphere = doc_.itemSphereTexture;
-    if (!sphereSharesSlot0_ && sphere != 0 && glIsTexture(sphere)) glDeleteTextures(1, &sphere);
-    sphere = 0;
+    if (!sphereSharesSlot0_ && itemSphereTexture_ != 0 && glIsTexture(itemSphereTexture_))
+        glDeleteTextures(1, &itemSphereTexture_);
+    itemSphereTexture_ = 0;
     sphereSharesSlot0_ = false;
-    // Every slot, those queued for deletion included; slot 0 last, after
-    // the slots that share its texture let go of it.
+    // Every slot; slot 0 last, after the slots that share its texture let
+    // go of it.
     for (int slot = DocumentTextures::kMaxSlots - 1; slot >= 0; --slot) deleteSlotTexture(slot);
-    doc_.textures.pendingDelete.clear();
-    doc_.itemLists.release();
+    loadedNames_.clear();
+    itemLists_.release();
+    dirty_ = true;
 }

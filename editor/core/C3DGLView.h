@@ -1,10 +1,13 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "CGLView.h"
 #include "DocumentTextures.h"
+#include "Item.h"
 #include "Trackball.h"
 
 class CSGGroup;
@@ -12,11 +15,14 @@ class CSGGroup;
 // The preview: the whole level lit and textured in perspective as the game
 // shows it, at the document's animation time. Shift + left drag turns it
 // with the trackball, the wheel zooms, a left click selects, the right
-// button asks for the popup with "&Toggle Animation". The preview's GL
-// context holds every GL object of the document: it loads and deletes the
-// slots' textures when the document queues them, binds them to floors and
-// walls, gives all items one pair of display lists and one sphere map, and
-// releases them all when it goes.
+// button asks for the popup with "&Toggle Animation". The preview owns every
+// GL object the level is drawn with, in its own context: a texture for each
+// slot of the document's table (loaded from the slot's file when the slot's
+// name differs from the one it was loaded from, deleted when the slot is
+// freed), bound to the floors and walls on those slots; one set of display
+// lists and one sphere map for all items. It looks again when the document
+// says the textures changed, nodes came or the level was replaced, and
+// releases everything when it goes.
 class C3DGLView : public CGLView {
 public:
     static constexpr const char* kItemSphereMapFile = "../data/Spheremaps/item.jpg";
@@ -42,10 +48,14 @@ public:
     const Trackball& trackball() const { return trackball_; }
 
     void SetupRenderState() override;
-    // Deletes the GL textures of the document's pendingDelete slots, loads
-    // those of pendingLoad, binds the nodes that need it.
+    // Brings the slots' textures in step with the document's table (every
+    // slot whose name changed: its old texture deleted first, then its file
+    // loaded) and binds them to the floors and walls; gives new items their
+    // lists and sphere map.
     void SyncTextures();
     void BindNodeTextures(CSGGroup& group);
+    // Whether the next frame will sync first.
+    bool texturesDirty() const { return dirty_; }
     // Loads `fileName` into a new texture named in `target`. When it cannot
     // be read, `target` shares slot 0's texture (loading slot 0's file first
     // when slot 0 has none). True when `target` got a texture of its own.
@@ -56,17 +66,33 @@ public:
     // A new or opened level starts unturned.
     void levelReplaced() override;
 
+    // The GL texture of `slot` (0 when it has none), and the items' shared
+    // objects, in the preview's context.
+    GLuint textureName(int slot) const;
+    GLuint itemSphereTexture() const { return itemSphereTexture_; }
+    const ItemLists& itemLists() const { return itemLists_; }
+
 protected:
     void applyCamera() override;
 
 private:
     void deleteSlotTexture(int slot);
+    // The selected floor, walls and items outlined over the picture.
+    void drawSelectionOutlines();
 
     Trackball trackball_;
     float rotation_[16];
     bool rotating_ = false;
+    bool dirty_ = true;
+    // Each slot's GL texture and the file name it was loaded for (empty
+    // name: a slot without a file, which shows slot 0's picture).
+    GLuint textureIds_[DocumentTextures::kMaxSlots] = {};
+    std::vector<std::optional<std::string>> loadedNames_;
     // Slots whose GL name is slot 0's (their file could not be read, or they
     // have no file): freeing them must leave slot 0's texture alone.
     std::bitset<DocumentTextures::kMaxSlots> sharesSlot0_;
+    GLuint itemSphereTexture_ = 0;
     bool sphereSharesSlot0_ = false;
+    ItemLists itemLists_;
+    Notifier<>::Subscription texturesChanged_, nodesAdded_;
 };

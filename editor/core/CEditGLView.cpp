@@ -2,14 +2,19 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "ForEachNode.h"
+#include "Item.h"
+#include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "PlanGrid.h"
 #include "PlanView.h"
-#include "LevelFloor.h"
+#include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "Wall.h"
 
@@ -20,6 +25,12 @@ std::string format(const char* layout, double a, double b) {
     std::snprintf(text, sizeof text, layout, a, b);
     return text;
 }
+
+// How far (pixels) the pointer goes before a press on the floor becomes a
+// rubber band, and how near a handle a press takes it.
+constexpr int kBandThreshold = 3;
+constexpr int kHandleReach = 6;
+constexpr int kHandleSize = 7;
 
 // The frame's and the view's commands, by id.
 struct CommandEntry {
@@ -40,9 +51,38 @@ CommandEntry gridCommand(int id, int size) {
             [size](const CEditGLView& v) { return CommandState{true, v.gridSize() == size}; }};
 }
 
-const std::vector<CommandEntry>& editCommands() {
+}  // namespace
+
+namespace {
+const CommandEntry* findCommand(const std::vector<CommandEntry>& commands, int id) {
+    for (const CommandEntry& c : commands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+bool movable(const PlacedNode* node) { return node && !dynamic_cast<const LevelFloor*>(node); }
+}  // namespace
+
+CEditGLView::CEditGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Edit, 0.05f) {}
+
+CEditGLView::~CEditGLView() { endGestures(); }
+
+namespace {
+std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
     using namespace view_command;
-    static const std::vector<CommandEntry> commands = {
+    auto always = [](const CEditGLView&) { return CommandState{}; };
+    auto anySelected = [&doc](const CEditGLView&) {
+        return CommandState{!doc.selection().empty(), false};
+    };
+    auto wallOrItem = [&doc](const CEditGLView&) {
+        return CommandState{doc.wallOrItemSelected(), false};
+    };
+    auto turnable = [&doc](const CEditGLView&) {
+        bool any = false;
+        for (const PlacedNode* n : doc.selection().nodes()) any = any || movable(n);
+        return CommandState{any, false};
+    };
+    return {
         modeCommand(kSelectMode, EditMode::Select, true),
         modeCommand(kCreateWallMode, EditMode::CreateWall, true),
         modeCommand(kInsertItemMode, EditMode::InsertItem, false),
@@ -52,32 +92,32 @@ const std::vector<CommandEntry>& editCommands() {
         gridCommand(kGridSize10, 10),
         {kSnapToGrid, [](CEditGLView& v) { v.setSnapToGrid(!v.snapToGrid()); },
          [](const CEditGLView& v) { return CommandState{true, v.snapToGrid()}; }},
+        {kShowGrid, [](CEditGLView& v) { v.setGridShown(!v.gridShown()); },
+         [](const CEditGLView& v) { return CommandState{true, v.gridShown()}; }},
+        {kSelectAll, [&doc](CEditGLView&) { doc.selectAll(); }, always},
+        {kSelectNone, [&doc](CEditGLView&) { doc.clearSelection(); },
+         anySelected},
+        {kDuplicate, [](CEditGLView& v) { v.duplicateSelection(); }, wallOrItem},
+        {kRotate, [](CEditGLView& v) { v.rotateSelection(); }, turnable},
+        {kZoomToLevel, [](CEditGLView& v) { v.zoomToLevel(); }, always},
+        {kZoomToSelection, [](CEditGLView& v) { v.zoomToSelection(); }, anySelected},
     };
-    return commands;
 }
-
-const CommandEntry* findCommand(int id) {
-    for (const CommandEntry& c : editCommands())
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
 }  // namespace
 
-CEditGLView::CEditGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Edit, 0.05f) {}
-
-CEditGLView::~CEditGLView() { endGestures(); }
-
 bool CEditGLView::onCommand(int id) {
-    if (const CommandEntry* c = findCommand(id)) {
+    const std::vector<CommandEntry> commands = editCommands(doc_);
+    if (const CommandEntry* c = findCommand(commands, id)) {
         c->run(*this);
+        host_.invalidate(pane_);
         return true;
     }
     return CGLView::onCommand(id);
 }
 
 std::optional<CommandState> CEditGLView::commandState(int id) const {
-    if (const CommandEntry* c = findCommand(id)) return c->state(*this);
+    const std::vector<CommandEntry> commands = editCommands(doc_);
+    if (const CommandEntry* c = findCommand(commands, id)) return c->state(*this);
     return CGLView::commandState(id);
 }
 
@@ -107,13 +147,96 @@ void CEditGLView::draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupRenderState();
     beginFrame();
-    DrawGrid();
-    if (doc_.level && doc_.level->levelGroup) doc_.level->levelGroup->render(PLAN_VIEW_TIME);
+    if (showGrid_) DrawGrid();
+    if (doc_.level && doc_.level->levelGroup) {
+        doc_.level->levelGroup->render(PLAN_VIEW_TIME);
+        drawSelectionAbove();
+        if (drawingBand()) drawBand();
+        drawHandles();
+    }
     glFlush();
     host_.swapBuffers(pane_);
 }
 
 void CEditGLView::DrawGrid() { drawPlanGrid(aspect_, zoom_, panX_, panY_, gridSize_); }
+
+// The start marker, when selected, once more over everything else (the
+// field draws its selected walls and items over the rest itself).
+void CEditGLView::drawSelectionAbove() {
+    SnakeStartMarker* marker = doc_.snakeStart;
+    if (!marker || !marker->isSelected) return;
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    marker->render(PLAN_VIEW_TIME);
+    glPopAttrib();
+}
+
+void CEditGLView::drawBand() {
+    const WorldPoint a = UnprojectPoint(pressX_, pressY_), b = UnprojectPoint(bandX_, bandY_);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x0F0F);
+    glColor3f(0.1f, 0.3f, 0.9f);
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(a.X, 2, a.Z);
+    glVertex3f(b.X, 2, a.Z);
+    glVertex3f(b.X, 2, b.Z);
+    glVertex3f(a.X, 2, b.Z);
+    glEnd();
+    glPopAttrib();
+}
+
+const std::array<std::pair<int, int>, 8>& CEditGLView::handleSides() {
+    static const std::array<std::pair<int, int>, 8> sides = {
+        {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+    return sides;
+}
+
+std::vector<std::pair<int, int>> CEditGLView::wallHandles() {
+    std::vector<std::pair<int, int>> handles;
+    auto* wall = dynamic_cast<Wall*>(doc_.selectedNode());
+    if (!wall || mode_ != EditMode::Select || !drawn_) return handles;
+    const double a = wall->orientationAngle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    const GLint viewport[4] = {0, 0, width_, height_};
+    for (const auto& [su, sv] : handleSides()) {
+        const double u = su * wall->width / 2.0, v = sv * wall->depth / 2.0;
+        GLdouble wx = 0, wy = 0, wz = 0;
+        gluProject(wall->x + u * c + v * s, 1.0, wall->z - u * s + v * c, modelview_, projection_,
+                   viewport, &wx, &wy, &wz);
+        handles.push_back({int(std::lround(wx)), int(std::lround(height_ - 1 - wy))});
+    }
+    return handles;
+}
+
+void CEditGLView::drawHandles() {
+    const std::vector<std::pair<int, int>> handles = wallHandles();
+    if (handles.empty()) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width_, 0, height_, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const float h = kHandleSize / 2.0f;
+    for (const auto& [x, y] : handles) {
+        const float cx = x + 0.5f, cy = float(height_ - 1 - y) + 0.5f;
+        glColor3f(1, 0, 0);
+        glRectf(cx - h, cy - h, cx + h, cy + h);
+        glColor3f(1, 1, 1);
+        glRectf(cx - h + 2, cy - h + 2, cx + h - 2, cy + h - 2);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
 
 CEditGLView::WorldPoint CEditGLView::UnprojectPoint(int x, int y) {
     makeCurrent();
@@ -133,19 +256,60 @@ CEditGLView::WorldPoint CEditGLView::gridPoint(int x, int y, bool cellCentre) {
     return p;
 }
 
-// --- Mouse -------------------------------------------------------------------
+// --- Mouse and keys ------------------------------------------------------------
 
 void CEditGLView::onLeftDown(int x, int y, unsigned modifiers) {
-    (void)modifiers;
-    if (dragging() || creatingWall() || !doc_.level || !doc_.level->levelGroup) return;
+    if (gesture_ != Gesture::None || creatingWall() || !doc_.level || !doc_.level->levelGroup)
+        return;
     switch (mode_) {
-        case EditMode::Select:
-            if (SelectAt(x, y, PLAN_VIEW_TIME)) startDrag(x, y);
-            host_.updateAllViews();
-            break;
+        case EditMode::Select: selectPress(x, y, modifiers); break;
         case EditMode::CreateWall: startWall(x, y); break;
         case EditMode::InsertItem: insertItem(x, y); break;
     }
+}
+
+void CEditGLView::selectPress(int x, int y, unsigned modifiers) {
+    pressX_ = x;
+    pressY_ = y;
+    // A handle of the one selected wall resizes it.
+    const std::vector<std::pair<int, int>> handles = wallHandles();
+    for (size_t i = 0; i < handles.size(); ++i) {
+        if (std::abs(handles[i].first - x) <= kHandleReach &&
+            std::abs(handles[i].second - y) <= kHandleReach) {
+            startResize(int(i));
+            return;
+        }
+    }
+    std::string path;
+    PlacedNode* node = pickNode(x, y, PLAN_VIEW_TIME, &path);
+    const bool shift = modifiers & kShiftHeld;
+    if (movable(node)) {
+        if (shift) {
+            doc_.toggleSelected(node);
+            if (node->isSelected) setStatus(path);
+        } else {
+            if (!node->isSelected) {
+                doc_.select(node);
+                setStatus(path);
+            } else {
+                pressedSelected_ = node;
+            }
+            startDrag(x, y);
+        }
+        host_.updateAllViews();
+        return;
+    }
+    // The floor or nothing: a rubber band once the pointer moves; a click
+    // selects what was under it.
+    gesture_ = Gesture::Band;
+    bandShown_ = false;
+    bandAdds_ = shift;
+    bandX_ = x;
+    bandY_ = y;
+    bandBase_ = shift ? doc_.selection().nodes() : std::vector<PlacedNode*>{};
+    pressedFloor_ = node;
+    pressedPath_ = path;
+    host_.captureMouse(pane_, true);
 }
 
 void CEditGLView::onMouseMove(int x, int y) {
@@ -157,30 +321,29 @@ void CEditGLView::onMouseMove(int x, int y) {
         panY_ += dy * 2 / float(height_) / zoom_;
         setStatus(format("Panning enabled: COP = (%f, %f)", panX_, panY_));
         host_.invalidate(pane_);
-    } else if (dragNode_) {
-        const WorldPoint p = UnprojectPoint(x, y);
-        if (snapToGrid_) {
-            dragNode_->x = float(limits::kPosition.clamp(
-                plangrid::dragStep(p.X, grabX_, grabOffsetX_, gridSize_)));
-            dragNode_->z = float(limits::kPosition.clamp(
-                plangrid::dragStep(p.Z, grabZ_, grabOffsetZ_, gridSize_)));
-        } else {
-            dragNode_->x = float(limits::kPosition.clamp(p.X + grabOffsetX_));
-            dragNode_->z = float(limits::kPosition.clamp(p.Z + grabOffsetZ_));
-        }
-        host_.invalidate(EditorPane::Edit);
-        host_.invalidate(EditorPane::Preview);
-    } else if (wallInCreation_) {
-        resizeWall(x, y);
+        return;
+    }
+    showPointer(x, y);
+    switch (gesture_) {
+        case Gesture::Drag: moveDrag(x, y); break;
+        case Gesture::Band: moveBand(x, y); break;
+        case Gesture::Resize: moveResize(x, y); break;
+        case Gesture::None:
+            if (wallInCreation_) resizeWall(x, y);
+            break;
     }
 }
 
 void CEditGLView::onLeftUp(int x, int y) {
     (void)x, (void)y;
-    if (dragNode_)
-        finishDrag();
-    else if (wallInCreation_)
-        finishWall();
+    switch (gesture_) {
+        case Gesture::Drag: finishDrag(); break;
+        case Gesture::Band: finishBand(); break;
+        case Gesture::Resize: finishResize(); break;
+        case Gesture::None:
+            if (wallInCreation_) finishWall();
+            break;
+    }
 }
 
 void CEditGLView::onMiddleDown(int x, int y) {
@@ -200,35 +363,180 @@ void CEditGLView::onMiddleUp(int x, int y) {
     releaseMouse();
 }
 
+bool CEditGLView::onKey(int key, unsigned modifiers) {
+    // A tenth of a grid step with Shift.
+    const double step = (modifiers & kShiftHeld) ? 0.1 : 1.0;
+    switch (key) {
+        case kKeyLeft: nudgeSelection(-step, 0); return true;
+        case kKeyRight: nudgeSelection(step, 0); return true;
+        case kKeyUp: nudgeSelection(0, -step); return true;  // up the pane: towards -z
+        case kKeyDown: nudgeSelection(0, step); return true;
+        case kKeyEscape:
+            endGestures();
+            doc_.clearSelection();
+            host_.updateAllViews();
+            return true;
+        case kKeyHome:
+            (modifiers & kShiftHeld) ? zoomToSelection() : zoomToLevel();
+            return true;
+        default: return false;
+    }
+}
+
+void CEditGLView::onLeave() { host_.setPointerText(""); }
+
+void CEditGLView::showPointer(int x, int y) {
+    const WorldPoint p = UnprojectPoint(x, y);
+    host_.setPointerText(format("x %.2f  z %.2f", p.X, p.Z));
+}
+
 void CEditGLView::releaseMouse() {
     // The mouse stays captured while another gesture still holds a button.
-    if (!panning_ && !dragNode_ && !wallInCreation_) host_.captureMouse(pane_, false);
+    if (!panning_ && gesture_ == Gesture::None && !wallInCreation_)
+        host_.captureMouse(pane_, false);
 }
 
 // --- Gestures ----------------------------------------------------------------
 
 void CEditGLView::startDrag(int x, int y) {
-    PlacedNode* node = doc_.selected;
-    // The floor's position is not part of the level: it is never moved.
-    if (!node || dynamic_cast<const LevelFloor*>(node)) return;
+    dragged_.clear();
+    for (PlacedNode* node : doc_.selection().nodes())
+        if (movable(node)) dragged_.push_back({node, NodePlacement::of(*node)});
+    if (dragged_.empty()) return;
     const WorldPoint p = UnprojectPoint(x, y);
-    dragNode_ = node;
-    fromX_ = node->x;
-    fromZ_ = node->z;
     grabX_ = p.X;
     grabZ_ = p.Z;
-    grabOffsetX_ = double(node->x) - grabX_;
-    grabOffsetZ_ = double(node->z) - grabZ_;
+    gesture_ = Gesture::Drag;
     setStatus("Dragging...");
     host_.captureMouse(pane_, true);
 }
 
+void CEditGLView::moveDrag(int x, int y) {
+    const WorldPoint p = UnprojectPoint(x, y);
+    double dx = p.X - grabX_, dz = p.Z - grabZ_;
+    if (snapToGrid_) {
+        dx = plangrid::nearestSteps(dx, gridSize_);
+        dz = plangrid::nearestSteps(dz, gridSize_);
+    }
+    for (auto& [node, start] : dragged_) {
+        node->x = float(limits::kPosition.clamp(start.x + dx));
+        node->z = float(limits::kPosition.clamp(start.z + dz));
+    }
+    host_.invalidate(EditorPane::Edit);
+    host_.invalidate(EditorPane::Preview);
+}
+
 void CEditGLView::finishDrag() {
-    PlacedNode* node = dragNode_;
-    dragNode_ = nullptr;
+    std::vector<std::pair<PlacedNode*, NodePlacement>> moved;
+    moved.swap(dragged_);
+    PlacedNode* pressed = pressedSelected_;
+    pressedSelected_ = nullptr;
+    gesture_ = Gesture::None;
     setStatus("Ready");
     releaseMouse();
-    if (node->x != fromX_ || node->z != fromZ_) doc_.nodeMoved(node, fromX_, fromZ_);
+    bool anyMoved = false;
+    for (const auto& [node, start] : moved) anyMoved = anyMoved || NodePlacement::of(*node) != start;
+    if (anyMoved) {
+        doc_.nodesMoved(moved);
+        host_.updateAllViews();
+    } else if (pressed && doc_.selection().size() > 1) {
+        // A click on one of several selected nodes selects it alone.
+        doc_.select(pressed);
+        host_.updateAllViews();
+    }
+}
+
+void CEditGLView::moveBand(int x, int y) {
+    bandX_ = x;
+    bandY_ = y;
+    if (!bandShown_ && std::abs(x - pressX_) <= kBandThreshold &&
+        std::abs(y - pressY_) <= kBandThreshold)
+        return;
+    bandShown_ = true;
+    const WorldPoint a = UnprojectPoint(pressX_, pressY_), b = UnprojectPoint(x, y);
+    plangeometry::Bounds band;
+    band.add(a.X, a.Z);
+    band.add(b.X, b.Z);
+    std::vector<PlacedNode*> inside = bandBase_;
+    forEachNode(*doc_.level->levelGroup, [&](CSGNode& child) {
+        auto* node = dynamic_cast<PlacedNode*>(&child);
+        if (!node || !(dynamic_cast<Wall*>(node) || dynamic_cast<Item*>(node))) return;
+        if (band.contains(plangeometry::boundsOf(*node))) inside.push_back(node);
+    });
+    doc_.setSelection(inside);
+    host_.invalidate(pane_);
+}
+
+void CEditGLView::finishBand() {
+    const bool shown = bandShown_;
+    gesture_ = Gesture::None;
+    bandShown_ = false;
+    bandBase_.clear();
+    PlacedNode* floor = pressedFloor_;
+    pressedFloor_ = nullptr;
+    releaseMouse();
+    // A click: the floor when it was under the pointer, else nothing; with
+    // Shift the selection stays.
+    if (!shown && !bandAdds_) {
+        if (floor && !floor->isSelected) setStatus(pressedPath_);
+        doc_.select(floor);
+    }
+    host_.updateAllViews();
+}
+
+void CEditGLView::startResize(int handle) {
+    auto* wall = dynamic_cast<Wall*>(doc_.selectedNode());
+    if (!wall) return;
+    resized_ = wall;
+    resizeStart_ = NodePlacement::of(*wall);
+    sideU_ = handleSides()[size_t(handle)].first;
+    sideV_ = handleSides()[size_t(handle)].second;
+    gesture_ = Gesture::Resize;
+    setStatus("Resizing...");
+    host_.captureMouse(pane_, true);
+}
+
+void CEditGLView::moveResize(int x, int y) {
+    const WorldPoint p = UnprojectPoint(x, y);
+    const NodePlacement& s = resizeStart_;
+    const double a = s.angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), sn = std::sin(a);
+    // The pointer in the wall's own frame (u across its width, v across its
+    // depth), from its centre as it was.
+    const double px = p.X - s.x, pz = p.Z - s.z;
+    const double u = px * c - pz * sn, v = px * sn + pz * c;
+    const double least = snapToGrid_ ? gridSize_ : limits::kWallSize.low;
+    // Along one axis: the side dragged follows the pointer, the other stays.
+    auto side = [&](int dragged, double extent, double pointer, double& centre) {
+        if (dragged == 0) {
+            centre = 0;
+            return extent;
+        }
+        const double fixed = -dragged * extent / 2;
+        double next = dragged * (pointer - fixed);
+        if (snapToGrid_) next = plangrid::nearestSteps(next, gridSize_);
+        next = std::min(std::max(next, least), limits::kWallSize.high);
+        centre = fixed + dragged * next / 2;
+        return next;
+    };
+    double cu = 0, cv = 0;
+    const double width = side(sideU_, s.width, u, cu);
+    const double depth = side(sideV_, s.depth, v, cv);
+    resized_->width = float(width);
+    resized_->depth = float(depth);
+    resized_->x = float(s.x + cu * c + cv * sn);
+    resized_->z = float(s.z - cu * sn + cv * c);
+    host_.updateAllViews();
+}
+
+void CEditGLView::finishResize() {
+    Wall* wall = resized_;
+    resized_ = nullptr;
+    gesture_ = Gesture::None;
+    setStatus("Ready");
+    releaseMouse();
+    if (wall) doc_.wallResized(wall, resizeStart_);
+    host_.updateAllViews();
 }
 
 void CEditGLView::startWall(int x, int y) {
@@ -243,7 +551,7 @@ void CEditGLView::startWall(int x, int y) {
     wallStartZ_ = Z;
     wallInCreation_ = wall;
     host_.captureMouse(pane_, true);
-    doc_.textures.texturesDirty = true;
+    doc_.nodesArrived();
 }
 
 void CEditGLView::resizeWall(int x, int y) {
@@ -275,25 +583,124 @@ void CEditGLView::insertItem(int x, int y) {
     doc_.insertItem(X, Z);
     setStatus(format("Item inserted on position = (%f, %f)", X, Z));
     mode_ = EditMode::Select;
-    doc_.textures.texturesDirty = true;
     host_.updateAllViews();
 }
 
 void CEditGLView::endGestures() {
-    if (dragNode_) finishDrag();
+    switch (gesture_) {
+        case Gesture::Drag: finishDrag(); break;
+        case Gesture::Band: finishBand(); break;
+        case Gesture::Resize: finishResize(); break;
+        case Gesture::None: break;
+    }
     if (wallInCreation_) finishWall();
 }
 
 void CEditGLView::dropGestures() {
-    if (!dragNode_ && !wallInCreation_) return;
-    dragNode_ = nullptr;
+    if (gesture_ == Gesture::None && !wallInCreation_) return;
+    gesture_ = Gesture::None;
+    dragged_.clear();
+    pressedSelected_ = nullptr;
+    bandShown_ = false;
+    bandBase_.clear();
+    pressedFloor_ = nullptr;
+    resized_ = nullptr;
     wallInCreation_ = nullptr;
     setStatus("Ready");
     releaseMouse();
 }
 
 void CEditGLView::nodeRemoved(const CSGNode* node) {
-    if (node && (node == dragNode_ || node == wallInCreation_)) dropGestures();
+    if (!node) return;
+    bool dragsIt = false;
+    for (const auto& [n, start] : dragged_) dragsIt = dragsIt || n == node;
+    if (dragsIt || node == resized_ || node == wallInCreation_ || node == pressedFloor_) {
+        dropGestures();
+        return;
+    }
+    bandBase_.erase(std::remove(bandBase_.begin(), bandBase_.end(), node), bandBase_.end());
+    for (const auto& [n, placement] : lastTurned_)
+        if (n == node) {
+            lastTurned_.clear();
+            break;
+        }
+    if (node == pressedSelected_) pressedSelected_ = nullptr;
 }
 
-void CEditGLView::levelReplaced() { dropGestures(); }
+void CEditGLView::levelWillBeReplaced() {
+    dropGestures();
+    lastTurned_.clear();
+}
+
+// --- Operations on the selection -------------------------------------------------
+
+plangeometry::Point CEditGLView::selectionPivot() const {
+    plangeometry::Bounds b;
+    for (const PlacedNode* node : doc_.selection().nodes())
+        if (movable(node)) b.add(plangeometry::boundsOf(*node));
+    plangeometry::Point centre{b.centreX(), b.centreZ()};
+    if (!snapToGrid_ || b.empty) return centre;
+    // A quarter turn about a grid point or a cell centre takes grid lines to
+    // grid lines: the nearer of the two.
+    const double g = gridSize_;
+    const plangeometry::Point corner{g * std::round(centre.x / g), g * std::round(centre.z / g)};
+    const plangeometry::Point cell{g * std::floor(centre.x / g) + g / 2,
+                                   g * std::floor(centre.z / g) + g / 2};
+    auto distance = [&](const plangeometry::Point& p) {
+        return std::hypot(p.x - centre.x, p.z - centre.z);
+    };
+    return distance(corner) <= distance(cell) ? corner : cell;
+}
+
+bool CEditGLView::rotateSelection() {
+    // The same nodes as the last turn left them: the same point again.
+    bool again = !lastTurned_.empty() && lastTurned_.size() == doc_.selection().size();
+    for (size_t i = 0; again && i < lastTurned_.size(); ++i)
+        again = lastTurned_[i].first == doc_.selection().nodes()[i] &&
+                NodePlacement::of(*lastTurned_[i].first) == lastTurned_[i].second;
+    const plangeometry::Point pivot = again ? lastPivot_ : selectionPivot();
+    const bool turned = doc_.rotateSelection(pivot.x, pivot.z);
+    lastTurned_.clear();
+    if (!turned) return false;
+    lastPivot_ = pivot;
+    for (PlacedNode* node : doc_.selection().nodes())
+        lastTurned_.push_back({node, NodePlacement::of(*node)});
+    host_.updateAllViews();
+    return true;
+}
+
+bool CEditGLView::duplicateSelection() { return doc_.duplicateSelection(float(gridSize_)); }
+
+bool CEditGLView::nudgeSelection(double stepsX, double stepsZ) {
+    const bool moved =
+        doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_));
+    if (moved) host_.updateAllViews();
+    return moved;
+}
+
+bool CEditGLView::zoomToFit(const plangeometry::Bounds& b) {
+    if (b.empty) return false;
+    // At least a few units across, with a tenth to spare around.
+    const double w = std::max(b.maxX - b.minX, 4.0) * 1.1, h = std::max(b.maxZ - b.minZ, 4.0) * 1.1;
+    const double zoom = std::min(2.0 / h, 2.0 * aspect_ / w);
+    zoom_ = float(std::min(std::max(zoom, 0.01), 1.8));
+    panX_ = float(b.centreX());
+    panY_ = float(-b.centreZ());
+    host_.invalidate(pane_);
+    return true;
+}
+
+bool CEditGLView::zoomToLevel() {
+    if (!doc_.level || !doc_.level->levelGroup) return false;
+    plangeometry::Bounds b;
+    forEachNode(*doc_.level->levelGroup, [&](CSGNode& child) {
+        if (auto* node = dynamic_cast<PlacedNode*>(&child)) b.add(plangeometry::boundsOf(*node));
+    });
+    return zoomToFit(b);
+}
+
+bool CEditGLView::zoomToSelection() {
+    plangeometry::Bounds b;
+    for (const PlacedNode* node : doc_.selection().nodes()) b.add(plangeometry::boundsOf(*node));
+    return zoomToFit(b);
+}

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "CGLView.h"
+#include "PlanGeometry.h"
+#include "commands/NodePlacement.h"
 
 class PlacedNode;
 class Wall;
@@ -12,11 +18,15 @@ enum class EditMode : short {
     InsertItem = 3,
 };
 
-// The plan view: the playing field seen from above on a grid, in which the
-// user selects and drags nodes, drags out walls, inserts special items, pans
-// (middle button) and zooms. A world point (x, y, z) shows at plan point
-// (x, -z); the pane's centre shows plan point (panX, panY). Every change of
-// the level is handed to the document as one step: a drag when the button is
+// The plan view: the playing field seen from above on a grid. In Select mode
+// a click selects one node, Shift+click adds or removes one, a drag from the
+// empty floor draws a rubber band that selects the walls and items inside
+// it, a press on a node drags the selection (selecting the node first when
+// it was not), and the handles of a selected wall resize it. Other modes drag
+// out walls and insert special items; the middle button pans, the wheel
+// zooms. A world point (x, y, z) shows at plan point (x, -z); the pane's
+// centre shows plan point (panX, panY). Every change of the level is handed
+// to the document as one step: a drag or a resize when the button is
 // released, a wall once it has a size, an item as it is inserted.
 class CEditGLView : public CGLView {
 public:
@@ -28,10 +38,15 @@ public:
     void onMiddleDown(int x, int y) override;
     void onMiddleUp(int x, int y) override;
     void onMouseMove(int x, int y) override;
+    // Arrows move the selection one grid step (a tenth with Shift), Escape
+    // selects nothing, Home shows the whole level.
+    bool onKey(int key, unsigned modifiers) override;
+    void onLeave() override;
     void draw() override;
     PaneCursor cursor() const override;
-    // Grid sizes, snap, Delete, and the frame's Select / Create Wall /
-    // Special item commands.
+    // Grid sizes, snap, the grid shown, Delete, selecting all or nothing,
+    // Duplicate, Rotate, zooming to fit, and the frame's Select / Create
+    // Wall / Special item commands.
     bool onCommand(int id) override;
     std::optional<CommandState> commandState(int id) const override;
 
@@ -54,55 +69,117 @@ public:
     void setGridSize(int g) { gridSize_ = g; }
     bool snapToGrid() const { return snapToGrid_; }
     void setSnapToGrid(bool on) { snapToGrid_ = on; }
+    bool gridShown() const { return showGrid_; }
+    void setGridShown(bool on) { showGrid_ = on; }
     float panX() const { return panX_; }
     float panY() const { return panY_; }
     void setPan(float x, float y) {
         panX_ = x;
         panY_ = y;
     }
-    bool dragging() const { return dragNode_ != nullptr; }
+    bool dragging() const { return gesture_ == Gesture::Drag; }
     bool creatingWall() const { return wallInCreation_ != nullptr; }
     bool panning() const { return panning_; }
+    bool drawingBand() const { return gesture_ == Gesture::Band && bandShown_; }
+    bool resizing() const { return gesture_ == Gesture::Resize; }
 
-    // --- DocumentObserver ---------------------------------------------------
+    // --- Operations on the selection ---------------------------------------
+    // The selection a quarter turn to the left about its middle (while
+    // snapping, the grid point or cell centre nearest it, so that walls on
+    // the grid stay on it).
+    bool rotateSelection();
+    // Copies of the selected walls and items one grid step further along x.
+    bool duplicateSelection();
+    // The selection moved by `steps` grid steps along x and z (the arrow keys).
+    bool nudgeSelection(double stepsX, double stepsZ);
+    // The view shows all of `b` (plan point (x, -z) for world (x, z)) with a
+    // margin; false for empty bounds.
+    bool zoomToFit(const plangeometry::Bounds& b);
+    bool zoomToLevel();
+    bool zoomToSelection();
+    // The point a turn of the selection goes about (see rotateSelection).
+    plangeometry::Point selectionPivot() const;
+    // The handles of the selected wall (when exactly one wall is selected):
+    // window points (x, y from the top left) of its corners and edge
+    // middles, in the order of handleSides().
+    std::vector<std::pair<int, int>> wallHandles();
+    static const std::array<std::pair<int, int>, 8>& handleSides();
+
+    // --- What the document says ----------------------------------------------
     // A drag is recorded and a wall kept or dropped, as at the release.
     void endGestures() override;
     // The gesture on a node that is gone ends without touching it.
     void nodeRemoved(const CSGNode* node) override;
-    void levelReplaced() override;
+    void levelWillBeReplaced() override;
 
 protected:
     void applyCamera() override;
 
 private:
+    enum class Gesture { None, Drag, Band, Resize };
+
     // The world point under (x, y), when snapping on the grid: a grid line
     // (wall corners) or a cell centre (items).
     WorldPoint gridPoint(int x, int y, bool cellCentre);
+    void selectPress(int x, int y, unsigned modifiers);
     void startDrag(int x, int y);
+    void moveDrag(int x, int y);
     void finishDrag();
+    void moveBand(int x, int y);
+    void finishBand();
+    void startResize(int handle);
+    void moveResize(int x, int y);
+    void finishResize();
     void startWall(int x, int y);
     void resizeWall(int x, int y);
     void finishWall();
     void insertItem(int x, int y);
     void dropGestures();
     void releaseMouse();
+    void showPointer(int x, int y);
+    void drawSelectionAbove();
+    void drawBand();
+    void drawHandles();
 
     int gridSize_ = 1;
     bool snapToGrid_ = true;
+    bool showGrid_ = true;
     float panX_ = 0, panY_ = 0;
     EditMode mode_ = EditMode::Select;
 
     Wall* wallInCreation_ = nullptr;
     float wallStartX_ = 0, wallStartZ_ = 0;
 
-    // The node moved while the left button is held, where it was, where the
-    // pointer took it and the node's offset from there. Kept in double so
-    // that a drag of no whole grid step puts the node back exactly.
-    PlacedNode* dragNode_ = nullptr;
-    float fromX_ = 0, fromZ_ = 0;
+    Gesture gesture_ = Gesture::None;
+    int pressX_ = 0, pressY_ = 0;
+    // A drag: the nodes moved with where each was, where the pointer took
+    // them (kept in double so that a drag of no whole step puts them back
+    // exactly), and the node pressed when it was selected already (a click
+    // without a move then selects it alone).
+    std::vector<std::pair<PlacedNode*, NodePlacement>> dragged_;
     double grabX_ = 0, grabZ_ = 0;
-    double grabOffsetX_ = 0, grabOffsetZ_ = 0;
+    PlacedNode* pressedSelected_ = nullptr;
+    // A rubber band: its window corners; shown once the pointer moved a few
+    // pixels (a click on the floor selects the floor, on nothing nothing).
+    // With Shift it adds to the selection it started from.
+    bool bandShown_ = false;
+    bool bandAdds_ = false;
+    int bandX_ = 0, bandY_ = 0;
+    std::vector<PlacedNode*> bandBase_;
+    PlacedNode* pressedFloor_ = nullptr;
+    std::string pressedPath_;  // the floor's pick path, said if the click selects it
+    // A resize: the wall, how it was, the side dragged (-1, 0 or 1 across
+    // its width and its depth).
+    Wall* resized_ = nullptr;
+    NodePlacement resizeStart_;
+    int sideU_ = 0, sideV_ = 0;
 
     bool panning_ = false;
     int lastMouseX_ = 0, lastMouseY_ = 0;
+
+    // The last turn's point, and the nodes as it left them: turning them
+    // again goes about the same point (so four turns come back), where the
+    // grid would offer two points at the same distance.
+    plangeometry::Point lastPivot_;
+    std::vector<std::pair<PlacedNode*, NodePlacement>> lastTurned_;
 };

@@ -9,10 +9,13 @@
 
 CGLView::CGLView(CLevelMapDoc& doc, EditorPane pane, float initialZoom)
     : doc_(doc), host_(doc.host()), pane_(pane), zoom_(initialZoom) {
-    doc_.addObserver(this);
+    endGestures_ = doc_.gesturesMustEnd.subscribe([this] { endGestures(); });
+    willReplace_ = doc_.levelWillBeReplaced.subscribe([this] { levelWillBeReplaced(); });
+    replaced_ = doc_.levelWasReplaced.subscribe([this] { levelReplaced(); });
+    removed_ = doc_.nodeWillBeRemoved.subscribe([this](const CSGNode* node) { nodeRemoved(node); });
 }
 
-CGLView::~CGLView() { doc_.removeObserver(this); }
+CGLView::~CGLView() = default;
 
 bool CGLView::makeCurrent() {
     if (host_.makeCurrent(pane_)) return true;
@@ -71,9 +74,9 @@ void CGLView::loadLastFrame() {
     glLoadMatrixd(modelview_);
 }
 
-bool CGLView::SelectAt(int x, int y, float time) {
+PlacedNode* CGLView::pickNode(int x, int y, float time, std::string* pathText) {
     makeCurrent();
-    if (!doc_.level || !doc_.level->levelGroup) return false;
+    if (!doc_.level || !doc_.level->levelGroup) return nullptr;
     loadLastFrame();
     // Picked as filled polygons: the plan view draws outlines, and outlines
     // would be hit only on their edges, not inside a wall.
@@ -81,10 +84,7 @@ bool CGLView::SelectAt(int x, int y, float time) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const std::vector<int> path = doc_.level->pick(x, y, time);
     glPopAttrib();
-    if (path.empty() || path[0] == -1 || path.size() < 2) {
-        doc_.clearSelection();
-        return false;
-    }
+    if (path.empty() || path[0] == -1 || path.size() < 2) return nullptr;
     char entry[32];
     std::string text = "Path of picked object = ";
     auto append = [&](int value) {
@@ -97,16 +97,23 @@ bool CGLView::SelectAt(int x, int y, float time) {
         append(path[i]);
         group = dynamic_cast<CSGGroup*>(group->getChild(unsigned(path[i])));
     }
-    // Only placed nodes (floor, walls, items, the start marker) are selected.
+    // Only placed nodes (floor, walls, items, the start marker) are picked.
     auto* target = group ? dynamic_cast<PlacedNode*>(group->getChild(unsigned(path.back())))
                          : nullptr;
+    append(path.back());
+    if (target && pathText) *pathText = text;
+    return target;
+}
+
+bool CGLView::SelectAt(int x, int y, float time) {
+    std::string path;
+    PlacedNode* target = pickNode(x, y, time, &path);
     if (!target) {
         doc_.clearSelection();
         return false;
     }
     if (target->isSelected) return true;
     doc_.select(target);
-    append(path.back());
-    setStatus(text);
+    setStatus(path);
     return false;
 }

@@ -21,7 +21,25 @@ constexpr int kSnapToGrid = 144;
 constexpr int kInsertItemMode = 147;
 constexpr int kDelete = 152;
 constexpr int kToggleAnimation = 155;
+// The plan view's commands on the selection and its view.
+constexpr int kSelectAll = 160;
+constexpr int kSelectNone = 161;
+constexpr int kDuplicate = 162;
+constexpr int kRotate = 163;
+constexpr int kZoomToLevel = 164;
+constexpr int kZoomToSelection = 165;
+constexpr int kShowGrid = 166;
 }  // namespace view_command
+
+// Keys the panes take, whatever the toolkit calls them.
+enum PaneKey : int {
+    kKeyLeft = 1,
+    kKeyRight,
+    kKeyUp,
+    kKeyDown,
+    kKeyEscape,
+    kKeyHome,
+};
 
 // Keys held during a mouse event, or-ed together.
 enum MouseModifier : unsigned {
@@ -55,10 +73,10 @@ struct CommandState {
 // command. A pane takes its input as plain events from whatever window
 // holds it and draws into the GL context the host makes current for it. It
 // watches the document so that no gesture outlives its node.
-class CGLView : public DocumentObserver {
+class CGLView {
 public:
     CGLView(CLevelMapDoc& doc, EditorPane pane, float initialZoom);
-    ~CGLView() override;
+    virtual ~CGLView();
     CGLView(const CGLView&) = delete;
     CGLView& operator=(const CGLView&) = delete;
 
@@ -71,6 +89,11 @@ public:
     virtual void onMiddleDown(int x, int y) { (void)x, (void)y; }
     virtual void onMiddleUp(int x, int y) { (void)x, (void)y; }
     virtual void onMouseMove(int x, int y) = 0;
+    // A key pressed while the pane has the focus; false when the pane does
+    // not use it.
+    virtual bool onKey(int key, unsigned modifiers) { return (void)key, (void)modifiers, false; }
+    // The pointer left the pane.
+    virtual void onLeave() {}
     // True when the window should now show popupMenu() at (x, y).
     virtual bool onRightDown(int x, int y) { return (void)x, (void)y, false; }
     // Draws a frame and has the host show it.
@@ -87,17 +110,31 @@ public:
     // --- Operations ---------------------------------------------------------
     // The fixed GL state at the start of every frame.
     virtual void SetupRenderState();
-    // Picks the node under (x, y) drawn at `time` and selects it; true when
-    // it was the selected node already. A hit shows its path in the status
-    // bar ("Path of picked object = 0 -> 2 -> "); nothing hit clears the
-    // selection and leaves the status bar alone.
+    // Picks the node under (x, y) drawn at `time` and selects it alone; true
+    // when it was selected already (the selection then stays as it is). A
+    // newly selected node shows its path in the status bar ("Path of picked
+    // object = 0 -> 2 -> "); nothing hit clears the selection and leaves the
+    // status bar alone.
     virtual bool SelectAt(int x, int y, float time);
+    // The floor, wall, item or start marker under (x, y) drawn at `time`, or
+    // nullptr; `path` gets the status text naming it.
+    PlacedNode* pickNode(int x, int y, float time, std::string* path = nullptr);
 
     float zoom() const { return zoom_; }
     void setZoom(float zoom) { zoom_ = zoom; }
     float aspect() const { return aspect_; }
     int viewWidth() const { return width_; }
     int viewHeight() const { return height_; }
+
+    // --- What the document says ----------------------------------------------
+    // A gesture in progress ends as if its button were released.
+    virtual void endGestures() {}
+    // `node` leaves the tree: nothing may keep working on it.
+    virtual void nodeRemoved(const CSGNode* node) { (void)node; }
+    // The tree goes: every gesture is dropped.
+    virtual void levelWillBeReplaced() {}
+    // Another tree is in place.
+    virtual void levelReplaced() {}
 
 protected:
     // Makes the pane's context current; says "GlMakeCurrent Error" when
@@ -123,4 +160,8 @@ protected:
     GLdouble projection_[16] = {};
     GLdouble modelview_[16] = {};
     bool drawn_ = false;
+
+private:
+    Notifier<>::Subscription endGestures_, willReplace_, replaced_;
+    Notifier<const CSGNode*>::Subscription removed_;
 };

@@ -1,299 +1,114 @@
 #include "CLevelMapDoc.h"
 
-#include "AtomicFile.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "CICubeMapNode.h"
 #include "ForEachNode.h"
-#include "LevelClipboard.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
+#include "LevelAsWritten.h"
+#include "LevelClipboard.h"
+#include "LevelFiles.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "PlanGeometry.h"
+#include "PlanGrid.h"
 #include "SnakeStartMarker.h"
 #include "TexturesNode.h"
 #include "ValueLimits.h"
 #include "Wall.h"
-#include "XmlParser.h"
+#include "commands/AddRemoveNodesCommand.h"
+#include "commands/AssignTextureCommand.h"
+#include "commands/ChangeFieldsCommand.h"
+#include "commands/ChangeItemTypeCommand.h"
+#include "commands/MoveNodesCommand.h"
+#include "commands/ResizeWallCommand.h"
+#include "commands/RotateNodesCommand.h"
+#include "commands/SkyBoxCommand.h"
+#include "commands/SkyBoxImageCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDefaultCubeMap = "../data/CubeMaps/Special/default.png";
-
-TextureMapping* mappingOf(CSGNode* node) {
-    if (auto* wall = dynamic_cast<Wall*>(node)) return wall;
-    if (auto* floor = dynamic_cast<LevelFloor*>(node)) return floor;
+// A copy of a wall or an item as a new node of the level: not selected, its
+// GL objects to be given by the preview.
+std::unique_ptr<PlacedNode> copyOf(const PlacedNode& node) {
+    if (auto* wall = dynamic_cast<const Wall*>(&node)) {
+        auto copy = std::make_unique<Wall>(*wall);
+        copy->isSelected = false;
+        copy->setNeedsRebind(true);
+        return copy;
+    }
+    if (auto* item = dynamic_cast<const Item*>(&node)) {
+        auto copy = std::make_unique<Item>(item->x, item->y, item->z, item->itemType, true);
+        copy->respawnTime = item->respawnTime;
+        copy->timeToLive = item->timeToLive;
+        copy->amount = item->amount;
+        return copy;
+    }
     return nullptr;
 }
-
-// A change made of two actions.
-class ActionCommand : public EditCommand {
-public:
-    ActionCommand(std::string name, std::function<void()> apply, std::function<void()> revert,
-                  std::string mergeKey)
-        : name_(std::move(name)),
-          apply_(std::move(apply)),
-          revert_(std::move(revert)),
-          mergeKey_(std::move(mergeKey)) {}
-    std::string name() const override { return name_; }
-    void redo() override { apply_(); }
-    void undo() override { revert_(); }
-    bool absorb(const EditCommand& next) override {
-        auto* other = dynamic_cast<const ActionCommand*>(&next);
-        if (!other || mergeKey_.empty() || other->mergeKey_ != mergeKey_) return false;
-        apply_ = other->apply_;  // the run ends where the newest step left it
-        return true;
-    }
-
-private:
-    std::string name_;
-    std::function<void()> apply_, revert_;
-    std::string mergeKey_;
-};
-
-// The texture table as it stood at one moment. Putting it back queues the
-// slots whose picture changed for the preview: the old picture deleted, the
-// new one loaded, and the surfaces on those slots bound again.
-struct TableState {
-    std::vector<TextureEntry> table;
-
-    static TableState of(const DocumentTextures& t) { return {t.textureTable}; }
-
-    void restore(DocumentTextures& t, CSGGroup& root) const {
-        std::vector<int> changedSlots;
-        const size_t n = std::max(t.textureTable.size(), table.size());
-        for (size_t s = 0; s < n; ++s) {
-            const std::string now = s < t.textureTable.size() ? t.textureTable[s].name : "";
-            const std::string then = s < table.size() ? table[s].name : "";
-            if (now == then) continue;
-            const int slot = int(s);
-            auto queued = [&](const std::vector<int>& v) {
-                return std::find(v.begin(), v.end(), slot) != v.end();
-            };
-            if (!now.empty() && !queued(t.pendingDelete)) t.pendingDelete.push_back(slot);
-            if (!then.empty() && !queued(t.pendingLoad)) t.pendingLoad.push_back(slot);
-            changedSlots.push_back(slot);
-        }
-        t.textureTable = table;
-        if (changedSlots.empty()) return;
-        forEachNode(root, [&](CSGNode& node) {
-            if (TextureMapping* m = mappingOf(&node)) {
-                if (std::find(changedSlots.begin(), changedSlots.end(), m->getTextureID()) !=
-                    changedSlots.end())
-                    m->setNeedsRebind(true);
-            }
-        });
-        t.texturesDirty = true;
-    }
-};
-
-// A node put into or taken out of a group. While out, the command owns it,
-// so later steps of the history can still refer to it.
-class TreeEdit {
-public:
-    TreeEdit(CLevelMapDoc& doc, CSGGroup& parent, unsigned position, CSGNode* node)
-        : doc_(doc), parent_(parent), position_(position), node_(node) {}
-
-    void hold(std::unique_ptr<CSGNode> node) { held_ = std::move(node); }
-    CSGNode* node() const { return node_; }
-
-    void insert() {
-        auto& c = parent_.children;
-        c.insert(c.begin() + std::min<size_t>(position_, c.size()), std::move(held_));
-    }
-    void remove() {
-        auto& c = parent_.children;
-        unsigned position = position_;
-        if (position >= c.size() || c[position].get() != node_) {
-            CSGGroup* parent = nullptr;
-            if (!parent_.findNode(node_, position, parent) || parent != &parent_) return;
-        }
-        doc_.notifyRemoved(node_);
-        held_ = std::move(c[position]);
-        c.erase(c.begin() + position);
-    }
-
-private:
-    CLevelMapDoc& doc_;
-    CSGGroup& parent_;
-    unsigned position_;
-    CSGNode* node_;
-    std::unique_ptr<CSGNode> held_;
-};
-
-// A node added to the level (a wall dragged out, an item, the sky box), or
-// taken away (Delete, the sky box switched off): `adds` tells which way.
-class NodeCommand : public EditCommand {
-public:
-    NodeCommand(std::string name, CLevelMapDoc& doc, CSGGroup& parent, unsigned position,
-                CSGNode* node, bool adds)
-        : name_(std::move(name)), doc_(doc), edit_(doc, parent, position, node), adds_(adds) {}
-
-    std::string name() const override { return name_; }
-    void hold(std::unique_ptr<CSGNode> node) { edit_.hold(std::move(node)); }
-    void redo() override { adds_ ? add() : take(); }
-    void undo() override { adds_ ? take() : add(); }
-
-    // What else changes with the node: texture counts, the reader's sky box.
-    std::function<void()> onAdd, onTake;
-
-private:
-    void add() {
-        edit_.insert();
-        if (onAdd) onAdd();
-    }
-    void take() {
-        edit_.remove();
-        if (onTake) onTake();
-    }
-    std::string name_;
-    CLevelMapDoc& doc_;
-    TreeEdit edit_;
-    bool adds_;
-};
-
-class MoveCommand : public EditCommand {
-public:
-    MoveCommand(PlacedNode* node, float fromX, float fromZ)
-        : node_(node), fromX_(fromX), fromZ_(fromZ), toX_(node->x), toZ_(node->z) {}
-    std::string name() const override { return "Move"; }
-    void redo() override {
-        node_->x = toX_;
-        node_->z = toZ_;
-    }
-    void undo() override {
-        node_->x = fromX_;
-        node_->z = fromZ_;
-    }
-
-private:
-    PlacedNode* node_;
-    float fromX_, fromZ_, toX_, toZ_;
-};
-
 
 }  // namespace
 
 CLevelMapDoc::CLevelMapDoc(EditorHost& host) : host_(host) {}
 
 CLevelMapDoc::~CLevelMapDoc() {
-    // Commands may own nodes taken out of the tree; they go before the tree.
+    // Commands may hold nodes taken out of the tree; they go before the tree.
     history_.clear();
 }
 
 // --- Files ------------------------------------------------------------------
 
-void CLevelMapDoc::DeleteContents() {
-    tellObservers([](DocumentObserver& o) { o.endGestures(); });
-    tellObservers([](DocumentObserver& o) { o.levelReplaced(); });
-    selected = nullptr;
+void CLevelMapDoc::DeleteContents() { replaceLevel(nullptr); }
+
+void CLevelMapDoc::replaceLevel(std::unique_ptr<LevelReader> next) {
+    gesturesMustEnd.notify();
+    levelWillBeReplaced.notify();
+    selectionChanged(selection_.clear());
     snakeStart = nullptr;
     history_.clear();
-    level.reset();
-    // The items' sphere map and display lists stay in the preview's context:
-    // every level's items use the same ones.
+    level = std::move(next);
     textures.releaseAll();
 }
 
 bool CLevelMapDoc::OnNewDocument() {
-    DeleteContents();
-    level = std::make_unique<LevelReader>();
-    // An empty level completed with the default nodes: settings, texture
-    // list and level group in the root, the floor in the group.
-    completeLevel(*level);
+    replaceLevel(levelfiles::newLevel());
     textures.startNew();
     auto marker = std::make_unique<SnakeStartMarker>(0.0f, 0.0f, 0.0f, 0.0f);
     snakeStart = marker.get();
     auto& group = level->levelGroup->children;
     group.insert(group.begin(), std::move(marker));
-    textures.texturesDirty = true;
     path_.clear();
     history_.markSaved();
-    host_.documentStateChanged();
+    levelWasReplaced.notify();
+    changed();
     host_.updateAllViews();
     return true;
 }
 
-// Creates the one-of-a-kind nodes a file lacks, with their defaults, and
-// returns what was added.
-std::vector<std::string> CLevelMapDoc::completeLevel(LevelReader& reader) {
-    std::vector<std::string> added;
-    CSGGroup& root = reader.rootGroup;
-    if (!reader.levelGroup) {
-        auto group = std::make_unique<LevelGroupNode>();
-        reader.levelGroup = group.get();
-        root.append(std::move(group));
-        added.push_back("level group");
-    }
-    if (!reader.floor) {
-        auto floor = std::make_unique<LevelFloor>();
-        reader.floor = floor.get();
-        auto& c = reader.levelGroup->children;
-        c.insert(c.begin(), std::move(floor));
-        added.push_back("floor");
-    }
-    if (!reader.texturesNode) {
-        auto node = std::make_unique<TexturesNode>();
-        reader.texturesNode = node.get();
-        root.children.insert(root.children.begin(), std::move(node));
-        added.push_back("texture list");
-    }
-    if (!reader.gameSettings) {
-        auto node = std::make_unique<GameSettingsNode>();
-        reader.gameSettings = node.get();
-        root.children.insert(root.children.begin(), std::move(node));
-        added.push_back("game settings");
-    }
-    return added;
-}
-
 bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
-    tellObservers([](DocumentObserver& o) { o.endGestures(); });
-    XmlParseResult parsed = xmlParseFile(path.c_str());
-    if (!parsed.opened) {
-        host_.showMessage("Cannot open " + path + ": " + parsed.openError);
+    gesturesMustEnd.notify();
+    levelfiles::Opened opened = levelfiles::open(path);
+    if (!opened.level) {
+        host_.showMessage(opened.error);
         return false;
     }
-    if (!parsed) {
-        std::string text = "Cannot read " + path + ", it is not a level file:";
-        for (const XmlDiagnostic& d : parsed.diagnostics)
-            if (d.kind == XmlDiagnostic::Message) text += "\n" + d.text;
-        host_.showMessage(text);
-        return false;
-    }
-    auto reader = std::make_unique<LevelReader>();
-    LevelLoadResult loaded = reader->read(std::move(parsed));
-    if (!loaded) {
-        host_.showMessage("Cannot read " + path + ":\n" + loaded.messageText());
-        return false;
-    }
-
-    DeleteContents();
-    level = std::move(reader);
-    std::vector<std::string> notes;
-    const std::vector<std::string> added = completeLevel(*level);
-    if (!added.empty()) {
-        std::string list;
-        for (const std::string& a : added) list += (list.empty() ? "" : ", ") + a;
-        notes.push_back("The file had no " + list + "; added with defaults");
-    }
+    replaceLevel(std::move(opened.level));
+    std::vector<std::string> notes = opened.mended;
     const int misplaced = textures.startOpened(level->texturesNode->textures, level->rootGroup);
     if (misplaced > 0)
         notes.push_back(std::to_string(misplaced) +
                         (misplaced == 1 ? " surface named" : " surfaces named") +
                         " no texture of the list; put on the fallback texture");
+    // While the level is open the table is the list; the file's list is
+    // made from it again whenever the level is written.
     level->texturesNode->textures.clear();
     const GameSettingsNode& s = *level->gameSettings;
     auto marker = std::make_unique<SnakeStartMarker>(s.snakeInitialPosX, s.snakeInitialPosY,
@@ -301,17 +116,17 @@ bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
                                                      s.snakeInitialOrientationAngle);
     snakeStart = marker.get();
     level->levelGroup->append(std::move(marker));
-    textures.texturesDirty = true;
     path_ = path;
     history_.markSaved();
-    if (!loaded.messageText().empty()) notes.push_back(loaded.messageText());
+    if (!opened.messages.empty()) notes.push_back(opened.messages);
     if (!notes.empty()) {
         std::string text;
         for (const std::string& n : notes) text += (text.empty() ? "" : ". ") + n;
         while (!text.empty() && text.back() == '\n') text.pop_back();
         host_.setStatusText(text);
     }
-    host_.documentStateChanged();
+    levelWasReplaced.notify();
+    changed();
     host_.updateAllViews();
     return true;
 }
@@ -321,39 +136,13 @@ bool CLevelMapDoc::OnRecoverDocument(const std::string& backupFile,
     if (!OnOpenDocument(backupFile)) return false;
     path_ = levelPath;
     history_.markUnsaved();
-    host_.documentStateChanged();
+    changed();
     return true;
 }
 
-namespace {
-// Writes the level: the marker's start into the settings, the texture table
-// into the texture list for the time of the writing.
-bool writeLevel(LevelReader& level, const SnakeStartMarker* marker, const DocumentTextures& t,
-                FILE* out) {
-    if (marker && level.gameSettings) {
-        level.gameSettings->snakeInitialPosX = marker->x;
-        level.gameSettings->snakeInitialPosY = marker->y;
-        level.gameSettings->snakeInitialPosZ = marker->z;
-        level.gameSettings->snakeInitialOrientationAngle = marker->heading;
-    }
-    if (level.texturesNode) level.texturesNode->textures = t.fileList();
-    level.rootGroup.xmlWrite(out);
-    if (level.texturesNode) level.texturesNode->textures.clear();
-    return !ferror(out);
-}
-}  // namespace
-
-std::string CLevelMapDoc::levelText() {
+std::string CLevelMapDoc::levelText() const {
     if (!level) return {};
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    if (!out) return {};
-    writeLevel(*level, snakeStart, textures, out);
-    fclose(out);
-    std::string text(buffer, size);
-    free(buffer);
-    return text;
+    return LevelAsWritten(*level, snakeStart, textures).text();
 }
 
 bool CLevelMapDoc::OnSaveDocument(const std::string& path) {
@@ -368,27 +157,15 @@ bool CLevelMapDoc::OnSaveDocument(const std::string& path) {
     std::string error;
     if (!writeFileAtomically(path, text, error)) return fail(error);
     history_.markSaved();
-    host_.documentStateChanged();
+    changed();
     return true;
 }
 
-bool CLevelMapDoc::fileSave() {
-    if (path_.empty()) return fileSaveAs();
-    return OnSaveDocument(path_);
-}
-
-bool CLevelMapDoc::fileSaveAs() {
-    const std::string path =
-        chooseFile(false, kLevelFilter, "xml", "levels_folder", folders.levels());
-    if (path.empty()) return false;
+bool CLevelMapDoc::saveAs(const std::string& path) {
     if (!OnSaveDocument(path)) return false;
     path_ = path;
-    host_.documentStateChanged();
+    changed();
     return true;
-}
-
-std::string CLevelMapDoc::chooseLevelToOpen() {
-    return chooseFile(true, kLevelFilter, "xml", "levels_folder", folders.levels());
 }
 
 std::string CLevelMapDoc::title() const {
@@ -400,20 +177,6 @@ std::string CLevelMapDoc::title() const {
 std::string CLevelMapDoc::folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string CLevelMapDoc::chooseFile(bool open, const std::string& filter,
-                                     const std::string& extension, const std::string& key,
-                                     const std::string& fallbackFolder) {
-    FileDialogRequest request;
-    request.open = open;
-    request.filter = filter;
-    request.defaultExtension = extension;
-    request.initialFolder = host_.profileString(kSection, key, fallbackFolder);
-    const std::optional<std::string> chosen = host_.chooseFile(request);
-    if (!chosen || chosen->empty()) return {};
-    host_.writeProfileString(kSection, key, folderOf(*chosen));
-    return *chosen;
 }
 
 std::string CLevelMapDoc::storedPath(const std::string& chosen, const std::string& workingFolder) {
@@ -436,37 +199,96 @@ std::string CLevelMapDoc::storedPath(const std::string& chosen, const std::strin
 
 // --- Selection ----------------------------------------------------------------
 
-void CLevelMapDoc::select(PlacedNode* node) {
-    if (selected == node) return;
-    if (selected) selected->isSelected = false;
-    selected = node;
-    if (node) node->isSelected = true;
+void CLevelMapDoc::selectionChanged(bool changed) {
+    if (changed) selectionDidChange.notify();
 }
 
-void CLevelMapDoc::clearSelection() { select(nullptr); }
+void CLevelMapDoc::select(PlacedNode* node) {
+    selectionChanged(selection_.set(node ? std::vector<PlacedNode*>{node}
+                                         : std::vector<PlacedNode*>{}));
+}
+
+void CLevelMapDoc::setSelection(const std::vector<PlacedNode*>& nodes) {
+    selectionChanged(selection_.set(nodes));
+}
+
+void CLevelMapDoc::toggleSelected(PlacedNode* node) {
+    if (!node) return;
+    selectionChanged(selection_.contains(node) ? selection_.remove(node) : selection_.add(node));
+}
+
+void CLevelMapDoc::clearSelection() { selectionChanged(selection_.clear()); }
+
+void CLevelMapDoc::selectAll() {
+    std::vector<PlacedNode*> nodes;
+    if (level && level->levelGroup)
+        forEachNode(*level->levelGroup, [&](CSGNode& node) {
+            if (dynamic_cast<Wall*>(&node) || dynamic_cast<Item*>(&node))
+                nodes.push_back(dynamic_cast<PlacedNode*>(&node));
+        });
+    setSelection(nodes);
+}
+
+bool CLevelMapDoc::wallOrItemSelected() const {
+    for (const PlacedNode* node : selection_.nodes())
+        if (dynamic_cast<const Wall*>(node) || dynamic_cast<const Item*>(node)) return true;
+    return false;
+}
+
+bool CLevelMapDoc::canCopySelection() const {
+    for (const PlacedNode* node : selection_.nodes()) {
+        if (dynamic_cast<const Wall*>(node)) return true;
+        const auto* item = dynamic_cast<const Item*>(node);
+        if (item && item->knownType()) return true;
+    }
+    return false;
+}
+
+std::vector<PlacedNode*> CLevelMapDoc::selectedWallsAndItems() const {
+    // In the order of the tree, so copies and the clipboard keep it.
+    std::vector<PlacedNode*> nodes;
+    if (!level || selection_.empty()) return nodes;
+    forEachNode(level->rootGroup, [&](CSGNode& node) {
+        auto* placed = dynamic_cast<PlacedNode*>(&node);
+        if (placed && placed->isSelected &&
+            (dynamic_cast<Wall*>(placed) || dynamic_cast<Item*>(placed)))
+            nodes.push_back(placed);
+    });
+    return nodes;
+}
 
 // --- Changes ------------------------------------------------------------------
 
 void CLevelMapDoc::changed() { host_.documentStateChanged(); }
 
-void CLevelMapDoc::notifyRemoved(const CSGNode* node) {
-    if (selected && static_cast<const CSGNode*>(selected) == node) clearSelection();
-    tellObservers([node](DocumentObserver& o) { o.nodeRemoved(node); });
+void CLevelMapDoc::nodeLeaving(const CSGNode* node) {
+    if (auto* placed = dynamic_cast<const PlacedNode*>(node))
+        selectionChanged(selection_.remove(placed));
+    nodeWillBeRemoved.notify(node);
 }
 
 void CLevelMapDoc::perform(std::unique_ptr<EditCommand> command) {
+    if (!command) return;
     history_.perform(std::move(command));
+    changed();
+}
+
+void CLevelMapDoc::record(std::unique_ptr<EditCommand> command) {
+    if (!command) return;
+    history_.record(std::move(command));
     changed();
 }
 
 void CLevelMapDoc::change(const std::string& name, std::function<void()> apply,
                           std::function<void()> revert, const std::string& mergeKey) {
-    perform(std::make_unique<ActionCommand>(name, std::move(apply), std::move(revert), mergeKey));
+    perform(std::make_unique<ChangeFieldsCommand>(name, std::vector<ChangeFieldsCommand::Action>{apply},
+                                                  std::vector<ChangeFieldsCommand::Action>{revert},
+                                                  mergeKey));
 }
 
 void CLevelMapDoc::undo() {
     if (!history_.canUndo()) return;
-    tellObservers([](DocumentObserver& o) { o.endGestures(); });
+    gesturesMustEnd.notify();
     history_.undo();
     changed();
     host_.updateAllViews();
@@ -474,24 +296,24 @@ void CLevelMapDoc::undo() {
 
 void CLevelMapDoc::redo() {
     if (!history_.canRedo()) return;
-    tellObservers([](DocumentObserver& o) { o.endGestures(); });
+    gesturesMustEnd.notify();
     history_.redo();
     changed();
     host_.updateAllViews();
 }
 
 void CLevelMapDoc::wallCreated(Wall* wall) {
-    if (!level || !level->levelGroup) return;
-    CSGGroup& group = *level->levelGroup;
+    if (!level || !level->levelGroup || !wall) return;
     unsigned position = 0;
     CSGGroup* parent = nullptr;
-    if (!group.findNode(wall, position, parent) || parent != &group) return;
-    textures.addReference(0);
-    auto command = std::make_unique<NodeCommand>("Create Wall", *this, group, position, wall, true);
-    command->onAdd = [this] { textures.addReference(0); };
-    command->onTake = [this] { textures.release(0); };
-    history_.record(std::move(command));
-    changed();
+    if (!level->levelGroup->findNode(wall, position, parent)) return;
+    DocumentTextures with = textures;
+    with.addReference(wall->getTextureID());
+    record(AddRemoveNodesCommand::added("Create Wall", *this, {{parent, position, wall}}, textures,
+                                        with));
+    textures = with;
+    texturesChanged();
+    nodesArrived();
 }
 
 void CLevelMapDoc::discardWall(Wall* wall) {
@@ -499,14 +321,47 @@ void CLevelMapDoc::discardWall(Wall* wall) {
     unsigned position = 0;
     CSGGroup* parent = nullptr;
     if (!level->levelGroup->findNode(wall, position, parent)) return;
-    notifyRemoved(wall);
+    nodeLeaving(wall);
     parent->children.erase(parent->children.begin() + position);
 }
 
+void CLevelMapDoc::nodesMoved(const std::vector<std::pair<PlacedNode*, NodePlacement>>& before) {
+    std::vector<PlacementCommand::Change> changes;
+    for (const auto& [node, placement] : before)
+        if (node) changes.push_back({node, placement, NodePlacement::of(*node)});
+    auto command = std::make_unique<MoveNodesCommand>(std::move(changes));
+    if (command->changesAnything()) record(std::move(command));
+}
+
 void CLevelMapDoc::nodeMoved(PlacedNode* node, float fromX, float fromZ) {
-    if (!node || (node->x == fromX && node->z == fromZ)) return;
-    history_.record(std::make_unique<MoveCommand>(node, fromX, fromZ));
-    changed();
+    if (!node) return;
+    NodePlacement before = NodePlacement::of(*node);
+    before.x = fromX;
+    before.z = fromZ;
+    nodesMoved({{node, before}});
+}
+
+void CLevelMapDoc::wallResized(Wall* wall, const NodePlacement& before) {
+    if (!wall) return;
+    auto command = std::make_unique<ResizeWallCommand>(
+        std::vector<PlacementCommand::Change>{{wall, before, NodePlacement::of(*wall)}});
+    if (command->changesAnything()) record(std::move(command));
+}
+
+bool CLevelMapDoc::moveSelection(float dx, float dz) {
+    auto command = MoveNodesCommand::by(selection_.nodes(), dx, dz);
+    if (!command->changesAnything()) return false;
+    gesturesMustEnd.notify();
+    perform(std::move(command));
+    return true;
+}
+
+bool CLevelMapDoc::rotateSelection(double pivotX, double pivotZ) {
+    auto command = RotateNodesCommand::quarterTurn(selection_.nodes(), pivotX, pivotZ);
+    if (!command->changesAnything()) return false;
+    gesturesMustEnd.notify();
+    perform(std::move(command));
+    return true;
 }
 
 Item* CLevelMapDoc::insertItem(float x, float z) {
@@ -514,182 +369,51 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
     CSGGroup& group = *level->levelGroup;
     auto item = std::make_unique<Item>(x, 0.0f, z, ITEM_LIFE_EXTRA, true);
     Item* raw = item.get();
-    auto command = std::make_unique<NodeCommand>("Insert Item", *this, group,
-                                                 unsigned(group.children.size()), raw, true);
-    command->hold(std::move(item));
-    textures.texturesDirty = true;
-    perform(std::move(command));
+    std::vector<std::unique_ptr<CSGNode>> nodes;
+    nodes.push_back(std::move(item));
+    perform(AddRemoveNodesCommand::adding("Insert Item", *this,
+                                          {{&group, unsigned(group.children.size()), raw}},
+                                          std::move(nodes), textures, textures));
     select(raw);
     return raw;
 }
 
 bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
-    tellObservers([](DocumentObserver& o) { o.endGestures(); });
-    if (!level || !selected) return false;
-    if (dynamic_cast<LevelFloor*>(selected) || dynamic_cast<SnakeStartMarker*>(selected))
-        return false;
-    unsigned position = 0;
-    CSGGroup* parent = nullptr;
-    if (!level->rootGroup.findNode(selected, position, parent)) return false;
-    CSGNode* node = selected;
-    auto command = std::make_unique<NodeCommand>(stepName, *this, *parent, position, node, false);
-    if (auto* wall = dynamic_cast<Wall*>(node)) {
-        // The first time, the wall's reference is dropped as always (its slot
-        // freed when it was the last); redo and undo put the table back.
-        auto before = std::make_shared<TableState>(TableState::of(textures));
-        auto after = std::make_shared<std::optional<TableState>>();
-        command->onTake = [this, wall, before, after] {
-            if (!*after) {
-                textures.release(wall->getTextureID());
-                *after = TableState::of(textures);
-            } else {
-                (*after)->restore(textures, level->rootGroup);
-            }
-        };
-        command->onAdd = [this, before] { before->restore(textures, level->rootGroup); };
+    gesturesMustEnd.notify();
+    if (!level) return false;
+    // The floor and the start marker are never deleted.
+    const std::vector<PlacedNode*> nodes = selectedWallsAndItems();
+    if (nodes.empty()) return false;
+    std::vector<AddRemoveNodesCommand::Place> places;
+    DocumentTextures without = textures;
+    for (PlacedNode* node : nodes) {
+        unsigned position = 0;
+        CSGGroup* parent = nullptr;
+        if (!level->rootGroup.findNode(node, position, parent)) continue;
+        places.push_back({parent, position, node});
+        if (auto* wall = dynamic_cast<Wall*>(node)) without.release(wall->getTextureID());
     }
-    perform(std::move(command));
+    if (places.empty()) return false;
+    perform(AddRemoveNodesCommand::removing(stepName, *this, std::move(places), textures,
+                                            std::move(without)));
     host_.updateAllViews();
     return true;
 }
 
-bool CLevelMapDoc::assignTexture(PlacedNode* node, const std::string& path) {
-    TextureMapping* mapping = mappingOf(node);
-    if (!level || !mapping) return false;
-    const TableState before = TableState::of(textures);
-    const int idBefore = mapping->getTextureID();
-    const GLuint nameBefore = mapping->getTextureName();
-    if (textures.assign(*mapping, path) == DocumentTextures::Assigned::Refused) {
-        host_.showMessage("Cannot use " + path + ": the level already uses " +
-                          std::to_string(DocumentTextures::kMaxSlots) +
-                          " textures. Free one by giving its surfaces another texture.");
-        return false;
-    }
-    const TableState after = TableState::of(textures);
-    const int idAfter = mapping->getTextureID();
-    const GLuint nameAfter = mapping->getTextureName();
-    auto put = [this, mapping](const TableState& state, int id, GLuint name) {
-        return [this, mapping, state, id, name] {
-            state.restore(textures, level->rootGroup);
-            mapping->setTextureID(id);
-            mapping->setTextureName(name);
-            mapping->setNeedsRebind(true);
-            textures.texturesDirty = true;
-        };
-    };
-    auto apply = put(after, idAfter, nameAfter);
-    auto revert = put(before, idBefore, nameBefore);
-    // The change is made already; the step only remembers how to make and
-    // take it back.
-    history_.record(std::make_unique<ActionCommand>("Texture", apply, revert, std::string()));
-    changed();
-    return true;
-}
-
-void CLevelMapDoc::setCubeMapEnabled(bool enabled) {
-    if (!level) return;
-    CSGGroup& root = level->rootGroup;
-    if (enabled) {
-        if (level->cubeMap) return;
-        auto sky = std::make_unique<CICubeMapNode>();
-        sky->TextureBaseName = kDefaultCubeMap;
-        sky->fileFolder = folders.levelFolder;
-        CICubeMapNode* raw = sky.get();
-        auto command = std::make_unique<NodeCommand>("Sky Box", *this, root, 0, raw, true);
-        command->hold(std::move(sky));
-        command->onAdd = [this, raw] { level->cubeMap = raw; };
-        command->onTake = [this] { level->cubeMap = nullptr; };
-        perform(std::move(command));
-    } else {
-        CICubeMapNode* sky = level->cubeMap;
-        if (!sky) return;
-        unsigned position = 0;
-        CSGGroup* parent = nullptr;
-        if (!root.findNode(sky, position, parent)) {
-            level->cubeMap = nullptr;
-            return;
-        }
-        auto command = std::make_unique<NodeCommand>("Sky Box", *this, *parent, position, sky, false);
-        command->onAdd = [this, sky] { level->cubeMap = sky; };
-        command->onTake = [this] { level->cubeMap = nullptr; };
-        perform(std::move(command));
-    }
-}
-
-void CLevelMapDoc::setCubeMapBaseName(const std::string& baseName) {
-    if (!level || !level->cubeMap) return;
-    CICubeMapNode* sky = level->cubeMap;
-    const std::string old = sky->TextureBaseName;
-    if (old == baseName) return;
-    auto set = [this, sky](const std::string& name) {
-        return [this, sky, name] {
-            sky->TextureBaseName = name;
-            sky->needsLoad = true;
-            textures.texturesDirty = true;
-        };
-    };
-    change("Sky Box Image", set(baseName), set(old));
-}
-
-void CLevelMapDoc::changeItemType(Item* item, int type) {
-    if (!item) return;
-    const int oldType = item->itemType;
-    const float oldAmount = item->amount;
-    float amount = oldAmount;
-    switch (type) {
-    case ITEM_NO_GROWTH: amount = 5; break;
-    case ITEM_DECREASE_LENGTH: amount = 0.5f; break;
-    case ITEM_INCREASE_SPEED:
-    case ITEM_DECREASE_SPEED: amount = 0.1f; break;
-    default: break;
-    }
-    if (oldType == type && oldAmount == amount) return;
-    change("Item Type", [item, type, amount] {
-        item->itemType = type;
-        item->amount = amount;
-    }, [item, oldType, oldAmount] {
-        item->itemType = oldType;
-        item->amount = oldAmount;
-    });
-}
-
-// --- Clipboard and check --------------------------------------------------------
-
-bool CLevelMapDoc::canCopySelection() const {
-    if (dynamic_cast<const Wall*>(selected)) return true;
-    // An item of a type the game does not play cannot be pasted: nor copied.
-    const auto* item = dynamic_cast<const Item*>(selected);
-    return item && item->knownType();
-}
-
 std::string CLevelMapDoc::selectionText() const {
-    if (!selected) return {};
-    if (!canCopySelection()) return {};
-    return levelclipboard::fragmentText({selected}, textures);
+    std::vector<PlacedNode*> nodes = selectedWallsAndItems();
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                               [](PlacedNode* node) {
+                                   const auto* item = dynamic_cast<const Item*>(node);
+                                   return item && !item->knownType();
+                               }),
+                nodes.end());
+    if (nodes.empty()) return {};
+    return levelclipboard::fragmentText({nodes.begin(), nodes.end()}, textures);
 }
-
-namespace {
-// Several steps taken as one: done in order, undone in reverse.
-class StepsCommand : public EditCommand {
-public:
-    explicit StepsCommand(std::string name) : name_(std::move(name)) {}
-    std::string name() const override { return name_; }
-    void add(std::unique_ptr<EditCommand> step) { steps_.push_back(std::move(step)); }
-    void redo() override {
-        for (auto& s : steps_) s->redo();
-    }
-    void undo() override {
-        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)->undo();
-    }
-
-private:
-    std::string name_;
-    std::vector<std::unique_ptr<EditCommand>> steps_;
-};
-}  // namespace
 
 bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float, float>> at,
-                         int gridStep) {
+                         int gridStep, bool snap) {
     if (!level || !level->levelGroup) return false;
     std::string why;
     std::optional<levelclipboard::Fragment> fragment = levelclipboard::readFragment(text, &why);
@@ -698,15 +422,24 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
                           why + ").");
         return false;
     }
-    tellObservers([](DocumentObserver& o) { o.endGestures(); });
-    const PlacedNode& anchor = *fragment->nodes.front();
-    const float dx = at ? at->first - anchor.x : float(gridStep);
-    const float dz = at ? at->second - anchor.z : 0.0f;
+    gesturesMustEnd.notify();
+    double dx = gridStep, dz = 0;
+    if (at) {
+        plangeometry::Bounds b;
+        for (const auto& node : fragment->nodes) b.add(plangeometry::boundsOf(*node));
+        dx = at->first - b.centreX();
+        dz = at->second - b.centreZ();
+        if (snap) {
+            dx = plangrid::nearestSteps(dx, gridStep);
+            dz = plangrid::nearestSteps(dz, gridStep);
+        }
+    }
 
     CSGGroup& group = *level->levelGroup;
-    const TableState before = TableState::of(textures);
-    auto steps = std::make_unique<StepsCommand>("Paste");
-    PlacedNode* first = nullptr;
+    DocumentTextures with = textures;
+    std::vector<AddRemoveNodesCommand::Place> places;
+    std::vector<std::unique_ptr<CSGNode>> nodes;
+    std::vector<PlacedNode*> pasted;
     bool refused = false;
     for (size_t i = 0; i < fragment->nodes.size(); ++i) {
         std::unique_ptr<PlacedNode>& node = fragment->nodes[i];
@@ -719,31 +452,19 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
             // The wall comes on slot 0, then takes its own picture's slot.
             wall->setTextureID(0);
             wall->setNeedsRebind(true);
-            textures.addReference(0);
+            with.addReference(0);
             const std::string& picture = fragment->pictures[i];
             if (!picture.empty() &&
-                textures.assign(*wall, picture) == DocumentTextures::Assigned::Refused)
+                with.assign(*wall, picture) == DocumentTextures::Assigned::Refused)
                 refused = true;
-        } else if (auto* item = dynamic_cast<Item*>(raw)) {
-            item->needsLists = true;
         }
-        auto add = std::make_unique<NodeCommand>("Paste", *this, group,
-                                                 unsigned(group.children.size()) + unsigned(i),
-                                                 raw, true);
-        add->hold(std::move(node));
-        steps->add(std::move(add));
-        if (!first) first = raw;
+        places.push_back({&group, unsigned(group.children.size() + i), raw});
+        nodes.push_back(std::move(node));
+        pasted.push_back(raw);
     }
-    const TableState after = TableState::of(textures);
-    // Redo puts the table as it is after the paste back, undo as it was before.
-    steps->add(std::make_unique<ActionCommand>(
-        "Paste", [this, after] { after.restore(textures, level->rootGroup); },
-        [this, before] { before.restore(textures, level->rootGroup); }, std::string()));
-    // The table holds what the paste needs already (its redo finds nothing
-    // to change); performing the steps adds the nodes.
-    textures.texturesDirty = true;
-    perform(std::move(steps));
-    select(first);
+    perform(AddRemoveNodesCommand::adding("Paste", *this, std::move(places), std::move(nodes),
+                                          textures, std::move(with)));
+    setSelection(pasted);
     if (refused)
         host_.showMessage("The level already uses " + std::to_string(DocumentTextures::kMaxSlots) +
                           " textures: pasted walls without a free slot show the fallback picture.");
@@ -751,19 +472,45 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
     return true;
 }
 
-std::vector<Finding> CLevelMapDoc::checkLevel() {
-    if (!level) return {};
-    // The check reads the level as it would be saved: the start from the
-    // marker, the pictures from the texture table.
-    if (snakeStart && level->gameSettings) {
-        level->gameSettings->snakeInitialPosX = snakeStart->x;
-        level->gameSettings->snakeInitialPosY = snakeStart->y;
-        level->gameSettings->snakeInitialPosZ = snakeStart->z;
-        level->gameSettings->snakeInitialOrientationAngle = snakeStart->heading;
+bool CLevelMapDoc::duplicateSelection(float dx) {
+    if (!level || !level->levelGroup) return false;
+    const std::vector<PlacedNode*> originals = selectedWallsAndItems();
+    if (originals.empty()) return false;
+    gesturesMustEnd.notify();
+    CSGGroup& group = *level->levelGroup;
+    DocumentTextures with = textures;
+    std::vector<AddRemoveNodesCommand::Place> places;
+    std::vector<std::unique_ptr<CSGNode>> nodes;
+    std::vector<PlacedNode*> copies;
+    for (PlacedNode* original : originals) {
+        std::unique_ptr<PlacedNode> copy = copyOf(*original);
+        if (!copy) continue;
+        copy->x = float(limits::kPosition.clamp(double(copy->x) + dx));
+        if (auto* wall = dynamic_cast<Wall*>(copy.get())) with.addReference(wall->getTextureID());
+        places.push_back({&group, unsigned(group.children.size() + nodes.size()), copy.get()});
+        copies.push_back(copy.get());
+        nodes.push_back(std::move(copy));
     }
-    if (level->texturesNode) level->texturesNode->textures = textures.fileList();
-    std::vector<Finding> findings = ::checkLevel(*level, folders.levelFolder);
-    if (level->texturesNode) level->texturesNode->textures.clear();
+    perform(AddRemoveNodesCommand::adding("Duplicate", *this, std::move(places), std::move(nodes),
+                                          textures, std::move(with)));
+    setSelection(copies);
+    host_.updateAllViews();
+    return true;
+}
+
+std::vector<Finding> CLevelMapDoc::checkLevel() const {
+    if (!level) return {};
+    const LevelAsWritten written(*level, snakeStart, textures);
+    std::vector<Finding> findings = ::checkLevel(written.parts(), folders.levelFolder);
+    // Findings name nodes of the document's tree: the start's the marker.
+    for (Finding& f : findings) {
+        if (f.node == &written.settings())
+            f.node = f.message.rfind("the snake starts", 0) == 0 && snakeStart
+                         ? static_cast<const CSGNode*>(snakeStart)
+                         : level->gameSettings;
+        else if (f.node == &written.textureList())
+            f.node = level->texturesNode;
+    }
     return findings;
 }
 
@@ -776,19 +523,45 @@ std::string CLevelMapDoc::checkSummary(const std::vector<Finding>& findings) {
     return count(errors, "error") + ", " + count(warnings, "warning");
 }
 
-// --- Observers and clocks -----------------------------------------------------
-
-void CLevelMapDoc::tellObservers(const std::function<void(DocumentObserver&)>& tell) {
-    // An observer may stop watching (a dialog closing) while others are told.
-    for (DocumentObserver* o : std::vector<DocumentObserver*>(observers_))
-        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) tell(*o);
+bool CLevelMapDoc::assignTexture(PlacedNode* node, const std::string& path) {
+    return assignTexture(std::vector<PlacedNode*>{node}, path);
 }
 
-void CLevelMapDoc::addObserver(DocumentObserver* observer) { observers_.push_back(observer); }
-
-void CLevelMapDoc::removeObserver(DocumentObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+bool CLevelMapDoc::assignTexture(const std::vector<PlacedNode*>& nodes, const std::string& path) {
+    if (!level) return false;
+    std::vector<TextureMapping*> surfaces;
+    for (PlacedNode* node : nodes)
+        if (auto* mapping = dynamic_cast<TextureMapping*>(node)) surfaces.push_back(mapping);
+    if (surfaces.empty()) return false;
+    bool refused = false;
+    auto command = AssignTextureCommand::make(*this, surfaces, path, &refused);
+    if (refused) {
+        host_.showMessage("Cannot use " + path + ": the level already uses " +
+                          std::to_string(DocumentTextures::kMaxSlots) +
+                          " textures. Free one by giving its surfaces another texture.");
+        return false;
+    }
+    perform(std::move(command));
+    return true;
 }
+
+void CLevelMapDoc::setCubeMapEnabled(bool enabled) {
+    perform(enabled ? SkyBoxCommand::switchOn(*this) : SkyBoxCommand::switchOff(*this));
+}
+
+void CLevelMapDoc::setCubeMapBaseName(const std::string& baseName) {
+    if (!level || !level->cubeMap || level->cubeMap->TextureBaseName == baseName) return;
+    perform(std::make_unique<SkyBoxImageCommand>(*level->cubeMap, level->cubeMap->TextureBaseName,
+                                                 baseName));
+}
+
+void CLevelMapDoc::changeItemType(Item* item, int type) { changeItemTypes({item}, type); }
+
+void CLevelMapDoc::changeItemTypes(const std::vector<Item*>& items, int type) {
+    perform(ChangeItemTypeCommand::make(items, type));
+}
+
+// --- Clocks -------------------------------------------------------------------
 
 void CLevelMapDoc::idleTick(double now) {
     const float t = float(now);

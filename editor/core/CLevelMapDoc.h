@@ -1,20 +1,21 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandHistory.h"
 #include "DocumentTextures.h"
 #include "EditorHost.h"
 #include "GameFolders.h"
-#include "Item.h"
 #include "LevelCheck.h"
 #include "LevelReader.h"
+#include "Notifier.h"
+#include "Selection.h"
+#include "commands/NodePlacement.h"
 
 class CSGNode;
 class CSGGroup;
@@ -25,28 +26,16 @@ class SnakeStartMarker;
 class TextureMapping;
 class CICubeMapNode;
 
-// Told when a node leaves the level or the whole level is replaced, so that
-// nobody keeps working on a node that is gone (a gesture, a texture dialog).
-class DocumentObserver {
-public:
-    virtual ~DocumentObserver() = default;
-    virtual void nodeRemoved(const CSGNode* node) { (void)node; }
-    virtual void levelReplaced() {}
-    // A gesture in progress (a drag, a wall being dragged out) ends now, as
-    // if its button were released: Delete, New, Open, Undo and Redo call it
-    // before they change the tree.
-    virtual void endGestures() {}
-};
-
-// The level being edited: its node tree, texture table, selection and
-// animation clock, and the history of every change made to it. Every change
-// goes through a command here, so it can be undone and marks the level
-// modified.
+// The level being edited: its node tree, its texture table, the selection,
+// the animation clock and the history of every change made to it. Every
+// change goes through a command (editor/core/commands, one kind a file), so
+// it can be undone and the modified mark follows the history. Whoever shows
+// the level subscribes to the notifications of what it draws.
+//
+// The document takes paths: reading and writing the file is LevelFiles' and
+// LevelAsWritten's, choosing the file the window's.
 class CLevelMapDoc {
 public:
-    static constexpr const char* kSection = "Coilquest";
-    static constexpr const char* kLevelFilter = "Level Map Files (*.xml)|*.xml||";
-
     explicit CLevelMapDoc(EditorHost& host);
     ~CLevelMapDoc();
     CLevelMapDoc(const CLevelMapDoc&) = delete;
@@ -59,14 +48,31 @@ public:
 
     // --- State the views read -------------------------------------------
     DocumentTextures textures;
-    GLuint itemSphereTexture = 0;
-    ItemLists itemLists;  // shared by every item
     std::unique_ptr<LevelReader> level;
     SnakeStartMarker* snakeStart = nullptr;  // owned by the tree
-    PlacedNode* selected = nullptr;          // owned by the tree
     bool animate = false;
     float animTime = 0;
     float lastClock = 0;
+
+    // --- Notifications -----------------------------------------------------
+    // The selection is another set of nodes (once per change, however many
+    // nodes it concerns).
+    Notifier<> selectionDidChange;
+    // A node is about to leave the tree (deleted, cut, an addition undone);
+    // it stays alive, held by the history.
+    Notifier<const CSGNode*> nodeWillBeRemoved;
+    // Nodes came into the tree (they have no GL objects yet).
+    Notifier<> nodesWereAdded;
+    // The texture table's names, or the slot of a floor or wall, changed.
+    Notifier<> texturesDidChange;
+    // The whole tree goes (New, Open, Recover): nothing may keep a node of it.
+    Notifier<> levelWillBeReplaced;
+    // Another tree is in place.
+    Notifier<> levelWasReplaced;
+    // A gesture in progress (a drag, a wall being dragged out) ends now, as
+    // if its button were released: Delete, New, Open, Undo and Redo ask it
+    // before they change the tree.
+    Notifier<> gesturesMustEnd;
 
     // --- Files ----------------------------------------------------------
     // The default level: settings, texture list, a 20 x 16 floor on slot 0
@@ -78,23 +84,19 @@ public:
     bool OnOpenDocument(const std::string& path);
     // Writes the level to `path` through a temporary file in the same folder
     // renamed over it, so a failed save leaves the old file whole. Failures
-    // are reported with the file name and the reason.
+    // are reported with the file name and the reason. The level keeps its
+    // own path.
     bool OnSaveDocument(const std::string& path);
+    // Saves to `path`, which becomes the level's path and title.
+    bool saveAs(const std::string& path);
     // Opens the backup `backupFile` of the level at `levelPath` (empty: a
     // level never saved): the level takes that path and is modified, so
     // nothing of it is lost until it is saved.
     bool OnRecoverDocument(const std::string& backupFile, const std::string& levelPath);
-    // Releases the level (its GL textures are queued for the preview to delete).
+    // Releases the level.
     void DeleteContents();
     // The level's file text as it would be saved.
-    std::string levelText();
-
-    // The Save command: to the current path, or through Save As.
-    bool fileSave();
-    // The Save As command; a saved level takes the new path and title.
-    bool fileSaveAs();
-    // The Open command's dialog: the chosen path, or empty when cancelled.
-    std::string chooseLevelToOpen();
+    std::string levelText() const;
 
     const std::string& pathName() const { return path_; }
     // The file name of the path, or "Untitled" for a level never saved.
@@ -102,15 +104,33 @@ public:
     bool IsModified() const { return history_.modified(); }
 
     // --- Selection -------------------------------------------------------
+    const Selection& selection() const { return selection_; }
+    // The selected node when exactly one is selected, else nullptr.
+    PlacedNode* selectedNode() const { return selection_.single(); }
+    // That node alone (nullptr: nothing).
     void select(PlacedNode* node);
+    void setSelection(const std::vector<PlacedNode*>& nodes);
+    // In or out of the selection, the others staying.
+    void toggleSelected(PlacedNode* node);
     void clearSelection();
+    // Every wall and item of the playing field.
+    void selectAll();
+    // Whether a wall or an item is selected (what Cut, Copy, Delete and
+    // Duplicate work on).
+    bool wallOrItemSelected() const;
+    // Whether the selection holds a wall or an item the clipboard can carry
+    // (an item of a type the game does not play cannot be pasted: nor copied).
+    bool canCopySelection() const;
 
     // --- Changes, each an undoable command -----------------------------
     CommandHistory& history() { return history_; }
+    const CommandHistory& history() const { return history_; }
     void undo();
     void redo();
-    // Performs a command made elsewhere (forms, dialogs) as the newest step.
+    // Performs a command as the newest step.
     void perform(std::unique_ptr<EditCommand> command);
+    // Takes a command whose change is made already (a drag) as the newest step.
+    void record(std::unique_ptr<EditCommand> command);
     // A change given as two actions: `apply` makes it (now and on redo),
     // `revert` takes it back. `mergeKey`, when not empty, lets the next change
     // with the same key (a run of spins on one field) join this step.
@@ -122,43 +142,60 @@ public:
     void wallCreated(Wall* wall);
     // A wall whose drag ended without size leaves the tree; no step.
     void discardWall(Wall* wall);
-    // A node dragged from (fromX, fromZ) to where it is now becomes a step.
+    // Nodes dragged from where they were (`before`) to where they are now
+    // become one step.
+    void nodesMoved(const std::vector<std::pair<PlacedNode*, NodePlacement>>& before);
     void nodeMoved(PlacedNode* node, float fromX, float fromZ);
+    // A wall resized in the plan from `before` to how it is now: one step.
+    void wallResized(Wall* wall, const NodePlacement& before);
+    // The selection (but the floor) dx, dz further, as one step; false when
+    // nothing moves.
+    bool moveSelection(float dx, float dz);
+    // The selection (but the floor) a quarter turn to the left about
+    // (pivotX, pivotZ), as one step.
+    bool rotateSelection(double pivotX, double pivotZ);
     // Appends a special item of type 17 at (x, 0, z) and selects it.
     Item* insertItem(float x, float z);
-    // Deletes the selection (not the floor or the start marker); its texture
-    // reference is dropped. False when nothing was deleted. The step is
-    // named `stepName` ("Cut" when the selection went to the clipboard).
+    // Deletes the selected walls and items (never the floor or the start
+    // marker); their texture references are dropped. False when nothing was
+    // deleted. The step is named `stepName` ("Cut" when the selection went
+    // to the clipboard).
     bool deleteSelection(const std::string& stepName = "Delete");
-    // The selection, a wall or an item, as level-file text for the
-    // clipboard; empty when nothing that can be copied is selected.
+    // The selected walls and items as level-file text for the clipboard
+    // (items of a type the game does not play left out); empty when none is
+    // selected.
     std::string selectionText() const;
-    // Whether the selection is a wall or an item the clipboard can carry.
-    bool canCopySelection() const;
-    // Inserts the walls and items of level-file text as one step: the first
-    // at `at` (x, z) and the others as they lay around it, or, without `at`,
-    // all `gridStep` further along x than where they were copied. Their
-    // pictures are shared through the texture table; the first becomes the
-    // selection. Text that holds no wall or item is refused with a message.
-    bool paste(const std::string& text, std::optional<std::pair<float, float>> at, int gridStep);
+    // Inserts the walls and items of level-file text as one step, keeping
+    // their places relative to each other. With `at` (x, z) they lie around
+    // that point: the middle of what they cover moved there, by whole grid
+    // steps when `snap` is set (so what lay on the grid stays on it).
+    // Without `at` they go `gridStep` further along x than where they were
+    // copied. Their pictures are shared through the texture table; they
+    // become the selection. Text that holds no wall or item is refused with
+    // a message.
+    bool paste(const std::string& text, std::optional<std::pair<float, float>> at, int gridStep,
+               bool snap = true);
+    // Copies of the selected walls and items `dx` further along x, as one
+    // step; the copies become the selection.
+    bool duplicateSelection(float dx);
     // What makes the level unplayable or suspicious, as the level tool's
-    // check says it, with the nodes of this tree.
-    std::vector<Finding> checkLevel();
+    // check says it, for the level as it would be saved. Findings of the
+    // start point at the start marker.
+    std::vector<Finding> checkLevel() const;
     // "2 errors, 1 warning": the counts of a check for the status bar.
     static std::string checkSummary(const std::vector<Finding>& findings);
-    // Gives a floor or wall the picture at `path` (the path as stored in the
-    // level file); a 1001st distinct picture is refused with a message.
+    // Gives floors and walls the picture at `path` (the path as stored in
+    // the level file), as one step; a 1001st distinct picture is refused
+    // with a message.
     bool assignTexture(PlacedNode* node, const std::string& path);
+    bool assignTexture(const std::vector<PlacedNode*>& nodes, const std::string& path);
     // Adds the sky box (base name "../data/CubeMaps/Special/default.png",
     // first among the root's children) or takes it away.
     void setCubeMapEnabled(bool enabled);
     void setCubeMapBaseName(const std::string& baseName);
-    // The item's type, with the amount reset for the new type.
+    // The items' type, with the amount reset for the new type.
     void changeItemType(Item* item, int type);
-
-    // --- Observers ---------------------------------------------------------
-    void addObserver(DocumentObserver* observer);
-    void removeObserver(DocumentObserver* observer);
+    void changeItemTypes(const std::vector<Item*>& items, int type);
 
     // --- Clocks ------------------------------------------------------------
     // One idle pass at monotonic time `now` (seconds): the animation clock
@@ -171,24 +208,23 @@ public:
     static std::string storedPath(const std::string& chosen, const std::string& workingFolder);
     // The folder of a chosen path, cut at its last '/'.
     static std::string folderOf(const std::string& path);
-    // Runs the file dialog with the profile's folder under `key` (default
-    // `fallbackFolder`); a confirmed choice writes its folder back. Returns
-    // the chosen full path, or empty when cancelled.
-    std::string chooseFile(bool open, const std::string& filter, const std::string& extension,
-                           const std::string& key, const std::string& fallbackFolder);
 
     EditorHost& host() { return host_; }
 
-    // Used by the commands.
-    void notifyRemoved(const CSGNode* node);
-    void changed();
+    // --- Used by the commands ------------------------------------------------
+    // `node` is about to leave the tree: out of the selection, and told.
+    void nodeLeaving(const CSGNode* node);
+    void nodesArrived() { nodesWereAdded.notify(); }
+    void texturesChanged() { texturesDidChange.notify(); }
 
 private:
-    void tellObservers(const std::function<void(DocumentObserver&)>& tell);
-    std::vector<std::string> completeLevel(LevelReader& reader);
+    void changed();
+    void replaceLevel(std::unique_ptr<LevelReader> next);
+    void selectionChanged(bool changed);
+    std::vector<PlacedNode*> selectedWallsAndItems() const;
 
     EditorHost& host_;
     CommandHistory history_;
+    Selection selection_;
     std::string path_;
-    std::vector<DocumentObserver*> observers_;
 };

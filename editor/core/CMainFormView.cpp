@@ -8,6 +8,7 @@
 #include "GameSettingsNode.h"
 #include "LevelFloor.h"
 #include "LevelReader.h"
+#include "ValueLimits.h"
 
 using namespace levelform;
 using formfields::FieldReader;
@@ -24,7 +25,41 @@ std::string cubeMapBaseName(const std::string& face) {
 
 }  // namespace
 
+namespace {
+
+// A typed field of the form: its control, the label beside it that shows
+// its range, the range (the level check's own), the words of its refusal.
+struct TypedField {
+    int id;
+    int rangeLabel;
+    const ValueLimit* limit;
+    const char* what;
+    const char* unit;
+};
+
+const TypedField kTypedFields[] = {
+    {kWidth, kWidthRange, &limits::kFloorSize, "level width", "units"},
+    {kHeight, kHeightRange, &limits::kFloorSize, "level heigth", "units"},
+    {kNormalItems, kNormalItemsRange, &limits::kNormalItems, "normal items number", ""},
+    {kTurningAngle, kTurningAngleRange, &limits::kTurningAngle, "snake turning angle", "degrees"},
+    {kInitialLength, kInitialLengthRange, &limits::kInitialLength, "snake initial length", "units"},
+    {kInitialVelocity, kInitialVelocityRange, &limits::kInitialVelocity, "snake initial velocity",
+     "units/sec"},
+};
+
+const TypedField& typedField(int id) {
+    for (const TypedField& f : kTypedFields)
+        if (f.id == id) return f;
+    return kTypedFields[0];
+}
+
+std::string refusal(const TypedField& f) { return formfields::refusal(f.what, *f.limit, f.unit); }
+
+}  // namespace
+
 void CMainFormView::Refresh() {
+    for (const TypedField& f : kTypedFields)
+        controls_.setText(f.rangeLabel, formfields::rangeLabel(*f.limit, f.unit));
     if (!doc_.level) return;
     const LevelReader& level = *doc_.level;
     if (const LevelFloor* floor = level.floor) {
@@ -54,27 +89,23 @@ void CMainFormView::Apply() {
     if (!doc_.level) return;
     FieldEdits edits;
     FieldReader read(doc_.host(), controls_, edits);
-    // No upper end for the size: its fields hold two digits.
+    auto integer = [&](int id, int& field) {
+        const TypedField& f = typedField(id);
+        read.integer(id, int(f.limit->low), int(f.limit->high), refusal(f), field);
+    };
+    auto real = [&](int id, float& field) {
+        const TypedField& f = typedField(id);
+        read.real(id, f.limit->low, f.limit->high, refusal(f), field);
+    };
     if (LevelFloor* floor = doc_.level->floor) {
-        read.integer(kWidth, 5, "Not a valid value for level width! (valid range: 5-99 units)",
-                     floor->Width);
-        read.integer(kHeight, 5, "Not a valid value for level heigth! (valid range: 5-99 units)",
-                     floor->Heigth);
+        integer(kWidth, floor->Width);
+        integer(kHeight, floor->Heigth);
     }
     if (GameSettingsNode* settings = doc_.level->gameSettings) {
-        read.integer(kNormalItems, 1, 10,
-                     "Not a valid value for normal items number! (valid range: 1-10)",
-                     settings->normalItemsNumber);
-        read.real(kTurningAngle, 20, 90,
-                  "Not a valid value for snake turning angle! (valid range: 20-90 degrees)",
-                  settings->snakeTurningAngle);
-        read.real(kInitialLength, 8, 20,
-                  "Not a valid value for snake initial length! (valid range: 8-20 units)",
-                  settings->snakeInitialLength);
-        // The form's label says 2-5; the test and the message say 2-20.
-        read.real(kInitialVelocity, 2, 20,
-                  "Not a valid value for snake initial velocity! (valid range: 2-20 units/sec)",
-                  settings->snakeInitialVelocity);
+        integer(kNormalItems, settings->normalItemsNumber);
+        real(kTurningAngle, settings->snakeTurningAngle);
+        real(kInitialLength, settings->snakeInitialLength);
+        real(kInitialVelocity, settings->snakeInitialVelocity);
     }
     edits.commit(doc_, kApplyStep);
     doc_.host().updateAllViews();

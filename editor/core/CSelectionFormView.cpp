@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "CLevelMapDoc.h"
 #include "EditorControlIds.h"
@@ -12,9 +14,9 @@
 #include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "Wall.h"
+#include "XmlElement.h"
 
 using namespace selectionform;
-using formfields::FieldReader;
 using formfields::fixed;
 
 const CSelectionFormView::ItemTypeEntry CSelectionFormView::kItemTypes[5] = {
@@ -25,48 +27,27 @@ const CSelectionFormView::ItemTypeEntry CSelectionFormView::kItemTypes[5] = {
 
 namespace {
 
-// What the form offers for one kind of selection.
-struct Kind {
-    const char* label;  // shown in 1010
-    bool texture;       // picture, its dialog
-    bool size;          // width and depth
-    bool angle;         // a wall's orientation or the marker's heading
-    int listEntry;      // the item type list's entry; -1: not an item the form edits
-    bool apply;
-};
-
-constexpr Kind kNone{"NONE", false, false, false, -1, false};
-constexpr Kind kUnknown{"UNKNOWN", false, false, false, -1, false};
-constexpr Kind kFloor{"LEVEL_FLOOR", true, false, false, -1, false};
-constexpr Kind kWall{"WALL", true, true, true, -1, true};
-constexpr Kind kMarker{"SNAKE_START_POSITION", false, false, true, -1, true};
-
-Kind kindOf(const PlacedNode* node) {
-    if (!node) return kNone;
-    if (dynamic_cast<const LevelFloor*>(node)) return kFloor;
-    if (dynamic_cast<const Wall*>(node)) return kWall;
-    if (dynamic_cast<const SnakeStartMarker*>(node)) return kMarker;
-    if (const auto* item = dynamic_cast<const Item*>(node)) {
-        for (int i = 0; i < 5; ++i) {
-            const auto& entry = CSelectionFormView::kItemTypes[i];
-            if (entry.type == item->itemType) return {entry.label, false, false, false, i, true};
-        }
-    }
-    return kUnknown;
+// The item type list's entry of a special item the form edits; -1 for any
+// other node.
+int itemEntry(const PlacedNode* node) {
+    if (const auto* item = dynamic_cast<const Item*>(node))
+        for (int i = 0; i < 5; ++i)
+            if (CSelectionFormView::kItemTypes[i].type == item->itemType) return i;
+    return -1;
 }
 
-// The amounts an item type accepts; an item type without one has no amount
-// to edit.
-struct AmountRange {
-    int type;
-    double low, high;
-};
-constexpr AmountRange kAmountRanges[] = {
-    {ITEM_NO_GROWTH, 5, 20},
-    {ITEM_DECREASE_LENGTH, 0.5, 2.5},
-    {ITEM_INCREASE_SPEED, 0.1, 1},
-    {ITEM_DECREASE_SPEED, 0.1, 1},
-};
+// What the kind field says of one node.
+const char* kindLabel(const PlacedNode* node) {
+    if (dynamic_cast<const LevelFloor*>(node)) return "LEVEL_FLOOR";
+    if (dynamic_cast<const Wall*>(node)) return "WALL";
+    if (dynamic_cast<const SnakeStartMarker*>(node)) return "SNAKE_START_POSITION";
+    const int entry = itemEntry(node);
+    return entry >= 0 ? CSelectionFormView::kItemTypes[entry].label : "UNKNOWN";
+}
+
+bool isSurface(const PlacedNode* node) {
+    return dynamic_cast<const Wall*>(node) || dynamic_cast<const LevelFloor*>(node);
+}
 
 // An angle of a full turn or more loses its whole turns, counted from the
 // angle's integer part truncated toward zero: 725.5 -> 5.5, -400 -> -40.
@@ -75,12 +56,74 @@ double reduceAngle(double v) {
     return v - 360.0 * std::trunc(std::trunc(v) / 360.0);
 }
 
-std::string angleMessage() {
-    return "Not a valid value for selection angle! (valid range: " + limits::kAngle.rangeText() +
-           " degrees)";
+// How one typed field reads and writes a node: nothing when the node has no
+// such field.
+struct Access {
+    std::function<float*(PlacedNode&)> field;
+    bool reducesAngle = false;
+};
+
+float* wallOnly(PlacedNode& n, float Wall::*member) {
+    auto* wall = dynamic_cast<Wall*>(&n);
+    return wall ? &(wall->*member) : nullptr;
+}
+
+// The special items the form edits (the five of the list); an item of
+// another type shows only its place.
+Item* specialItem(PlacedNode& n) { return itemEntry(&n) >= 0 ? dynamic_cast<Item*>(&n) : nullptr; }
+
+const std::map<int, Access>& accesses() {
+    static const std::map<int, Access> table = {
+        {kWidth, {[](PlacedNode& n) { return wallOnly(n, &Wall::width); }}},
+        {kDepth, {[](PlacedNode& n) { return wallOnly(n, &Wall::depth); }}},
+        {kAngle,
+         {[](PlacedNode& n) -> float* {
+              if (auto* wall = dynamic_cast<Wall*>(&n)) return &wall->orientationAngle;
+              if (auto* marker = dynamic_cast<SnakeStartMarker*>(&n)) return &marker->heading;
+              return nullptr;
+          },
+          true}},
+        {kPositionX,
+         {[](PlacedNode& n) -> float* { return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x; }}},
+        {kPositionZ,
+         {[](PlacedNode& n) -> float* { return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z; }}},
+        {kRespawnTime,
+         {[](PlacedNode& n) -> float* {
+             Item* item = specialItem(n);
+             return item ? &item->respawnTime : nullptr;
+         }}},
+        {kTimeToLive,
+         {[](PlacedNode& n) -> float* {
+             Item* item = specialItem(n);
+             return item ? &item->timeToLive : nullptr;
+         }}},
+        // An extra life has no amount.
+        {kAmount,
+         {[](PlacedNode& n) -> float* {
+             Item* item = specialItem(n);
+             return item && item->itemType != ITEM_LIFE_EXTRA ? &item->amount : nullptr;
+         }}},
+    };
+    return table;
 }
 
 }  // namespace
+
+const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFields() {
+    static const std::vector<TypedField> fields = {
+        {kWidth, kWidthRange, &limits::kWallSize, "selection width", "units"},
+        {kDepth, kDepthRange, &limits::kWallSize, "selection depth", "units"},
+        {kAngle, kAngleRange, &limits::kAngle, "selection angle", "degrees"},
+        {kPositionX, kPositionXRange, &limits::kPosition, "position X", "units"},
+        {kPositionZ, kPositionZRange, &limits::kPosition, "position Z", "units"},
+        {kRespawnTime, kRespawnTimeRange, &limits::kItemTime, "item respawn time", "seconds"},
+        {kTimeToLive, kTimeToLiveRange, &limits::kItemTime, "item TTL before picked", "seconds"},
+        {kAmount, kAmountRange, &limits::kItemAmount, "amount value", ""},
+    };
+    return fields;
+}
+
+std::vector<PlacedNode*> CSelectionFormView::nodes() const { return doc_.selection().nodes(); }
 
 void CSelectionFormView::OnInitialUpdate() {
     std::vector<std::string> labels;
@@ -89,124 +132,124 @@ void CSelectionFormView::OnInitialUpdate() {
     Refresh();
 }
 
-void CSelectionFormView::enableSize(bool enabled) {
-    for (int id : {kWidth, kDepth}) {
-        controls_.setEnabled(id, enabled);
-        if (!enabled) controls_.setText(id, "");
-    }
-}
-
-void CSelectionFormView::enableAngle(bool enabled, float value) {
-    controls_.setEnabled(kAngle, enabled);
-    controls_.setText(kAngle, enabled ? fixed(value, 2) : std::string());
-}
-
-void CSelectionFormView::enableItem(bool enabled) {
-    for (int id : {kItemType, kRespawnTime, kTimeToLive, kAmount}) {
-        controls_.setEnabled(id, enabled);
-        if (!enabled && id != kItemType) controls_.setText(id, "");
-    }
-    if (!enabled) controls_.setCurrentEntry(kItemType, -1);
-}
-
 void CSelectionFormView::Refresh() {
-    const PlacedNode* node = doc_.selected;
-    const Kind kind = kindOf(node);
-    controls_.setText(kKind, kind.label);
+    const std::vector<PlacedNode*> selected = nodes();
+    for (const TypedField& f : typedFields())
+        controls_.setText(f.rangeLabel, formfields::rangeLabel(*f.limit, f.unit));
 
-    controls_.setEnabled(kChooseTexture, kind.texture);
-    controls_.setEnabled(kTextureProperties, kind.texture);
-    const auto* mapping = dynamic_cast<const TextureMapping*>(node);
-    controls_.setText(kTexture, kind.texture && mapping
-                                    ? formfields::slotName(doc_, mapping->getTextureID())
-                                    : std::string());
-
-    const auto* wall = dynamic_cast<const Wall*>(node);
-    enableSize(kind.size && wall);
-    if (kind.size && wall) {
-        controls_.setText(kWidth, fixed(wall->width, 2));
-        controls_.setText(kDepth, fixed(wall->depth, 2));
+    // What is selected: one kind, the same kind several times, or a mix.
+    std::string kind = "NONE";
+    if (!selected.empty()) {
+        kind = kindLabel(selected.front());
+        for (const PlacedNode* node : selected)
+            if (kind != kindLabel(node)) kind = "MIXED";
+        if (selected.size() > 1) kind += " (" + std::to_string(selected.size()) + ")";
     }
+    controls_.setText(kKind, kind);
 
-    float angle = 0;
-    if (wall) angle = wall->orientationAngle;
-    if (const auto* marker = dynamic_cast<const SnakeStartMarker*>(node)) angle = marker->heading;
-    enableAngle(kind.angle, angle);
+    // The picture: offered for floors and walls, shown when they share it.
+    bool surfaces = !selected.empty();
+    for (const PlacedNode* node : selected) surfaces = surfaces && isSurface(node);
+    controls_.setEnabled(kChooseTexture, surfaces);
+    controls_.setEnabled(kTextureProperties, surfaces && selected.size() == 1);
+    std::optional<std::string> picture;
+    bool samePicture = surfaces;
+    for (const PlacedNode* node : selected) {
+        if (!surfaces) break;
+        const std::string name =
+            formfields::slotName(doc_, dynamic_cast<const TextureMapping*>(node)->getTextureID());
+        if (picture && *picture != name) samePicture = false;
+        picture = name;
+    }
+    controls_.setText(kTexture, samePicture && picture ? *picture : std::string());
 
-    const auto* item = dynamic_cast<const Item*>(node);
-    enableItem(kind.listEntry >= 0 && item);
-    if (kind.listEntry >= 0 && item) {
-        controls_.setCurrentEntry(kItemType, kind.listEntry);
-        controls_.setText(kRespawnTime, fixed(item->respawnTime, 2));
-        controls_.setText(kTimeToLive, fixed(item->timeToLive, 2));
-        controls_.setText(kAmount, fixed(item->amount, 2));
-        if (item->itemType == ITEM_LIFE_EXTRA) {
-            controls_.setEnabled(kAmount, false);
-            controls_.setText(kAmount, "");
+    // The typed fields: offered when every node has the field.
+    bool anyField = false;
+    mixed_.clear();
+    for (const TypedField& f : typedFields()) {
+        const Access& access = accesses().at(f.id);
+        bool offered = !selected.empty();
+        std::optional<float> value;
+        bool same = true;
+        for (PlacedNode* node : selected) {
+            const float* field = access.field(*node);
+            if (!field) {
+                offered = false;
+                break;
+            }
+            if (value && *value != *field) same = false;
+            value = *field;
         }
+        controls_.setEnabled(f.id, offered);
+        controls_.setText(f.id, offered && same && value ? fixed(*value, 2) : std::string());
+        mixed_[f.id] = offered && !same;
+        anyField = anyField || offered;
     }
 
-    controls_.setEnabled(kApply, kind.apply);
+    // The item type: offered for special items, shown when they share it.
+    bool items = !selected.empty();
+    int entry = -1;
+    for (const PlacedNode* node : selected) {
+        const int e = itemEntry(node);
+        items = items && e >= 0;
+        entry = node == selected.front() || e == entry ? e : -2;
+    }
+    controls_.setEnabled(kItemType, items);
+    controls_.setCurrentEntry(kItemType, items && entry >= 0 ? entry : -1);
+
+    controls_.setEnabled(kApply, anyField);
 }
 
 void CSelectionFormView::Apply() {
-    PlacedNode* node = doc_.selected;
+    const std::vector<PlacedNode*> selected = nodes();
     FieldEdits edits;
-    FieldReader read(doc_.host(), controls_, edits);
-    if (auto* wall = dynamic_cast<Wall*>(node)) {
-        read.real(kWidth, 1, 99, "Not a valid value for selection width! (valid range: 1-99 units)",
-                  wall->width);
-        read.real(kDepth, 1, 99,
-                  "Not a valid value for selection heigth! (valid range: 1-99 units)", wall->depth);
-        double angle = 0;
-        if (read.real(kAngle, limits::kAngle, angleMessage(), angle))
-            edits.set(wall->orientationAngle, float(reduceAngle(angle)));
-    } else if (auto* marker = dynamic_cast<SnakeStartMarker*>(node)) {
-        double angle = 0;
-        if (read.real(kAngle, limits::kAngle, angleMessage(), angle))
-            edits.set(marker->heading, float(reduceAngle(angle)));
-    } else if (auto* item = dynamic_cast<Item*>(node)) {
-        read.real(kRespawnTime, 20, 120,
-                  "Not a valid value for item respawn time! (valid range: 20-120 seconds)",
-                  item->respawnTime);
-        // The message's range is not the one tested: 1, a new item's own
-        // time to live, is accepted.
-        read.real(kTimeToLive, 1, 20,
-                  "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)",
-                  item->timeToLive);
-        for (const auto& range : kAmountRanges) {
-            if (range.type != item->itemType) continue;
-            char message[128];
-            std::snprintf(message, sizeof message,
-                          "Not a valid value for amount value! (valid values range: %2.2f-%2.2f)",
-                          range.low, range.high);
-            read.real(kAmount, range.low, range.high, message, item->amount);
+    for (const TypedField& f : typedFields()) {
+        if (!controls_.enabled(f.id)) continue;
+        const std::string text = controls_.text(f.id);
+        // A field the nodes differ in stays as they have it until something is typed.
+        if (mixed_[f.id] && text.find_first_not_of(" \t") == std::string::npos) continue;
+        const double typed = readDouble(text.c_str());
+        if (!formfields::startsWithNumber(text) || !f.limit->contains(typed)) {
+            doc_.host().showMessage(formfields::refusal(f.what, *f.limit, f.unit));
+            controls_.focusAndSelectAll(f.id);
+            continue;
         }
+        const Access& access = accesses().at(f.id);
+        const float value = float(access.reducesAngle ? reduceAngle(typed) : typed);
+        for (PlacedNode* node : selected)
+            if (float* field = access.field(*node)) edits.set(*field, value);
     }
     edits.commit(doc_, kApplyStep);
     doc_.host().updateAllViews();
 }
 
 void CSelectionFormView::ChooseTexture() {
-    PlacedNode* node = doc_.selected;
-    const Kind kind = kindOf(node);
-    if (!kind.texture) return;
+    std::vector<PlacedNode*> surfaces;
+    for (PlacedNode* node : nodes()) {
+        if (!isSurface(node)) return;
+        surfaces.push_back(node);
+    }
+    if (surfaces.empty()) return;
     std::string path = formfields::chooseTexture(doc_, workingFolder);
     if (path.empty()) return;
-    controls_.setText(kKind, kind.label);
-    if (doc_.assignTexture(node, path)) controls_.setText(kTexture, path);
+    if (doc_.assignTexture(surfaces, path)) Refresh();
 }
 
 void CSelectionFormView::ItemTypeChanged() {
-    auto* item = dynamic_cast<Item*>(doc_.selected);
     const int entry = controls_.currentEntry(kItemType);
-    if (!item || entry < 0 || entry >= 5) return;
-    doc_.changeItemType(item, kItemTypes[entry].type);
+    if (entry < 0 || entry >= 5) return;
+    std::vector<Item*> items;
+    for (PlacedNode* node : nodes()) {
+        if (itemEntry(node) < 0) return;
+        items.push_back(dynamic_cast<Item*>(node));
+    }
+    doc_.changeItemTypes(items, kItemTypes[entry].type);
     doc_.host().updateAllViews();
 }
 
 PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {
-    return kindOf(doc_.selected).texture ? doc_.selected : nullptr;
+    PlacedNode* node = doc_.selectedNode();
+    return isSurface(node) ? node : nullptr;
 }
 
 bool CSelectionFormView::Clicked(int id) {

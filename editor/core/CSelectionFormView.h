@@ -1,17 +1,26 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 class CLevelMapDoc;
 class FormControls;
 class PlacedNode;
+struct ValueLimit;
 
 // The selection properties form: what is selected, and the fields that
-// apply to it - a wall's picture, size and angle, the floor's picture, the
-// start marker's heading, a special item's type, times and amount. It is
-// rebuilt from the selection at every view update and stores the typed
-// values when Apply is pressed; a picture or item type chosen takes effect
-// at once. Every change is a step of the document's history.
+// apply to it - a wall's picture, size, angle and place, the floor's picture,
+// the start marker's heading and place, a special item's type, times, amount
+// and place. With several nodes selected it shows what they share: a field
+// is offered when every selected node has it, and shows a value when they
+// all have the same (empty otherwise, and left alone by Apply while empty).
+// Every typed field shows the range it accepts beside it.
+//
+// It is rebuilt from the selection whenever the selection or the level
+// changes and stores the typed values on every selected node when Apply is
+// pressed, as one step of the document's history; a picture or item type
+// chosen takes effect at once, on every selected node it applies to.
 class CSelectionFormView {
 public:
     static constexpr const char* kApplyStep = "Selection Properties";
@@ -24,22 +33,34 @@ public:
     };
     static const ItemTypeEntry kItemTypes[5];
 
+    // A typed field: its control, the label beside it that shows its range,
+    // the range (the level check's own where it has one), and the words of
+    // its refusal message.
+    struct TypedField {
+        int id;
+        int rangeLabel;
+        const ValueLimit* limit;
+        const char* what;  // "selection width"
+        const char* unit;  // "units"; empty for none
+    };
+    static const std::vector<TypedField>& typedFields();
+
     CSelectionFormView(CLevelMapDoc& doc, FormControls& controls)
         : doc_(doc), controls_(controls) {}
 
-    // Fills the item type list, then shows the selection.
+    // Fills the item type list and the ranges, then shows the selection.
     void OnInitialUpdate();
-    // The fields from the selection (every view update).
+    // The fields from the selection.
     void Refresh();
-    // Apply (1003): the typed fields of the selection's kind, each stored or
-    // refused on its own.
+    // Apply (1003): the typed fields offered, each stored on every selected
+    // node or refused on its own.
     void Apply();
-    // "..." beside the picture (1017), for a selected floor or wall.
+    // "..." beside the picture (1017), for selected floors and walls.
     void ChooseTexture();
     // Another entry was chosen in the item type list (1028).
     void ItemTypeChanged();
-    // "Texture properties..." (1020): the selected floor or wall, which a
-    // new texture dialog works on, or none.
+    // "Texture properties..." (1020): the one selected floor or wall, which
+    // a new texture dialog works on, or none.
     PlacedNode* TexturePropertiesTarget() const;
 
     // A button of the form was clicked: runs its action. False for an id
@@ -51,10 +72,10 @@ public:
     std::string workingFolder;
 
 private:
-    void enableSize(bool enabled);
-    void enableAngle(bool enabled, float value);
-    void enableItem(bool enabled);
+    std::vector<PlacedNode*> nodes() const;
 
     CLevelMapDoc& doc_;
     FormControls& controls_;
+    // The typed fields shown empty because the selected nodes differ there.
+    std::map<int, bool> mixed_;
 };

@@ -92,12 +92,13 @@ CTexturePropertiesDgl::CTexturePropertiesDgl(CLevelMapDoc& doc, FormControls& co
       mapping_(dynamic_cast<TextureMapping*>(&node)),
       onClose_(std::move(onClose)) {
     if (!mapping_) throw std::invalid_argument("the texture dialog needs a floor or a wall");
-    doc_.addObserver(this);
+    removed_ = doc_.nodeWillBeRemoved.subscribe([this](const CSGNode* gone) {
+        if (gone == node_) close();
+    });
+    replaced_ = doc_.levelWillBeReplaced.subscribe([this] { close(); });
 }
 
-CTexturePropertiesDgl::~CTexturePropertiesDgl() {
-    if (open_) doc_.removeObserver(this);
-}
+CTexturePropertiesDgl::~CTexturePropertiesDgl() = default;
 
 void CTexturePropertiesDgl::Fill() {
     if (!open_) return;
@@ -146,14 +147,11 @@ void CTexturePropertiesDgl::OK() {
     if (Apply()) close();
 }
 
-void CTexturePropertiesDgl::nodeRemoved(const CSGNode* node) {
-    if (node == node_) close();
-}
-
 void CTexturePropertiesDgl::close() {
     if (!open_) return;
     open_ = false;
-    doc_.removeObserver(this);
+    removed_.reset();
+    replaced_.reset();
     // The owner may destroy this object from the callback: nothing of it is
     // touched after the call.
     auto onClose = std::move(onClose_);

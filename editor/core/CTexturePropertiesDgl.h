@@ -16,7 +16,7 @@ class TextureMapping;
 // The dialog works on one node. When that node leaves the level, or the level
 // is replaced, the dialog closes: it stops watching the document and calls
 // `onClose`, after which its owner destroys the window and this object.
-class CTexturePropertiesDgl : public DocumentObserver {
+class CTexturePropertiesDgl {
 public:
     static constexpr const char* kCaption = "Texture Properties";
     static constexpr const char* kApplyStep = "Texture Properties";
@@ -25,7 +25,7 @@ public:
     // `node` is a floor or a wall (std::invalid_argument otherwise).
     CTexturePropertiesDgl(CLevelMapDoc& doc, FormControls& controls, PlacedNode& node,
                           std::function<void()> onClose = {});
-    ~CTexturePropertiesDgl() override;
+    ~CTexturePropertiesDgl();
     CTexturePropertiesDgl(const CTexturePropertiesDgl&) = delete;
     CTexturePropertiesDgl& operator=(const CTexturePropertiesDgl&) = delete;
 
@@ -49,9 +49,6 @@ public:
     bool isOpen() const { return open_; }
     PlacedNode* node() const { return node_; }
 
-    void nodeRemoved(const CSGNode* node) override;
-    void levelReplaced() override { close(); }
-
 private:
     void close();
 
@@ -61,4 +58,6 @@ private:
     TextureMapping* mapping_;
     std::function<void()> onClose_;
     bool open_ = true;
+    Notifier<const CSGNode*>::Subscription removed_;
+    Notifier<>::Subscription replaced_;
 };

@@ -6,21 +6,15 @@
 
 void DocumentTextures::startNew() {
     textureTable.assign(1, TextureEntry{kFallbackName, 1});
-    pendingLoad.push_back(0);
-    texturesDirty = true;
 }
 
 int DocumentTextures::startOpened(const std::vector<std::string>& names, CSGGroup& root) {
     textureTable.assign(1, TextureEntry{kFallbackName, 0});
-    pendingLoad.push_back(0);
-    // Slots past kMaxSlots could have no GL name: the list stops there.
-    for (size_t i = 0; i < names.size() && textureTable.size() < size_t(kMaxSlots); ++i) {
+    // Slots past kMaxSlots could have no GL texture: the list stops there.
+    for (size_t i = 0; i < names.size() && textureTable.size() < size_t(kMaxSlots); ++i)
         textureTable.push_back(TextureEntry{names[i], 0});
-        pendingLoad.push_back(int(i + 1));
-    }
     int misplaced = 0;
     countReferences(root, misplaced);
-    texturesDirty = true;
     return misplaced;
 }
 
@@ -31,7 +25,6 @@ void DocumentTextures::countReferences(CSGGroup& group, int& misplaced) {
         int slot = mapping->getTextureID();
         if (slot < 0 || size_t(slot) >= textureTable.size()) {
             mapping->setTextureID(0);
-            mapping->setNeedsRebind(true);
             slot = 0;
             ++misplaced;
         }
@@ -39,20 +32,11 @@ void DocumentTextures::countReferences(CSGGroup& group, int& misplaced) {
     });
 }
 
-void DocumentTextures::releaseAll() {
-    for (size_t i = 0; i < textureTable.size(); ++i) pendingDelete.push_back(int(i));
-    textureTable.clear();
-    pendingLoad.clear();
-}
-
 void DocumentTextures::release(int slot) {
     if (slot < 0 || size_t(slot) >= textureTable.size()) return;
     TextureEntry& entry = textureTable[size_t(slot)];
     --entry.refCount;
-    if (slot != 0 && entry.refCount == 0) {
-        entry.name.clear();
-        pendingDelete.push_back(slot);
-    }
+    if (slot != 0 && entry.refCount == 0) entry.name.clear();
 }
 
 DocumentTextures::Assigned DocumentTextures::assign(TextureMapping& mapping,
@@ -64,7 +48,6 @@ DocumentTextures::Assigned DocumentTextures::assign(TextureMapping& mapping,
             if (int(i) == old) return Assigned::Shared;  // already there
             release(old);
             ++textureTable[i].refCount;
-            mapping.setTextureName(textureIds[i]);
             mapping.setTextureID(int(i));
             return Assigned::Shared;
         }
@@ -85,10 +68,7 @@ DocumentTextures::Assigned DocumentTextures::assign(TextureMapping& mapping,
     } else {
         textureTable[slot] = TextureEntry{path, 1};
     }
-    pendingLoad.push_back(int(slot));
-    mapping.setNeedsRebind(true);
     mapping.setTextureID(int(slot));
-    texturesDirty = true;
     return Assigned::New;
 }
 
@@ -96,4 +76,9 @@ std::vector<std::string> DocumentTextures::fileList() const {
     std::vector<std::string> names;
     for (size_t i = 1; i < textureTable.size(); ++i) names.push_back(textureTable[i].name);
     return names;
+}
+
+std::string DocumentTextures::slotName(int slot) const {
+    return slot >= 0 && size_t(slot) < textureTable.size() ? textureTable[size_t(slot)].name
+                                                           : std::string();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <string>
 #include <vector>
 
@@ -20,18 +18,14 @@ struct TextureEntry {
 // is never freed; slots 1 and up are the level file's texture list in order.
 // A slot whose count falls to 0 keeps its place with an empty name (so every
 // stored TextureID keeps its meaning) and is reused by the next new picture.
-// The preview loads the slots of pendingLoad and deletes the GL textures of
-// pendingDelete at its next draw.
+// The table names files only: the preview loads the pictures into GL
+// textures of its own, comparing each slot's name with what it loaded.
 class DocumentTextures {
 public:
     static constexpr int kMaxSlots = 1000;
     static constexpr const char* kFallbackName = "../data/Textures/Special/no_texture.tga";
 
     std::vector<TextureEntry> textureTable;
-    std::vector<int> pendingLoad;
-    std::vector<int> pendingDelete;
-    GLuint textureIds[kMaxSlots] = {};  // GL name of each slot, in the preview's context
-    bool texturesDirty = false;
 
     // A new level: slot 0 alone, used by the new floor.
     void startNew();
@@ -39,8 +33,8 @@ public:
     // floor or wall whose TextureID names no slot is put on slot 0; returns
     // how many were.
     int startOpened(const std::vector<std::string>& names, CSGGroup& root);
-    // The level goes: every slot's GL texture is to be deleted.
-    void releaseAll();
+    // The level goes: no slots.
+    void releaseAll() { textureTable.clear(); }
 
     enum class Assigned { Shared, New, Refused };
     // Gives a floor or wall the picture at `path`: a slot that already holds
@@ -48,10 +42,16 @@ public:
     // added. With all kMaxSlots slots in use a new picture is refused and
     // nothing changes.
     Assigned assign(TextureMapping& mapping, const std::string& path);
-    // Drops one reference to `slot`; a slot other than 0 left unused is freed.
+    // Drops one reference to `slot`; a slot other than 0 left unused is freed
+    // (its name emptied).
     void release(int slot);
     // One more floor or wall on `slot` (a new wall takes slot 0).
     void addReference(int slot) { ++textureTable[size_t(slot)].refCount; }
+    // The name of `slot`; empty for a slot the table does not have.
+    std::string slotName(int slot) const;
+
+    bool operator==(const DocumentTextures& o) const { return textureTable == o.textureTable; }
+    bool operator!=(const DocumentTextures& o) const { return !(*this == o); }
 
     // The list the level file stores: slots 1 to the end, freed ones as empty names.
     std::vector<std::string> fileList() const;

@@ -20,6 +20,14 @@ constexpr int kTurningAngle = 1033;
 constexpr int kInitialLength = 1034;
 constexpr int kInitialVelocity = 1035;
 constexpr int kApply = 1003;
+// The accepted range shown beside each typed field: the field's id + 100.
+constexpr int kRangeOffset = 100;
+constexpr int kWidthRange = kWidth + kRangeOffset;
+constexpr int kHeightRange = kHeight + kRangeOffset;
+constexpr int kNormalItemsRange = kNormalItems + kRangeOffset;
+constexpr int kTurningAngleRange = kTurningAngle + kRangeOffset;
+constexpr int kInitialLengthRange = kInitialLength + kRangeOffset;
+constexpr int kInitialVelocityRange = kInitialVelocity + kRangeOffset;
 }  // namespace levelform
 
 // The selection properties form, the lower-right pane.
@@ -36,7 +44,19 @@ constexpr int kItemType = 1028;  // drop-down list
 constexpr int kRespawnTime = 1029;
 constexpr int kTimeToLive = 1030;
 constexpr int kAmount = 1032;
+constexpr int kPositionX = 1040;  // a wall's centre, an item's or the start's place
+constexpr int kPositionZ = 1041;
 constexpr int kApply = 1003;
+// The accepted range shown beside each typed field: the field's id + 100.
+constexpr int kRangeOffset = 100;
+constexpr int kWidthRange = kWidth + kRangeOffset;
+constexpr int kDepthRange = kDepth + kRangeOffset;
+constexpr int kAngleRange = kAngle + kRangeOffset;
+constexpr int kRespawnTimeRange = kRespawnTime + kRangeOffset;
+constexpr int kTimeToLiveRange = kTimeToLive + kRangeOffset;
+constexpr int kAmountRange = kAmount + kRangeOffset;
+constexpr int kPositionXRange = kPositionX + kRangeOffset;
+constexpr int kPositionZRange = kPositionZ + kRangeOffset;
 }  // namespace selectionform
 
 // The texture properties dialog: an edit and its spin arrows for each of the

@@ -32,6 +32,9 @@ public:
                                     const std::string& value) = 0;
     // The message pane of the status bar.
     virtual void setStatusText(const std::string& text) = 0;
+    // The status bar's pane for the floor point under the pointer ("x 2.30
+    // z -1.40"); empty when the pointer is off the plan.
+    virtual void setPointerText(const std::string& text) = 0;
     // Forms refresh their fields from the document, the OpenGL panes repaint.
     virtual void updateAllViews() = 0;
     // The document's path, title or modified mark changed: the window title

@@ -1,6 +1,7 @@
 #include "FormFields.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,8 +10,18 @@
 #include "FormControls.h"
 #include "ValueLimits.h"
 #include "XmlElement.h"
+#include "commands/ChangeFieldsCommand.h"
 
 namespace formfields {
+
+std::string rangeLabel(const ValueLimit& limit, const std::string& unit) {
+    return "(" + limit.rangeText() + (unit.empty() ? "" : " " + unit) + ")";
+}
+
+std::string refusal(const std::string& what, const ValueLimit& limit, const std::string& unit) {
+    return "Not a valid value for " + what + "! (valid range: " + limit.rangeText() +
+           (unit.empty() ? "" : " " + unit) + ")";
+}
 
 std::string fixed(double value, int decimals) {
     char text[64];
@@ -18,16 +29,31 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::string slotName(const CLevelMapDoc& doc, int slot) {
-    const auto& table = doc.textures.textureTable;
-    return slot >= 0 && size_t(slot) < table.size() ? table[size_t(slot)].name : std::string();
+std::string slotName(const CLevelMapDoc& doc, int slot) { return doc.textures.slotName(slot); }
+
+std::string chooseFile(EditorHost& host, bool open, const std::string& filter,
+                       const std::string& extension, const std::string& key,
+                       const std::string& fallbackFolder) {
+    FileDialogRequest request;
+    request.open = open;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    request.initialFolder = host.profileString(kProfileSection, key, fallbackFolder);
+    const std::optional<std::string> chosen = host.chooseFile(request);
+    if (!chosen || chosen->empty()) return {};
+    host.writeProfileString(kProfileSection, key, CLevelMapDoc::folderOf(*chosen));
+    return *chosen;
+}
+
+std::string chooseLevelFile(EditorHost& host, bool open, const std::string& levelsFolder) {
+    return chooseFile(host, open, kLevelFilter, "xml", "levels_folder", levelsFolder);
 }
 
 namespace {
 
 std::string choosePicture(CLevelMapDoc& doc, const std::string& workingFolder, const char* filter,
                           const char* key, const std::string& fallbackFolder) {
-    std::string chosen = doc.chooseFile(true, filter, "jpg", key, fallbackFolder);
+    std::string chosen = chooseFile(doc.host(), true, filter, "jpg", key, fallbackFolder);
     if (chosen.empty()) return chosen;
     std::string folder = workingFolder.empty() ? doc.folders.levelFolder : workingFolder;
     if (folder.empty()) folder = std::filesystem::current_path().string();
@@ -46,9 +72,17 @@ std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolde
                          "cubemaps_folder", doc.folders.data("CubeMaps"));
 }
 
+bool startsWithNumber(const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    std::strtod(start, &end);
+    return end != start;
+}
+
 template <class T>
 bool FieldReader::accepted(int id, T value, T low, T high, const std::string& message) {
-    if (value >= low && value <= high) return true;
+    // Text that does not start with a number is no value of any range.
+    if (startsWithNumber(controls_.text(id)) && value >= low && value <= high) return true;
     host_.showMessage(message);
     controls_.focusAndSelectAll(id);
     return false;
@@ -59,21 +93,9 @@ void FieldReader::integer(int id, int low, int high, const std::string& message,
     if (accepted(id, value, low, high, message)) edits_.set(field, value);
 }
 
-void FieldReader::integer(int id, int low, const std::string& message, int& field) {
-    integer(id, low, INT_MAX, message, field);
-}
-
 void FieldReader::real(int id, double low, double high, const std::string& message, float& field) {
     const double value = real(id);
     if (accepted(id, value, low, high, message)) edits_.set(field, float(value));
-}
-
-bool FieldReader::real(int id, const ValueLimit& limit, const std::string& message,
-                       double& value) {
-    const double typed = real(id);
-    if (!accepted(id, typed, limit.low, limit.high, message)) return false;
-    value = typed;
-    return true;
 }
 
 double FieldReader::real(int id) const {
@@ -84,14 +106,7 @@ double FieldReader::real(int id) const {
 
 void FieldEdits::commit(CLevelMapDoc& doc, const std::string& name) {
     if (empty()) return;
-    doc.change(
-        name,
-        [apply = std::move(apply_)] {
-            for (const auto& step : apply) step();
-        },
-        [revert = std::move(revert_)] {
-            for (auto step = revert.rbegin(); step != revert.rend(); ++step) (*step)();
-        });
+    doc.perform(std::make_unique<ChangeFieldsCommand>(name, std::move(apply_), std::move(revert_)));
     apply_.clear();
     revert_.clear();
 }

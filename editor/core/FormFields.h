@@ -37,12 +37,34 @@ struct ValueLimit;
 
 namespace formfields {
 
+// What a typed field shows beside it: "(0.1 to 1000 units)".
+std::string rangeLabel(const ValueLimit& limit, const std::string& unit);
+// The message a value out of `limit` is refused with: "Not a valid value for
+// selection width! (valid range: 0.1 to 1000 units)".
+std::string refusal(const std::string& what, const ValueLimit& limit, const std::string& unit);
+
+// Whether `text` starts with a number (after blanks), as strtod reads it.
+bool startsWithNumber(const std::string& text);
+
 // `value` in printf's "%4.<decimals>f".
 std::string fixed(double value, int decimals);
 
 // The name of texture slot `slot` of the document; empty for a slot the
 // table does not have.
 std::string slotName(const CLevelMapDoc& doc, int slot);
+
+// Runs the host's file dialog in the folder the profile keeps under `key`
+// (`fallbackFolder` when it keeps none); a confirmed choice writes its folder
+// back. Returns the chosen full path, or empty when cancelled.
+std::string chooseFile(EditorHost& host, bool open, const std::string& filter,
+                       const std::string& extension, const std::string& key,
+                       const std::string& fallbackFolder);
+// The profile section every folder is kept in, and the level files' dialog.
+constexpr const char* kProfileSection = "Coilquest";
+constexpr const char* kLevelFilter = "Level Map Files (*.xml)|*.xml||";
+// The Open and Save As dialogs for a level file, in `levels_folder`
+// (`levelsFolder` when the profile keeps none).
+std::string chooseLevelFile(EditorHost& host, bool open, const std::string& levelsFolder);
 
 // The file dialog for a floor's or wall's picture, in the profile's
 // `textures_folder`. Returns the chosen file as the level stores it (see
@@ -54,21 +76,18 @@ std::string chooseTexture(CLevelMapDoc& doc, const std::string& workingFolder);
 std::string chooseCubeMapFace(CLevelMapDoc& doc, const std::string& workingFolder);
 
 // Reads the typed fields one after another into `edits`. A value inside its
-// range (both ends included) is stored into its field; one outside shows
-// `message` in a message box and gives its field the focus with its whole
-// text selected, so after several refusals the focus is on the last of them.
+// range (both ends included) is stored into its field; one outside, or text
+// that does not start with a number, shows `message` in a message box and
+// gives its field the focus with its whole text selected, so after several
+// refusals the focus is on the last of them.
 class FieldReader {
 public:
     FieldReader(EditorHost& host, FormControls& controls, FieldEdits& edits)
         : host_(host), controls_(controls), edits_(edits) {}
-    // Leading digits, as atoi reads them (none: 0); no upper end when `high` is absent.
+    // Leading digits, as atoi reads them.
     void integer(int id, int low, int high, const std::string& message, int& field);
-    void integer(int id, int low, const std::string& message, int& field);
-    // The longest number at the front, as strtod reads it (none: 0).
+    // The longest number at the front, as strtod reads it.
     void real(int id, double low, double high, const std::string& message, float& field);
-    // The field's number within `limit` into `value`; refused with `message`
-    // (false) when it is outside the range or not a number.
-    bool real(int id, const ValueLimit& limit, const std::string& message, double& value);
     // The field's number, not checked.
     double real(int id) const;
 

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "PlanView.h"
 
 namespace plangrid {
 
-double snapToLine(double v, int g) { return gridLineAbove(v, g); }
+double snapToLine(double v, int g) { return g * std::floor(v / g + 0.5); }
 
 double snapToCell(double v, int g) {
     const double s = v < 0 ? -1.0 : 1.0;
@@ -14,8 +13,10 @@ double snapToCell(double v, int g) {
 }
 
 double dragStep(double pointer, double grab, double offset, int g) {
-    return g * std::trunc((pointer - grab) / g) + offset + grab;
+    return grab + offset + nearestSteps(pointer - grab, g);
 }
+
+double nearestSteps(double d, int g) { return g * std::round(d / g); }
 
 Span wallSpan(float start, float corner, int g) {
     const float d = std::fabs(corner - start);

@@ -18,13 +18,16 @@
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
 #include "EditorForms.h"
+#include "FormFields.h"
 #include "FormPanel.h"
 #include "GLPane.h"
 #include "LevelClipboard.h"
 #include "LockKeys.h"
+#include "Item.h"
 #include "PlacedNode.h"
 #include "PlayProcess.h"
 #include "TextureDialog.h"
+#include "Wall.h"
 
 namespace {
 
@@ -43,8 +46,17 @@ enum : int {
     kAnimationTimer,
     kBackupTimer,
 };
-// The status bar: messages, the level check's counts, then CAP, NUM and SCRL.
-enum StatusField { kMessageField, kCheckField, kCapsField, kNumField, kScrollField, kFieldCount };
+// The status bar: messages, the floor point under the pointer, the level
+// check's counts, then CAP, NUM and SCRL.
+enum StatusField {
+    kMessageField,
+    kPointerField,
+    kCheckField,
+    kCapsField,
+    kNumField,
+    kScrollField,
+    kFieldCount
+};
 // How often the backup is looked at while the level is modified (it is
 // written at most once a minute).
 constexpr int kBackupPollMilliseconds = 10000;
@@ -115,7 +127,8 @@ CMainFrame::CMainFrame(const GameFolders& folders)
     // frame; the last one also has the size grip beside its text.
     const int indicator = bar->GetTextExtent("SCRL").x + 20;
     const int counts = bar->GetTextExtent("99 errors, 99 warnings").x + 20;
-    const int widths[] = {-1, counts, indicator, indicator,
+    const int pointer = bar->GetTextExtent("x -1000.00  z -1000.00").x + 20;
+    const int widths[] = {-1, pointer, counts, indicator, indicator,
                           indicator + bar->GetTextExtent("SCRL").y};
     bar->SetStatusWidths(kFieldCount, widths);
     SetStatusText("Ready", 0);
@@ -142,6 +155,7 @@ CMainFrame::CMainFrame(const GameFolders& folders)
 
 CMainFrame::~CMainFrame() {
     animationTimer_.Stop();
+    if (game_) game_->forget();
     // The preview gives back the level's GL textures and lists in its own context.
     if (previewPane_) previewPane_->makeCurrent();
     previewView_.reset();
@@ -175,10 +189,21 @@ void CMainFrame::buildMenus() {
     editMenu_->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard");
     editMenu_->Append(wxID_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents");
     editMenu_->Append(kDelete, "&Delete\tDel", "Delete current selection");
+    editMenu_->AppendSeparator();
+    editMenu_->Append(kSelectAll, "Select &All\tCtrl+A", "Select every wall and item");
+    editMenu_->Append(kSelectNone, "Select &None", "Select nothing (Escape in the plan view)");
+    editMenu_->Append(kDuplicate, "D&uplicate\tCtrl+D",
+                      "Copies of the selected walls and items, one grid step to the right");
+    editMenu_->Append(kRotate, "R&otate Left\tCtrl+R",
+                      "Turn the selection a quarter turn to the left about its middle");
 
     auto* view = new wxMenu;
     view->AppendCheckItem(kToggleToolBar, "&Toolbar", "Show or hide the toolbar");
     view->AppendCheckItem(kToggleStatusBar, "&Status Bar", "Show or hide the status bar");
+    view->AppendSeparator();
+    view->Append(kZoomToLevel, "Zoom to &Level\tHome", "Show the whole level in the plan view");
+    view->Append(kZoomToSelection, "Zoom to S&election\tShift+Home",
+                 "Show the selection in the plan view");
 
     auto* insert = new wxMenu;
     insert->Append(kInsertItemMode, "Special item", "Insert special item");
@@ -191,6 +216,7 @@ void CMainFrame::buildMenus() {
     size->AppendCheckItem(kGridSize1 + 3, "10 units");
     grid->AppendSubMenu(size, "Size");
     grid->AppendCheckItem(kSnapToGrid, "Snap to grid", "Toggle snap to grid");
+    grid->AppendCheckItem(kShowGrid, "Show grid", "Show or hide the grid in the plan view");
 
     auto* options = new wxMenu;
     options->AppendCheckItem(kSelectMode, "Select", "Enable item insertion mode");
@@ -295,7 +321,10 @@ void CMainFrame::buildPanes() {
     for (GLPane* pane : {editPane_, previewPane_}) pane->itemCursorFile = resFile("Item_insert.cur");
     levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
     selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
-    outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * 8);
+    // The check list takes eight lines, less on a small screen: the forms
+    // come first.
+    const int lines = std::min(8, std::max(5, wxGetClientDisplayRect().height / 140));
+    outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * lines);
     rows_->SplitHorizontally(topRow_, bottomRow_);
     topRow_->SplitVertically(editPane_, previewPane_);
     bottomRow_->SplitVertically(levelPanel_, selectionPanel_);
@@ -308,9 +337,14 @@ void CMainFrame::buildPanes() {
     selectionForm_ = std::make_unique<CSelectionFormView>(doc_, selectionPanel_->fields);
     // Pictures chosen under the game's folder are stored from its bin/.
     levelForm_->workingFolder = selectionForm_->workingFolder = doc_.folders.levelFolder;
-    if (auto* w = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kWidth))) w->SetMaxLength(2);
-    if (auto* h = dynamic_cast<wxTextCtrl*>(levelPanel_->fields.find(levelform::kHeight))) h->SetMaxLength(2);
     selectionForm_->OnInitialUpdate();
+    // The selection form shows every new selection, however it was made.
+    selectionChanged_ = doc_.selectionDidChange.subscribe([this] {
+        selectionForm_->Refresh();
+        // Once the form has its new texts in place.
+        CallAfter([this] { showSelectionFields(); });
+        repaintPanes();
+    });
 
     auto openDialog = [this](PlacedNode* target) {
         if (!target) return;
@@ -380,6 +414,21 @@ void CMainFrame::applySplitRule() {
 
 void CMainFrame::setActivePane(int index) { activePane_ = index; }
 
+// A pane too small for the whole selection form scrolls to the fields of
+// what was selected: an item's properties, a wall's size, the start's
+// heading, or the picture of the floor.
+void CMainFrame::showSelectionFields() {
+    using namespace selectionform;
+    for (int id : {kItemType, kWidth, kAngle, kPositionX, kTexture}) {
+        wxWindow* field = selectionPanel_->fields.find(id);
+        if (!field || !field->IsEnabled()) continue;
+        selectionPanel_->showControl(field);
+        // Tests that drive the window learn where the fields went.
+        CallAfter([this] { recordControls(); });
+        return;
+    }
+}
+
 GLPane* CMainFrame::glPane(EditorPane pane) const {
     return pane == EditorPane::Edit ? editPane_ : previewPane_;
 }
@@ -418,12 +467,16 @@ void CMainFrame::newLevel() {
 bool CMainFrame::openLevel(const wxString& path) {
     if (!doc_.OnOpenDocument(path.utf8_string())) return false;
     previewView_->initialUpdate();
+    rememberRecentFile(path);
+    return true;
+}
+
+void CMainFrame::rememberRecentFile(const wxString& path) {
     wxFileName file(path);
     file.MakeAbsolute();
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     recentFiles_.AddFileToHistory(file.GetFullPath());
     saveRecentFiles();
-    return true;
 }
 
 void CMainFrame::showRecentFiles() {
@@ -487,7 +540,7 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case wxID_OPEN: {
         // The file first; the question about the level open now comes once
         // there is one to take its place.
-        const std::string path = doc_.chooseLevelToOpen();
+        const std::string path = formfields::chooseLevelFile(*this, true, doc_.folders.levels());
         if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
         break;
     }
@@ -535,7 +588,25 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case kSelectMode:
     case kCreateWallMode:
     case kInsertItemMode:
+    case kSelectNone:
+    case kDuplicate:
+    case kRotate:
+    case kShowGrid:
         editView_->onCommand(id);
+        repaintPanes();
+        break;
+    case kSelectAll:
+    case kZoomToLevel:
+    case kZoomToSelection:
+        // In a text field the keys keep their meaning there.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+            if (id == kSelectAll) text->SelectAll();
+            if (id == kZoomToLevel) text->SetInsertionPoint(0);
+            if (id == kZoomToSelection) text->SetSelection(0, text->GetInsertionPoint());
+            break;
+        }
+        editView_->onCommand(id);
+        repaintPanes();
         break;
     default:
         if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
@@ -566,7 +637,6 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
         } else if (id == wxID_PASTE) {
             e.Enable(pasteAvailable());
         } else {
-            // A wall or an item is selected.
             e.Enable(doc_.canCopySelection());
         }
         break;
@@ -575,10 +645,19 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     case kSelectMode:
     case kCreateWallMode:
     case kInsertItemMode:
+    case kShowGrid:
         if (auto state = editView_->commandState(id)) {
             e.Enable(state->enabled);
             if (id != kInsertItemMode) e.Check(state->checked);
         }
+        break;
+    case kSelectAll:
+    case kSelectNone:
+    case kDuplicate:
+    case kRotate:
+    case kZoomToLevel:
+    case kZoomToSelection:
+        if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
         break;
     default:
         if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10)) {
@@ -668,6 +747,13 @@ void CMainFrame::recordControls() {
     add("edit", 0, editPane_);
     add("preview", 0, previewPane_);
     add("checklist", 0, checkList_);
+    // The form panes, and (id 1) how large their forms are: more than the
+    // pane shows when they scroll.
+    add("levelpane", 0, levelPanel_);
+    add("selectionpane", 0, selectionPanel_);
+    for (auto [name, panel] : {std::pair{"levelpane", levelPanel_}, {"selectionpane", selectionPanel_}})
+        text += wxString::Format("%s 1 0 0 %d %d\n", name, panel->GetVirtualSize().x,
+                                 panel->GetVirtualSize().y);
     for (const auto& [id, w] : levelPanel_->fields.byId) add("level", id, w);
     for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
     for (TextureDialog* dialog : textureDialogs_)
@@ -739,7 +825,12 @@ void CMainFrame::writeProfileString(const std::string& section, const std::strin
 }
 
 void CMainFrame::setStatusText(const std::string& text) {
-    SetStatusText(wxString::FromUTF8(text), 0);
+    SetStatusText(wxString::FromUTF8(text), kMessageField);
+}
+
+void CMainFrame::setPointerText(const std::string& text) {
+    if (GetStatusBar() && GetStatusBar()->GetStatusText(kPointerField) != text)
+        SetStatusText(wxString::FromUTF8(text), kPointerField);
 }
 
 void CMainFrame::updateAllViews() {
@@ -807,25 +898,32 @@ void CMainFrame::copySelection(bool cut) {
 }
 
 void CMainFrame::pasteClipboard() {
-    // Over the plan view the nodes go where the pointer is, snapped as an
-    // inserted item is; anywhere else one grid step beside the original.
+    // Over the plan view the nodes go around the pointer (moved by whole
+    // grid steps while snapping); anywhere else one grid step beside the
+    // original.
     std::optional<std::pair<float, float>> at;
     const wxPoint p = editPane_->ScreenToClient(wxGetMousePosition());
     if (editPane_->IsShownOnScreen() && editPane_->GetClientRect().Contains(p)) {
         const CEditGLView::WorldPoint w = editView_->UnprojectPoint(p.x, p.y);
-        float x = w.X, z = w.Z;
-        if (editView_->snapToGrid()) {
-            x = float(editView_->SnapToCell(x));
-            z = float(editView_->SnapToCell(z));
-        }
-        at = std::make_pair(x, z);
+        at = std::make_pair(w.X, w.Z);
     }
-    doc_.paste(clipboardText(), at, editView_->gridSize());
+    doc_.paste(clipboardText(), at, editView_->gridSize(), editView_->snapToGrid());
     repaintPanes();
 }
 
 void CMainFrame::playLevel() {
-    PlayProcess::start(this, doc_, [this](const wxString& text) { showMessage(text.utf8_string()); });
+    if (!confirmWithErrors("Play it anyway?", "&Play Anyway", "&Don't Play")) return;
+    // One game from the editor at a time: the one running gives way to the
+    // level as it stands now.
+    if (PlayProcess* running = game_) {
+        game_ = nullptr;
+        running->stop();
+    }
+    game_ = PlayProcess::start(
+        this, doc_, [this](const wxString& text) { showMessage(text.utf8_string()); },
+        [this](PlayProcess* ended) {
+            if (game_ == ended) game_ = nullptr;
+        });
 }
 
 void CMainFrame::runCheck() {
@@ -834,21 +932,25 @@ void CMainFrame::runCheck() {
     SetStatusText(wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)), kCheckField);
 }
 
-bool CMainFrame::confirmSaveWithErrors() {
+bool CMainFrame::confirmWithErrors(const char* question, const char* yes, const char* no) {
     const std::vector<Finding> findings = doc_.checkLevel();
     if (!hasErrors(findings)) return true;
     wxMessageDialog ask(this,
                         "The level check finds " + wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)) +
                             " (see the list below the forms): the game may refuse the level or "
-                            "not play it well.\n\nSave it anyway?",
+                            "not play it well.\n\n" + question,
                         kProgram, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    ask.SetYesNoLabels("&Save Anyway", "&Don't Save");
+    ask.SetYesNoLabels(yes, no);
     return ask.ShowModal() == wxID_YES;
 }
 
 bool CMainFrame::saveLevel(bool as) {
-    if (!confirmSaveWithErrors()) return false;
-    return as ? doc_.fileSaveAs() : doc_.fileSave();
+    if (!confirmWithErrors("Save it anyway?", "&Save Anyway", "&Don't Save")) return false;
+    if (!as && !doc_.pathName().empty()) return doc_.OnSaveDocument(doc_.pathName());
+    const std::string path = formfields::chooseLevelFile(*this, false, doc_.folders.levels());
+    if (path.empty() || !doc_.saveAs(path)) return false;
+    rememberRecentFile(wxString::FromUTF8(path));
+    return true;
 }
 
 wxString CMainFrame::resFile(const char* name) const {

@@ -15,6 +15,7 @@
 #include "LockKeys.h"
 
 class CheckListPanel;
+class PlayProcess;
 class GLPane;
 class TextureDialog;
 class FormPanel;
@@ -48,6 +49,7 @@ public:
     void writeProfileString(const std::string& section, const std::string& key,
                             const std::string& value) override;
     void setStatusText(const std::string& text) override;
+    void setPointerText(const std::string& text) override;
     void updateAllViews() override;
     void documentStateChanged() override;
     bool makeCurrent(EditorPane pane) override;
@@ -63,12 +65,15 @@ private:
     void buildPanes();
     void applySplitRule();
     void setActivePane(int index);
+    void showSelectionFields();
     GLPane* glPane(EditorPane pane) const;
     CGLView* activeGLView() const;
 
     // A modified level is saved, discarded or kept (false: the user cancelled).
     bool askToSave();
     bool openLevel(const wxString& path);
+    // The file goes first in the recent files.
+    void rememberRecentFile(const wxString& path);
     void newLevel();
 
     void onMenu(wxCommandEvent& e);
@@ -92,8 +97,8 @@ private:
     void playLevel();
     // The level check after every change: the list, the count in the status bar.
     void runCheck();
-    // A level with errors is saved only when the user says so.
-    bool confirmSaveWithErrors();
+    // A level with errors is saved or played only when the user says so.
+    bool confirmWithErrors(const char* question, const char* yes, const char* no);
     bool saveLevel(bool as);
     // Backups of unsaved work; offered for recovery at start.
     void backupTick();
@@ -136,8 +141,10 @@ private:
     bool pasteReady_ = false;         // the clipboard held a level fragment when last looked at
     double pasteCheckedAt_ = -1;
     std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
+    PlayProcess* game_ = nullptr;                 // the game Play Level started, while it runs
     LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
+    Notifier<>::Subscription selectionChanged_;
     // Messages of the opening of the first level wait for the window.
     std::vector<std::string> messagesBeforeShow_;
 };

@@ -9,6 +9,7 @@
 #include <wx/wx.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "CMainFrame.h"
@@ -74,5 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "coilquest_editor: one level file at most\n%s", kUsage);
         return 2;
     }
+    // The forms scroll when their pane is smaller than they are: their
+    // scroll bars stay in sight (the desktop would otherwise show them only
+    // while the pointer is over them), so a pane that holds more than it
+    // shows says so. A setting of the user's own is kept.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
     return wxEntry(argc, argv);
 }

@@ -226,3 +226,18 @@ FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlPlace>& controls
     SetVirtualSize(extent + wxSize(8, 8));
     SetScrollRate(8, 8);
 }
+
+void FormPanel::showControl(wxWindow* control) {
+    int rateX = 1, rateY = 1;
+    GetScrollPixelsPerUnit(&rateX, &rateY);
+    if (rateY <= 0) return;
+    const wxRect shown(GetViewStart().x * rateX, GetViewStart().y * rateY, GetClientSize().x,
+                       GetClientSize().y);
+    // The control in the form's own coordinates, with a line above it for
+    // its group's title.
+    const wxPoint at = CalcUnscrolledPosition(control->GetPosition());
+    const int margin = control->GetCharHeight() * 2;
+    const wxRect wanted(at.x, at.y - margin, control->GetSize().x, control->GetSize().y + margin);
+    if (shown.Contains(wanted.GetTopLeft()) && shown.Contains(wanted.GetBottomRight())) return;
+    Scroll(-1, std::max(0, wanted.y) / rateY);
+}

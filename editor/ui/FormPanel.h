@@ -62,6 +62,9 @@ public:
     FormPanel(wxWindow* parent, const std::vector<ControlPlace>& controls);
 
     MappedControls fields;
+    // Scrolls so that `control` and the row it stands in are in sight (the
+    // form stays where it is when they are).
+    void showControl(wxWindow* control);
     std::function<void(int id)> onCommand;
     std::function<void(int id, int delta)> onSpin;
 };

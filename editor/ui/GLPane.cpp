@@ -11,6 +11,11 @@ GLPane::GLPane(wxWindow* parent, const wxGLAttributes& attributes)
     Bind(wxEVT_SIZE, &GLPane::size, this);
     Bind(wxEVT_SET_CURSOR, &GLPane::setCursor, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &GLPane::captureLost, this);
+    Bind(wxEVT_KEY_DOWN, &GLPane::key, this);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        if (view_) view_->onLeave();
+        e.Skip();
+    });
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN,
                       wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
         Bind(type, &GLPane::mouse, this);
@@ -100,4 +105,25 @@ void GLPane::captureLost(wxMouseCaptureLostEvent&) {
     view_->onLeftUp(last_.x, last_.y);
     view_->onMiddleUp(last_.x, last_.y);
     if (onChange) onChange();
+}
+
+void GLPane::key(wxKeyEvent& e) {
+    if (!view_) return e.Skip();
+    static const struct {
+        int wx;
+        int pane;
+    } keys[] = {{WXK_LEFT, kKeyLeft},     {WXK_RIGHT, kKeyRight},   {WXK_UP, kKeyUp},
+                {WXK_DOWN, kKeyDown},     {WXK_ESCAPE, kKeyEscape}, {WXK_HOME, kKeyHome},
+                {WXK_NUMPAD_LEFT, kKeyLeft}, {WXK_NUMPAD_RIGHT, kKeyRight},
+                {WXK_NUMPAD_UP, kKeyUp},  {WXK_NUMPAD_DOWN, kKeyDown}};
+    for (const auto& k : keys) {
+        if (k.wx != e.GetKeyCode()) continue;
+        const unsigned modifiers = (e.ShiftDown() ? kShiftHeld : kNoModifier) |
+                                   (e.ControlDown() ? kControlHeld : kNoModifier);
+        if (view_->onKey(k.pane, modifiers)) {
+            if (onChange) onChange();
+            return;
+        }
+    }
+    e.Skip();
 }

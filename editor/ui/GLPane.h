@@ -32,6 +32,7 @@ private:
     void mouse(wxMouseEvent& e);
     void setCursor(wxSetCursorEvent& e);
     void captureLost(wxMouseCaptureLostEvent&);
+    void key(wxKeyEvent& e);
     void sendSize();
 
     std::unique_ptr<wxGLContext> context_;

@@ -5,13 +5,15 @@
 #include <csignal>
 
 #include "CLevelMapDoc.h"
-#include "GameFolders.h"
 
-PlayProcess::PlayProcess(std::function<void(const wxString&)> report)
-    : wxProcess(wxPROCESS_REDIRECT), report_(std::move(report)) {}
+PlayProcess::PlayProcess(std::function<void(const wxString&)> report,
+                         std::function<void(PlayProcess*)> ended)
+    : wxProcess(wxPROCESS_REDIRECT), report_(std::move(report)), ended_(std::move(ended)) {}
 
-bool PlayProcess::start(wxWindow*, CLevelMapDoc& doc, std::function<void(const wxString&)> report) {
-    auto* process = new PlayProcess(report);
+PlayProcess* PlayProcess::start(wxWindow*, CLevelMapDoc& doc,
+                                std::function<void(const wxString&)> report,
+                                std::function<void(PlayProcess*)> ended) {
+    auto* process = new PlayProcess(report, ended);
     // The game beside the editor's own program.
     const std::string self = thisExecutable();
     const size_t slash = self.rfind('/');
@@ -20,7 +22,7 @@ bool PlayProcess::start(wxWindow*, CLevelMapDoc& doc, std::function<void(const w
     if (!process->play_.prepare(doc, &error)) {
         report("Cannot write the level for the game: " + wxString::FromUTF8(error));
         delete process;
-        return false;
+        return nullptr;
     }
     const std::vector<std::string> command = process->play_.command();
     std::vector<const char*> argv;
@@ -32,9 +34,14 @@ bool PlayProcess::start(wxWindow*, CLevelMapDoc& doc, std::function<void(const w
         report("Cannot start the game (" + wxString::FromUTF8(command.front()) +
                "): is coilquest_player built beside the editor?");
         delete process;
-        return false;
+        return nullptr;
     }
-    return true;
+    process->pid_ = pid;
+    return process;
+}
+
+void PlayProcess::stop() {
+    if (pid_ > 0) wxProcess::Kill(int(pid_), wxSIGTERM);
 }
 
 wxString PlayProcess::collectedErrors() {
@@ -62,5 +69,6 @@ void PlayProcess::OnTerminate(int, int status) {
         if (!said.empty()) text += "\n\n" + said.Left(2000);
         report_(text);
     }
+    if (ended_) ended_(this);
     delete this;
 }

@@ -15,16 +15,31 @@ class CLevelMapDoc;
 // what the game said.
 class PlayProcess : public wxProcess {
 public:
-    // Starts the game; false (and `report` called) when it cannot start.
-    static bool start(wxWindow* owner, CLevelMapDoc& doc,
-                      std::function<void(const wxString&)> report);
+    // Starts the game; nothing (and `report` called) when it cannot start.
+    // `ended` is called with the process when the game has ended, just before
+    // the object goes.
+    static PlayProcess* start(wxWindow* owner, CLevelMapDoc& doc,
+                              std::function<void(const wxString&)> report,
+                              std::function<void(PlayProcess*)> ended);
+
+    // Ends the game (it is asked to, as a window manager would); the object
+    // goes once it has ended.
+    void stop();
+    // Whoever started it goes first: nothing is reported or told when the
+    // game ends.
+    void forget() {
+        report_ = nullptr;
+        ended_ = nullptr;
+    }
 
     void OnTerminate(int pid, int status) override;
 
 private:
-    PlayProcess(std::function<void(const wxString&)> report);
+    PlayProcess(std::function<void(const wxString&)> report, std::function<void(PlayProcess*)> ended);
     wxString collectedErrors();
 
     PlayLevel play_;
+    long pid_ = 0;
     std::function<void(const wxString&)> report_;
+    std::function<void(PlayProcess*)> ended_;
 };

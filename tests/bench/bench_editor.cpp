@@ -1,8 +1,9 @@
 // The editor's panes on generated levels of N walls and N/4 items, drawn
 // offscreen at 800 x 480: a plan frame (grid and playing field), a textured
-// preview frame, one click's pick in the plan, and undo plus redo of a
-// one-node move through the document's history, and the level check run
-// after every change.
+// preview frame, one click's pick in the plan, undo plus redo of a one-node
+// move through the document's history, the level check run after every
+// change, and one step (mouse move and plan frame) of dragging a selection
+// of every wall and of a rubber band over them all.
 //
 //   bench_editor [--benchmark_format=json]
 //
@@ -10,6 +11,7 @@
 // game's own files under data/.
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include "CEditGLView.h"
 #include "CLevelMapDoc.h"
 #include "FakeEditor.h"
+#include "ForEachNode.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
@@ -100,11 +103,11 @@ struct Editor {
         // The first preview frame loads the pictures; frames after it only draw.
         preview->draw();
         for (int slot = 1; slot <= 8; ++slot)
-            if (doc.textures.textureIds[slot] == doc.textures.textureIds[0])
+            if (preview->textureName(slot) == preview->textureName(0))
                 fail("a level picture did not load: run from the source tree");
         plan->draw();
         plan->SelectAt(kWidth / 2, kHeight / 2, PLAN_VIEW_TIME);
-        if (!doc.selected) fail("a click in the plan's centre picks nothing");
+        if (doc.selection().empty()) fail("a click in the plan's centre picks nothing");
         // One move, the newest step of the history.
         for (auto& child : doc.level->levelGroup->children)
             if (auto* wall = dynamic_cast<Wall*>(child.get())) moved = wall;
@@ -152,7 +155,7 @@ void BM_EditorPick(benchmark::State& state) {
     for (auto _ : state) {
         e.doc.clearSelection();
         e.plan->SelectAt(kWidth / 2, kHeight / 2, PLAN_VIEW_TIME);
-        benchmark::DoNotOptimize(e.doc.selected);
+        benchmark::DoNotOptimize(e.doc.selectedNode());
     }
     e.host.statusTexts.clear();
 }
@@ -170,6 +173,77 @@ void BM_EditorUndoMove(benchmark::State& state) {
         fail("undo and redo did not both run");
 }
 
+// A window point of world point (x, z) in the plan as last drawn.
+std::pair<int, int> planPixel(float x, float z) {
+    GLdouble modelview[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(x, 1, z, modelview, projection, viewport, &wx, &wy, &wz);
+    return {int(std::lround(wx)), int(std::lround(kHeight - 1 - wy))};
+}
+
+// One step of dragging a selection of every wall in the plan (the whole
+// level in view): the mouse move that takes them all along, and the plan
+// frame that shows it.
+void BM_EditorDragSelectionStep(benchmark::State& state) {
+    Editor& e = editor(int(state.range(0)));
+    e.plan->zoomToLevel();
+    e.plan->draw();
+    std::vector<PlacedNode*> walls;
+    forEachNodeOf<Wall>(*e.doc.level->levelGroup, [&](Wall& w) { walls.push_back(&w); });
+    e.doc.setSelection(walls);
+    const Wall* grabbed = e.moved;
+    const auto [x, y] = planPixel(grabbed->x, grabbed->z);
+    e.plan->onLeftDown(x, y, kNoModifier);
+    if (!e.plan->dragging()) fail("the press on a selected wall does not drag the selection");
+    int step = 0;
+    for (auto _ : state) {
+        // Two grid steps to the right and back, in turn: every step moves all.
+        e.plan->onMouseMove(x + ((++step & 1) ? 40 : 0), y);
+        e.plan->draw();
+        glFinish();
+    }
+    // Released two steps on: one step of the history, taken back.
+    e.plan->onMouseMove(x + 40, y);
+    e.plan->onLeftUp(x + 40, y);
+    if (e.doc.selection().size() != walls.size()) fail("the drag lost the selection");
+    if (e.doc.history().undoName() != "Move") fail("the drag is not a step");
+    e.doc.undo();
+    e.doc.clearSelection();
+    e.plan->setZoom(0.05f);
+    e.plan->setPan(0, 0);
+}
+
+// One step of a rubber band over all the walls: the mouse move that selects
+// what the band holds now, and the plan frame that shows it.
+void BM_EditorRubberBandStep(benchmark::State& state) {
+    Editor& e = editor(int(state.range(0)));
+    e.plan->zoomToLevel();
+    e.plan->draw();
+    e.doc.clearSelection();
+    // From the pane's corner, off the floor: nothing is under the press.
+    e.plan->onLeftDown(2, 2, kNoModifier);
+    int step = 0;
+    size_t most = 0;
+    for (auto _ : state) {
+        // The far corner and a little short of it, in turn: the selection
+        // changes at every step.
+        const int back = (++step & 1) ? 0 : 60;
+        e.plan->onMouseMove(kWidth - 3 - back, kHeight - 3 - back);
+        most = std::max(most, e.doc.selection().size());
+        e.plan->draw();
+        glFinish();
+    }
+    e.plan->onLeftUp(kWidth - 3, kHeight - 3);
+    if (most < size_t(state.range(0)) * 9 / 10)
+        fail("the band did not select the walls");
+    e.doc.clearSelection();
+    e.plan->setZoom(0.05f);
+    e.plan->setPan(0, 0);
+}
+
 // The level check the editor runs after every change.
 void BM_EditorCheck(benchmark::State& state) {
     Editor& e = editor(int(state.range(0)));
@@ -181,6 +255,8 @@ BENCHMARK(BM_EditorPreviewFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_EditorPick)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorUndoMove)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorCheck)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorDragSelectionStep)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorRubberBandStep)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

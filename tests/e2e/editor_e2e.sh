@@ -295,11 +295,11 @@ case_edit_session() {
     until_shown 20 "the level's wall selected" outline_in -7 -5 -5 -1 "$RED"
     tool_bar_strip select_mode
 
-    # Create Wall: from (2.5, 2.5) to (6.5, 4.5) snaps to the grid lines
-    # (3, 3) and (7, 5): a wall 4 x 2 around (5, 4), selected (red).
+    # Create Wall: from (2.8, 2.8) to (6.7, 5.2) snaps to the nearest grid
+    # lines (3, 3) and (7, 5): a wall 4 x 2 around (5, 4), selected (red).
     create_wall_mode
     wait_for 10 "the cross over the plan" cursor_over_plan_is cross
-    plan_drag 2.5 2.5 6.5 4.5
+    plan_drag 2.8 2.8 6.7 5.2
     until_shown 20 "a new wall" outline_in 3 3 7 5 "$RED"
     wait_title "*room.xml - Coilquest Editor"
 
@@ -314,9 +314,9 @@ case_edit_session() {
     wait_for 10 "the arrow over the plan again" cursor_over_plan_is arrow
     wait_for 10 "the tool bar to show Select again" tool_bar_shows select_mode
 
-    # A press on the selected item drags it in whole grid steps: 3.5 right
-    # and 2.5 down move it 3 and 2.
-    plan_drag -4.5 3.5 -1 6
+    # A press on the selected item drags it by the nearest whole grid
+    # steps: 3.3 right and 2.3 down move it 3 and 2.
+    plan_drag -4.5 3.5 -1.2 5.8
     until_shown 20 "the item moved" outline_in -2 5 -1 6 "$RED"
     nothing_in -4.8 3.2 -4.2 3.8 "$RED" || fail "the item is still where it was"
 
@@ -325,8 +325,9 @@ case_edit_session() {
     until_shown 20 "the wall selected" outline_in 3 3 7 5 "$RED"
     type_into selection 1021 6
     until_shown 20 "the wall 6 wide" outline_in 2 3 8 5 "$RED"
-    # Half a unit is refused with a message; the width stays 6.
-    type_into selection 1021 0.5
+    # A width beyond the range beside the field is refused with a message;
+    # the width stays 6.
+    type_into selection 1021 2000
     answer_message Return
     shot
     outline_in 2 3 8 5 "$RED" || fail "the refused width changed the wall"
@@ -412,7 +413,7 @@ case_unsaved_changes() {
     wait_editor
     wait_title "room.xml - Coilquest Editor"
     create_wall_mode
-    plan_drag 2.5 2.5 6.5 4.5
+    plan_drag 2.8 2.8 6.7 5.2
     wait_title "*room.xml - Coilquest Editor"
 
     # New: Cancel keeps the level as it is, with its history.
@@ -495,32 +496,50 @@ case_beyond_the_design() {
     click_at $((c[0] + 120)) $((c[1] + c[3] * 30 / 100))
     until_shown 20 "the wall of the finding selected" outline_in -1 5 1 7 "$RED"
 
-    # Copy the wall and paste it at the pointer over the plan: centred on
-    # the cell under the pointer, (4.5, -3.5), 2 x 2.
+    # Copy the wall and paste it at the pointer over the plan: moved by
+    # whole grid steps to lie around the pointer, its edges on the grid as
+    # they were: (4, -4), 2 x 2.
     main_keys ctrl+c
     xdotool mousemove $(plan 4.3 -3.7)
     sleep 0.2
     key ctrl+v
-    until_shown 20 "the pasted wall" outline_in 3.5 -4.5 5.5 -2.5 "$RED"
+    until_shown 20 "the pasted wall" outline_in 3 -5 5 -3 "$RED"
     wait_title "*start_in_wall.xml - Coilquest Editor"
     # Saving a level with errors asks first; Save Anyway writes it.
     main_keys ctrl+s
     answer_message alt+s
     wait_title "start_in_wall.xml - Coilquest Editor"
     [ "$(grep -c '^<Wall' "$level")" = 3 ] || fail "the saved level has not three walls: $(cat "$level")"
-    grep -q 'CenterX = "4.500000" CenterZ = "-3.500000" Width = "2.000000" Depth = "2.000000"' "$level" ||
+    grep -q 'CenterX = "4.000000" CenterZ = "-4.000000" Width = "2.000000" Depth = "2.000000"' "$level" ||
         fail "the pasted wall is not in the saved level"
 
-    # Play Level (F5): the game starts on a temporary copy, not on the file.
+    # Play Level (F5) on a level with errors asks first: Don't Play starts
+    # nothing, Play Anyway starts the game on a temporary copy, not on the file.
+    local game="coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
     main_keys F5
-    wait_for 20 "the game" pgrep -f "coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
-    local copy
+    answer_message alt+d
+    sleep 2
+    pgrep -f "$game" >/dev/null && fail "the game started although the answer was Don't Play"
+    main_keys F5
+    answer_message alt+p
+    wait_for 20 "the game" pgrep -f "$game"
+    local first copy
+    first=$(pgrep -f "$game")
     copy=$(ls "$PLAY_TMP"/coilquest-play-*.xml 2>/dev/null | head -n 1)
     [ -n "$copy" ] || fail "no temporary copy of the level"
     cmp -s "$copy" "$level" || fail "the game does not play the level as it stands"
     has_window "$MAIN_TITLE" || fail "the editor's window went away"
-    pkill -f "coilquest_player --windowed --level $PLAY_TMP/coilquest-play-"
-    wait_for 20 "the temporary copy removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
+    # F5 while that game runs replaces it with the level as it stands.
+    main_keys F5
+    answer_message alt+p
+    wait_for 20 "the first game to end" bash -c "! kill -0 $first 2>/dev/null"
+    wait_for 20 "the second game" pgrep -f "$game"
+    [ "$(pgrep -c -f "$game")" = 1 ] || fail "more than one game runs: $(pgrep -a -f "$game")"
+    local second
+    second=$(pgrep -f "$game")
+    [ "$second" != "$first" ] || fail "the first game still runs"
+    kill "$second"
+    wait_for 20 "the temporary copies removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
 
     # An unsaved change, then the editor killed: its backup is offered at the
     # next start and Recover brings the change back, unsaved.
@@ -599,6 +618,109 @@ case_clipboard_hostile() {
     grep -q 'Width = "0.100000" Depth = "1000.000000"' "$ROOM" ||
         fail "the pasted wall was not brought into range: $(grep '<Wall' -A2 "$ROOM")"
     pkill -f 'xclip -selection clipboard' 2>/dev/null
+}
+
+# Many walls at once, as a designer works: a wall dragged out from points
+# near grid lines lands on those lines; Shift+click adds a wall to the
+# selection; the arrow keys move both (Shift: a tenth of a step); Ctrl+D
+# copies them one step along; Escape selects nothing; a rubber band from the
+# empty floor selects two walls and Ctrl+R turns them about their middle;
+# Ctrl+S writes what a person would expect, and Save As puts the file first
+# in the recent files.
+case_many_objects() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the opened level" outline_in -7 -5 -5 -1 "$BROWN"
+
+    # From (1.2, 1.8) to (4.8, 3.2): the nearest lines, (1, 2) and (5, 3).
+    create_wall_mode
+    plan_drag 1.2 1.8 4.8 3.2
+    until_shown 20 "a wall on the nearest grid lines" outline_in 1 2 5 3 "$RED"
+    menu 5 1  # Options: Select
+    wait_for 10 "the arrow over the plan" cursor_over_plan_is arrow
+
+    # The level's wall, then the new one with Shift: both selected.
+    plan_click -6 -3
+    until_shown 20 "the level's wall selected alone" outline_in -7 -5 -5 -1 "$RED"
+    outline_in 1 2 5 3 "$BROWN" || fail "the new wall is still selected"
+    xdotool keydown shift
+    plan_click 3 2.5
+    xdotool keyup shift
+    until_shown 20 "both walls selected" outline_in 1 2 5 3 "$RED"
+    outline_in -7 -5 -5 -1 "$RED" || fail "Shift+click dropped the first wall"
+
+    # Right twice: two steps along x; Shift+Up: a tenth of a step up.
+    main_keys Right Right
+    until_shown 20 "both walls two steps on" outline_in 3 2 7 3 "$RED"
+    outline_in -5 -5 -3 -1 "$RED" || fail "the first wall did not move with the second"
+    main_keys shift+Up
+    wait_title "*room.xml - Coilquest Editor"
+
+    # Ctrl+D: copies one step along x, selected; Escape: nothing selected.
+    main_keys ctrl+d
+    until_shown 20 "the copies" outline_in -4 -5.1 -2 -1.1 "$RED"
+    main_keys Escape
+    until_shown 20 "nothing selected" nothing_in -8 -6 8 4 "$RED"
+
+    # A band from the empty floor around the two walls on the left; Ctrl+R
+    # turns them a quarter turn about the cell centre (-3.5, -3.5).
+    plan_drag -9.5 -7.5 0.5 0.5
+    until_shown 20 "the band's walls selected" outline_in -4 -5.1 -2 -1.1 "$RED"
+    nothing_in 3.5 1.5 8.5 3.5 "$RED" || fail "the band selected the walls outside it"
+    main_keys ctrl+r
+    until_shown 20 "the walls turned" outline_in -5.1 -4 -1.1 -2 "$RED"
+
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    same_file "$ROOM" "$FIXTURES/room_many.xml"
+
+    # Save As: the new file is the level's and the first recent file.
+    local copy="$WORK/Levels/copy.xml"
+    menu 0 4
+    wait_for 20 "the Save As dialog" has_window '^Save As$'
+    focus "$(window_named '^Save As$')"
+    key ctrl+a
+    xdotool type --delay 40 "$copy"
+    # The name field may still be completing the folder's name.
+    sleep 1
+    shot
+    keep_shot "save as typed"
+    key Return
+    wait_title "copy.xml - Coilquest Editor"
+    same_file "$copy" "$FIXTURES/room_many.xml"
+    wait_for 10 "the recent file in the settings" grep -qxF "file1=$copy" "$SETTINGS"
+    grep -qxF "file2=$ROOM" "$SETTINGS" || fail "room.xml is not the second recent file: $(cat "$SETTINGS")"
+}
+
+# On a screen of 1024 x 700 the forms scroll, their scroll bars show, and a
+# wall selected brings the selection form's fields for it into sight.
+case_small_screen() {
+    start_x 1024x700x24
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    local pane form
+    pane=($(rect selectionpane 0))
+    form=($(rect selectionpane 1))
+    [ "${form[3]}" -gt "${pane[3]}" ] || fail "the selection form (${form[3]} high) fits its pane (${pane[3]}): no scrolling to see"
+    plan_click -6 -3
+    until_shown 20 "the wall selected" outline_in -7 -5 -5 -1 "$RED"
+    sleep 1
+    shot
+    keep_shot "small screen"
+    # The width field lies inside the pane, where it can be typed into.
+    local width
+    width=($(rect selection 1021))
+    [ "${width[1]}" -ge "${pane[1]}" ] && [ $((width[1] + width[3])) -le $((pane[1] + pane[3])) ] ||
+        fail "the width field (${width[*]}) is out of the pane's sight (${pane[*]})"
+    # The vertical scroll bar shows at the pane's right edge: its slider is
+    # darker than the form.
+    at_least $((pane[0] + pane[2] - 14)) "${pane[1]}" 14 "${pane[3]}" "r < 170 && g < 170 && b < 170" 0.05 ||
+        fail "no scroll bar shows beside the selection form"
+    type_into selection 1021 3
+    until_shown 20 "the wall 3 wide" outline_in -7.5 -5 -4.5 -1 "$RED"
 }
 
 case_${CASE}

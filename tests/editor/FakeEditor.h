@@ -15,6 +15,7 @@ class FakeHost : public EditorHost {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> statusTexts;
+    std::string pointerText;
     std::vector<FileDialogRequest> dialogs;
     std::deque<std::optional<std::string>> dialogAnswers;
     std::map<std::string, std::string> profile;  // "section/key" -> value
@@ -45,6 +46,7 @@ public:
         profile[section + "/" + key] = value;
     }
     void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void setPointerText(const std::string& text) override { pointerText = text; }
     void updateAllViews() override { ++viewUpdates; }
     void documentStateChanged() override { ++stateChanges; }
     bool makeCurrent(EditorPane) override { return contextWorks; }

@@ -61,26 +61,27 @@ TEST_F(ClipboardTest, PasteIntoAnotherLevelTakesAPictureSlotThere) {
 
     const std::string before = other.levelText();
     const auto tableBefore = other.textures.textureTable;
-    other.textures.pendingLoad.clear();
+    int textureNews = 0;  // the preview looks at the table again on each
+    auto told = other.texturesDidChange.subscribe([&] { ++textureNews; });
     ASSERT_TRUE(other.paste(text, std::nullopt, 2));
     auto* pasted = dynamic_cast<Wall*>(last(other));
     ASSERT_NE(pasted, nullptr);
     EXPECT_FLOAT_EQ(pasted->x, 5);
     EXPECT_FLOAT_EQ(pasted->z, 4);
-    EXPECT_EQ(other.selected, pasted);
+    EXPECT_EQ(other.selectedNode(), pasted);
     EXPECT_TRUE(pasted->isSelected);
     ASSERT_EQ(pasted->getTextureID(), 1);
     EXPECT_EQ(other.textures.textureTable[1], (TextureEntry{"../data/Textures/stone.jpg", 1}));
     EXPECT_EQ(other.textures.textureTable[0].refCount, 1);  // the floor alone
-    EXPECT_EQ(other.textures.pendingLoad, std::vector<int>{1});
+    EXPECT_EQ(textureNews, 1);
     EXPECT_EQ(other.history().undoName(), "Paste");
     const std::string after = other.levelText();
 
     other.undo();
     EXPECT_EQ(other.levelText(), before);
     EXPECT_EQ(other.textures.textureTable, tableBefore);
-    EXPECT_EQ(other.textures.pendingDelete, std::vector<int>{1});
-    EXPECT_EQ(other.selected, nullptr);
+    EXPECT_EQ(textureNews, 2);
+    EXPECT_TRUE(other.selection().empty());
     other.redo();
     EXPECT_EQ(other.levelText(), after);
     EXPECT_EQ(other.textures.textureTable[1], (TextureEntry{"../data/Textures/stone.jpg", 1}));
@@ -90,11 +91,12 @@ TEST_F(ClipboardTest, PasteAtThePointerSharesAPictureTheLevelHas) {
     addWall(doc, -6, -6, "../data/Textures/stone.jpg");
     Wall* wall = addWall(doc, 1, 1, "../data/Textures/stone.jpg");
     doc.select(wall);
-    ASSERT_TRUE(doc.paste(doc.selectionText(), std::make_pair(5.5f, -2.5f), 1));
+    // Moved by whole grid steps to lie around the pointer.
+    ASSERT_TRUE(doc.paste(doc.selectionText(), std::make_pair(5.3f, -2.6f), 1));
     auto* pasted = dynamic_cast<Wall*>(last(doc));
     ASSERT_NE(pasted, nullptr);
-    EXPECT_FLOAT_EQ(pasted->x, 5.5f);
-    EXPECT_FLOAT_EQ(pasted->z, -2.5f);
+    EXPECT_FLOAT_EQ(pasted->x, 5);
+    EXPECT_FLOAT_EQ(pasted->z, -3);
     EXPECT_EQ(pasted->getTextureID(), wall->getTextureID());
     EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 3);
     doc.undo();
@@ -137,6 +139,44 @@ TEST_F(ClipboardTest, TextThatIsNoLevelFragmentIsRefused) {
         << host.messages[0];
     EXPECT_EQ(doc.levelText(), before);
     EXPECT_FALSE(doc.history().canUndo());
+}
+
+// Several walls and items through the clipboard keep their places relative
+// to each other; at the pointer they move by whole grid steps, so walls on
+// the grid stay on it.
+TEST_F(ClipboardTest, SeveralNodesKeepTheirPlacesAndTheGrid) {
+    Wall* a = addWall(doc, -3, -2.5f, "../data/Textures/stone.jpg");  // 2 x 1: x -4..-2, z -3..-2
+    Wall* b = addWall(doc, 1, 1.5f, "");
+    Item* item = doc.insertItem(-0.5f, 0.5f);
+    doc.setSelection({item, a, b});
+    const std::string text = doc.selectionText();
+    ASSERT_TRUE(other.paste(text, std::make_pair(5.3f, 4.4f), 1));
+    const Selection& pasted = other.selection();
+    ASSERT_EQ(pasted.size(), 3u);
+    // In the order of the level they came from; the middle of what they
+    // cover (x -4..2, z -3..2: (-1, -0.5)) moved near the pointer by (6, 5).
+    auto* pa = dynamic_cast<Wall*>(pasted.nodes()[0]);
+    auto* pb = dynamic_cast<Wall*>(pasted.nodes()[1]);
+    auto* pi = dynamic_cast<Item*>(pasted.nodes()[2]);
+    ASSERT_TRUE(pa && pb && pi);
+    EXPECT_FLOAT_EQ(pa->x, 3);
+    EXPECT_FLOAT_EQ(pa->z, 2.5f);
+    EXPECT_FLOAT_EQ(pb->x, 7);
+    EXPECT_FLOAT_EQ(pb->z, 6.5f);
+    EXPECT_FLOAT_EQ(pi->x, 5.5f);
+    EXPECT_FLOAT_EQ(pi->z, 5.5f);
+    EXPECT_EQ(other.history().undoName(), "Paste");
+    other.undo();
+    EXPECT_EQ(other.level->levelGroup->children.size(), 2u);  // the marker and the floor
+    // Without the pointer: one grid step along x from where they were.
+    ASSERT_TRUE(other.paste(text, std::nullopt, 2));
+    EXPECT_FLOAT_EQ(other.selection().nodes()[0]->x, -1);
+    EXPECT_FLOAT_EQ(other.selection().nodes()[2]->x, 1.5f);
+    // Cut of all three is one step; undo brings all back.
+    ASSERT_TRUE(doc.deleteSelection("Cut"));
+    EXPECT_EQ(doc.level->levelGroup->children.size(), 2u);
+    doc.undo();
+    EXPECT_EQ(doc.level->levelGroup->children.size(), 5u);
 }
 
 // The check runs on the level being edited: the start inside a wall is an

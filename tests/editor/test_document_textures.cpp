@@ -28,8 +28,6 @@ TEST(DocumentTextures, NewLevelHasTheFallbackSlotForItsFloor) {
     DocumentTextures t;
     t.startNew();
     EXPECT_EQ(t.textureTable, (Table{{kFallback, 1}}));
-    EXPECT_EQ(t.pendingLoad, std::vector<int>{0});
-    EXPECT_TRUE(t.texturesDirty);
     EXPECT_TRUE(t.fileList().empty());
 }
 
@@ -44,7 +42,6 @@ TEST(DocumentTextures, OpenedLevelCountsItsFloorsAndWalls) {
     EXPECT_EQ(t.startOpened({"a.jpg", "b.jpg", "c.jpg"}, root), 1);
     EXPECT_EQ(t.textureTable,
               (Table{{kFallback, 1}, {"a.jpg", 1}, {"b.jpg", 2}, {"c.jpg", 0}}));
-    EXPECT_EQ(t.pendingLoad, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(stray.getTextureID(), 0);
     EXPECT_EQ(t.fileList(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
@@ -56,31 +53,25 @@ TEST(DocumentTextures, AssigningSharesFreesAndReusesSlots) {
     Wall& b = add<Wall>(root, 2);
     DocumentTextures t;
     t.startOpened({"a.jpg", "b.jpg", "c.jpg"}, root);
-    t.textureIds[3] = 33;
-    t.pendingLoad.clear();
 
     // A new picture goes to the first slot nothing uses: c.jpg's, unused
-    // since the file was written, is taken over and its picture loaded.
+    // since the file was written, is taken over.
     EXPECT_EQ(t.assign(a, "x.jpg"), DocumentTextures::Assigned::New);
     EXPECT_EQ(a.getTextureID(), 3);
-    EXPECT_TRUE(a.getNeedsRebind());
-    EXPECT_EQ(t.pendingLoad, std::vector<int>{3});
-    // A picture that has a slot shares it: nothing to load. b leaves slot 2
-    // unused: its name goes, its GL texture is to be deleted.
+    EXPECT_EQ(t.textureTable, (Table{{kFallback, 0}, {"a.jpg", 1}, {"b.jpg", 1}, {"x.jpg", 1}}));
+    // A picture that has a slot shares it. b leaves slot 2 unused: its name goes.
     EXPECT_EQ(t.assign(b, "x.jpg"), DocumentTextures::Assigned::Shared);
     EXPECT_EQ(b.getTextureID(), 3);
-    EXPECT_EQ(b.getTextureName(), 33u);
-    EXPECT_EQ(t.pendingLoad, std::vector<int>{3});
-    EXPECT_EQ(t.pendingDelete, std::vector<int>{2});
     EXPECT_EQ(t.textureTable, (Table{{kFallback, 0}, {"a.jpg", 1}, {"", 0}, {"x.jpg", 2}}));
     // The floor's own slot is freed by the change and, lying before slot 2,
     // is the first free one.
     EXPECT_EQ(t.assign(floor, "y.jpg"), DocumentTextures::Assigned::New);
     EXPECT_EQ(floor.getTextureID(), 1);
-    EXPECT_EQ(t.pendingDelete, (std::vector<int>{2, 1}));
+    EXPECT_EQ(t.textureTable, (Table{{kFallback, 0}, {"y.jpg", 1}, {"", 0}, {"x.jpg", 2}}));
     // The same picture again changes nothing.
+    const Table same = t.textureTable;
     EXPECT_EQ(t.assign(floor, "y.jpg"), DocumentTextures::Assigned::Shared);
-    EXPECT_EQ(t.pendingLoad, (std::vector<int>{3, 1}));
+    EXPECT_EQ(t.textureTable, same);
     // The next new picture takes the free slot 2; the table never shrinks,
     // and freed slots are stored as empty names.
     EXPECT_EQ(t.assign(a, "z.jpg"), DocumentTextures::Assigned::New);
@@ -105,8 +96,6 @@ TEST(DocumentTextures, AThousandAndFirstPictureIsRefused) {
     EXPECT_EQ(t.assign(wall, "new.jpg"), DocumentTextures::Assigned::Refused);
     EXPECT_EQ(t.textureTable, before);
     EXPECT_EQ(wall.getTextureID(), 5);
-    EXPECT_TRUE(t.pendingLoad.empty());
-    EXPECT_TRUE(t.pendingDelete.empty());
     // A picture already in the table is still shared.
     EXPECT_EQ(t.assign(wall, "t9.jpg"), DocumentTextures::Assigned::Shared);
     // When the wall alone uses its slot, the new picture takes that slot.

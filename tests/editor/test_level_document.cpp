@@ -128,8 +128,6 @@ TEST_F(DocumentTest, OpenedLevelHasItsSlotsCountedAndTheMarkerAtItsStart) {
                                                 {"../data/Textures/b.jpg", 1},
                                                 {"../data/Textures/c.jpg", 2}};
     EXPECT_EQ(doc.textures.textureTable, expected);
-    EXPECT_EQ(doc.textures.pendingLoad, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(doc.textures.texturesDirty);
     EXPECT_TRUE(doc.level->texturesNode->textures.empty());
     ASSERT_NE(doc.snakeStart, nullptr);
     EXPECT_EQ(doc.level->levelGroup->children.back().get(), doc.snakeStart);
@@ -150,7 +148,6 @@ TEST_F(DocumentTest, FreedSlotIsSavedEmptySoLaterSlotsKeepTheirNumbers) {
     doc.select(wallOnB);
     ASSERT_TRUE(doc.deleteSelection());
     EXPECT_EQ(doc.textures.textureTable[2], (TextureEntry{"", 0}));
-    EXPECT_EQ(doc.textures.pendingDelete, std::vector<int>{2});
     ASSERT_TRUE(doc.OnSaveDocument(dir / "saved.xml"));
     const std::string saved = readFile(dir / "saved.xml");
     EXPECT_NE(saved.find("  2 = \"\"\n  3 = \"../data/Textures/c.jpg\""), std::string::npos);
@@ -231,31 +228,26 @@ TEST_F(DocumentTest, FailedSaveSaysWhyAndLeavesTheOldFileWhole) {
     EXPECT_EQ(host.messages[1], "Cannot save " + nowhere.string() + ": No such file or directory");
 }
 
-TEST_F(DocumentTest, SaveAsTakesTheNewPathAndASaveWithoutPathAsksForOne) {
+// The document takes paths: Save As takes the new one (and the title), a
+// save to another path (a copy) leaves the level's own.
+TEST_F(DocumentTest, SaveAsTakesTheNewPathAndACopyDoesNot) {
     ASSERT_TRUE(doc.OnNewDocument());
-    host.profile["Coilquest/levels_folder"] = "/somewhere";
-    host.dialogAnswers.push_back(std::nullopt);
-    EXPECT_FALSE(doc.fileSave());  // no path yet: the dialog, cancelled
-    ASSERT_EQ(host.dialogs.size(), 1u);
-    EXPECT_FALSE(host.dialogs[0].open);
-    EXPECT_EQ(host.dialogs[0].filter, "Level Map Files (*.xml)|*.xml||");
-    EXPECT_EQ(host.dialogs[0].defaultExtension, "xml");
-    EXPECT_EQ(host.dialogs[0].initialFolder, "/somewhere");
-    EXPECT_EQ(host.profile["Coilquest/levels_folder"], "/somewhere");
-
     dragWall(0.5f, 0.5f, 1, 1);
     const fs::path first = dir / "first.xml";
-    host.dialogAnswers.push_back(first.string());
-    ASSERT_TRUE(doc.fileSaveAs());
+    ASSERT_TRUE(doc.saveAs(first));
     EXPECT_EQ(doc.pathName(), first.string());
     EXPECT_EQ(doc.title(), "first.xml");
-    EXPECT_EQ(host.profile["Coilquest/levels_folder"], dir.string());
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(readFile(first), doc.levelText());
 
     dragWall(4.5f, 0.5f, 1, 1);
-    ASSERT_TRUE(doc.fileSave());  // to first.xml, no dialog
-    EXPECT_EQ(host.dialogs.size(), 2u);
-    EXPECT_EQ(readFile(first), doc.levelText());
+    ASSERT_TRUE(doc.OnSaveDocument(dir / "copy.xml"));
+    EXPECT_EQ(doc.pathName(), first.string());
+    EXPECT_EQ(readFile(dir / "copy.xml"), doc.levelText());
+    EXPECT_NE(readFile(first), doc.levelText());
+    EXPECT_FALSE(doc.saveAs(dir / "gone" / "level.xml"));
+    EXPECT_EQ(doc.pathName(), first.string());
+    EXPECT_TRUE(host.dialogs.empty());
 }
 
 TEST_F(DocumentTest, ModifiedMarkFollowsTheHistory) {
@@ -379,6 +371,44 @@ INSTANTIATE_TEST_SUITE_P(
                         d.changeItemType(item, ITEM_DECREASE_LENGTH);
                     },
                     [](CLevelMapDoc& d) { d.insertItem(1.5f, 1.5f); }},
+        CommandCase{"MoveSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 0), nthWall(d, 2), d.snakeStart});
+                        d.moveSelection(2, -1);
+                    }},
+        CommandCase{"DeleteSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 0), nthWall(d, 1), nthWall(d, 2)});
+                        d.deleteSelection();
+                    }},
+        CommandCase{"DuplicateSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 2), nthWall(d, 0)});
+                        d.duplicateSelection(1);
+                    }},
+        CommandCase{"RotateSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 1), nthWall(d, 2), d.snakeStart});
+                        d.rotateSelection(1, 0);
+                    }},
+        CommandCase{"PasteSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.setSelection({nthWall(d, 0), nthWall(d, 2)});
+                        d.paste(d.selectionText(), std::make_pair(-3.0f, -4.0f), 1);
+                    }},
+        CommandCase{"ResizeWall",
+                    [](CLevelMapDoc& d) {
+                        Wall* w = nthWall(d, 1);
+                        const NodePlacement before = NodePlacement::of(*w);
+                        w->width = 5;
+                        w->x += 2;
+                        d.wallResized(w, before);
+                    }},
+        CommandCase{"TextureOnSeveral",
+                    [](CLevelMapDoc& d) {
+                        d.assignTexture({nthWall(d, 0), nthWall(d, 2), d.level->floor},
+                                        "../data/Textures/new.jpg");
+                    }},
         CommandCase{"FieldChange",
                     [](CLevelMapDoc& d) {
                         LevelFloor* f = d.level->floor;
@@ -410,33 +440,102 @@ TEST(DocumentPaths, ChosenFilesUnderTheGameFolderAreStoredRelative) {
     EXPECT_EQ(CLevelMapDoc::folderOf("a.xml"), "");
 }
 
-// Records what the document tells its observers, in order.
-struct Recorder : DocumentObserver {
+// Records what the document tells its subscribers, in order.
+struct Recorder {
     std::vector<std::string> events;
-    void nodeRemoved(const CSGNode* node) override {
-        events.push_back(node->getType() == NODE_WALL ? "removed wall" : "removed other");
+    std::vector<Notifier<>::Subscription> subscriptions;
+    Notifier<const CSGNode*>::Subscription removed;
+    explicit Recorder(CLevelMapDoc& doc) {
+        removed = doc.nodeWillBeRemoved.subscribe([this](const CSGNode* node) {
+            events.push_back(dynamic_cast<const Wall*>(node) ? "removed wall" : "removed other");
+        });
+        const std::pair<Notifier<>*, const char*> named[] = {
+            {&doc.gesturesMustEnd, "end"},          {&doc.levelWillBeReplaced, "replacing"},
+            {&doc.levelWasReplaced, "replaced"},    {&doc.selectionDidChange, "selection"},
+            {&doc.nodesWereAdded, "added"},
+        };
+        for (const auto& [notifier, name] : named)
+            subscriptions.push_back(notifier->subscribe([this, name = std::string(name)] {
+                events.push_back(name);
+            }));
     }
-    void levelReplaced() override { events.push_back("replaced"); }
-    void endGestures() override { events.push_back("end"); }
 };
 
-TEST_F(DocumentTest, ObserversHearOfGesturesEndingAndNodesLeaving) {
+TEST_F(DocumentTest, SubscribersHearOfGesturesSelectionNodesAndLevels) {
     ASSERT_TRUE(doc.OnNewDocument());
-    Recorder r;
-    doc.addObserver(&r);
+    auto recorder = std::make_unique<Recorder>(doc);
+    std::vector<std::string>& r = recorder->events;
     Wall* wall = dragWall(0.5f, 0.5f, 1, 1);
+    EXPECT_EQ(r, (std::vector<std::string>{"added"}));
+    r.clear();
     doc.select(wall);
+    doc.select(wall);  // no change, no word
     EXPECT_TRUE(doc.deleteSelection());
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_TRUE(doc.selection().empty());
+    // The wall leaves the selection as it leaves the tree.
+    EXPECT_EQ(r, (std::vector<std::string>{"selection", "end", "selection", "removed wall"}));
+    r.clear();
     doc.undo();  // the wall is back
     doc.undo();  // and its creation undone
-    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(r, (std::vector<std::string>{"end", "added", "end", "removed wall"}));
+    r.clear();
     writeFile(dir / "three.xml", kThreeTextures);
     ASSERT_TRUE(doc.OnOpenDocument(dir / "three.xml"));
-    EXPECT_EQ(r.events, (std::vector<std::string>{"end", "removed wall", "end", "end",
-                                                  "removed wall", "end", "replaced", "end",
-                                                  "end", "replaced"}));
-    doc.removeObserver(&r);
+    EXPECT_EQ(r, (std::vector<std::string>{"end", "end", "replacing", "replaced"}));
+    // Subscriptions end with their holder; the document goes on.
+    recorder.reset();
+    EXPECT_EQ(doc.gesturesMustEnd.subscribers(), 0u);
+    ASSERT_TRUE(doc.OnNewDocument());
+}
+
+// Saving and checking read the level as it will be written without changing
+// the document: the settings node keeps what the file had (the marker holds
+// the start) and the texture list stays empty (the table holds the names).
+TEST_F(DocumentTest, SavingAndCheckingLeaveTheDocumentAsItIs) {
+    writeFile(dir / "three.xml", kThreeTextures);
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "three.xml"));
+    doc.snakeStart->x = 40;  // outside the 20 x 16 floor
+    doc.snakeStart->heading = 180;
+    const std::vector<Finding> findings = doc.checkLevel();
+    const std::string text = doc.levelText();
+    ASSERT_TRUE(doc.OnSaveDocument(dir / "saved.xml"));
+    EXPECT_FLOAT_EQ(doc.level->gameSettings->snakeInitialPosX, 1.5f);
+    EXPECT_FLOAT_EQ(doc.level->gameSettings->snakeInitialOrientationAngle, 90);
+    EXPECT_TRUE(doc.level->texturesNode->textures.empty());
+    EXPECT_NE(text.find("SnakeInitialPosX = \"40.000000\""), std::string::npos);
+    EXPECT_NE(text.find("SnakeInitialOrientationAngle = \"180.000000\""), std::string::npos);
+    EXPECT_NE(text.find("  3 = \"../data/Textures/c.jpg\""), std::string::npos);
+    EXPECT_EQ(readFile(dir / "saved.xml"), text);
+    // The check saw the start where the marker is; its finding names the marker.
+    const Finding* outside = nullptr;
+    for (const Finding& f : findings)
+        if (f.message.find("outside the floor") != std::string::npos) outside = &f;
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->node, doc.snakeStart);
+}
+
+// A file that keeps its settings and texture list inside a group has them
+// moved among the root's children, where the editor writes them from, and
+// says so.
+TEST_F(DocumentTest, SettingsFoundDeeperAreMovedToTheTop) {
+    writeFile(dir / "nested.xml",
+              "<CSGGroup SaveLightState = \"1\" >\n<CSGGroup SaveLightState = \"1\" >\n"
+              "<GameSettingsNode NormalItemsNumber = \"3\" SnakeInitialPosX = \"2\" />\n"
+              "<TexturesNode NumTextures = \"1\" 1 = \"a.jpg\" />\n</CSGGroup>\n"
+              "<LevelGroupNode SaveLightState = \"1\" >\n<LevelFloor Width = \"20\" Heigth = "
+              "\"16\" TextureID = \"1\" />\n</LevelGroupNode>\n</CSGGroup>\n");
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "nested.xml"));
+    EXPECT_EQ(doc.level->rootGroup.getChild(0), doc.level->gameSettings);
+    EXPECT_EQ(doc.level->rootGroup.getChild(1), doc.level->texturesNode);
+    EXPECT_NE(host.status().find("moved to the top"), std::string::npos) << host.status();
+    const std::string text = doc.levelText();
+    EXPECT_NE(text.find("NormalItemsNumber = \"3\" SnakeInitialPosX = \"2.000000\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  1 = \"a.jpg\""), std::string::npos) << text;
+    LevelReader again;
+    ASSERT_TRUE(again.loadText(text));
+    EXPECT_EQ(again.gameSettings->normalItemsNumber, 3);
 }
 
 TEST_F(DocumentTest, FloorAndMarkerCannotBeDeleted) {
@@ -446,33 +545,29 @@ TEST_F(DocumentTest, FloorAndMarkerCannotBeDeleted) {
                              static_cast<PlacedNode*>(doc.snakeStart)}) {
         doc.select(node);
         EXPECT_FALSE(doc.deleteSelection());
-        EXPECT_EQ(doc.selected, node);
+        EXPECT_EQ(doc.selectedNode(), node);
     }
     EXPECT_EQ(childCount(), 2);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.levelText(), before);
 }
 
-// Deleting a wall frees its slot and queues its GL texture for deletion;
-// undo names the slot again, queues its picture to be loaded and has the
-// wall bound again.
-TEST_F(DocumentTest, UndoOfADeleteQueuesThePictureAgain) {
+// Deleting a wall frees its slot; undo names the slot again and tells that
+// the textures changed, so the preview loads the picture and binds the wall.
+TEST_F(DocumentTest, UndoOfADeleteGivesTheSlotItsPictureAgain) {
     writeFile(dir / "three.xml", kThreeTextures);
     ASSERT_TRUE(doc.OnOpenDocument(dir / "three.xml"));
-    doc.textures.pendingLoad.clear();  // as the preview leaves them after drawing
-    doc.textures.texturesDirty = false;
+    int told = 0;
+    auto subscription = doc.texturesDidChange.subscribe([&] { ++told; });
     Wall* wall = nthWall(doc, 2);
-    wall->setNeedsRebind(false);
     doc.select(wall);
     ASSERT_TRUE(doc.deleteSelection());
-    EXPECT_EQ(doc.textures.pendingDelete, std::vector<int>{2});
-    doc.textures.pendingDelete.clear();
+    EXPECT_EQ(doc.textures.textureTable[2], (TextureEntry{"", 0}));
+    EXPECT_EQ(told, 1);
     doc.undo();
-    EXPECT_EQ(doc.textures.pendingLoad, std::vector<int>{2});
-    EXPECT_TRUE(doc.textures.pendingDelete.empty());
-    EXPECT_TRUE(wall->getNeedsRebind());
-    EXPECT_TRUE(doc.textures.texturesDirty);
+    EXPECT_EQ(told, 2);
     EXPECT_EQ(doc.textures.textureTable[2], (TextureEntry{"../data/Textures/b.jpg", 1}));
+    EXPECT_EQ(wall->getTextureID(), 2);
 }
 
 TEST_F(DocumentTest, AThousandAndFirstPictureIsRefusedWithAMessage) {
@@ -486,6 +581,28 @@ TEST_F(DocumentTest, AThousandAndFirstPictureIsRefusedWithAMessage) {
     EXPECT_EQ(doc.levelText(), before);
     EXPECT_FALSE(doc.history().canUndo());
     EXPECT_TRUE(doc.assignTexture(doc.level->floor, "t7.jpg"));  // shared: still possible
+}
+
+// A subscriber may leave while it is told, take others with it, and outlive
+// the notifier.
+TEST(DocumentNotifier, SubscribersComeAndGoSafely) {
+    auto notifier = std::make_unique<Notifier<int>>();
+    std::vector<std::string> heard;
+    Notifier<int>::Subscription a, b, c;
+    a = notifier->subscribe([&](int v) {
+        heard.push_back("a" + std::to_string(v));
+        a.reset();  // once only
+        b.reset();  // and b is not told at all
+    });
+    b = notifier->subscribe([&](int v) { heard.push_back("b" + std::to_string(v)); });
+    c = notifier->subscribe([&](int v) { heard.push_back("c" + std::to_string(v)); });
+    notifier->notify(1);
+    notifier->notify(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "c1", "c2"}));
+    EXPECT_EQ(notifier->subscribers(), 1u);
+    notifier.reset();
+    c.reset();  // after its notifier went
+    Notifier<int>::Subscription moved = std::move(c);
 }
 
 TEST(DocumentClock, AnimationTimeRunsOnlyWhileAnimating) {

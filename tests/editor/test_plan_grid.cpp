@@ -7,15 +7,17 @@
 
 namespace {
 
+// The nearest line; a point on a line stays, half way goes up.
 TEST(PlanGrid, SnapToLine) {
     const struct {
         double v;
         int g;
         double line;
     } cases[] = {
-        {0.3, 1, 1},  {-0.3, 1, 0},  {0, 1, 1},     {1, 1, 2},   {-1, 1, -1},  {-1.5, 1, -1},
-        {2.9, 1, 3},  {0.3, 2, 2},   {-0.3, 2, 0},  {4, 2, 6},   {-3, 2, -2},  {7, 5, 10},
-        {-7, 5, -5},  {12, 10, 20},  {-12, 10, -10},
+        {0.3, 1, 0},   {-0.3, 1, 0},  {0, 1, 0},     {1, 1, 1},    {-1, 1, -1},  {-1.5, 1, -1},
+        {2.2, 1, 2},   {2.9, 1, 3},   {-2.6, 1, -3}, {0.5, 1, 1},  {0.3, 2, 0},  {1.1, 2, 2},
+        {4, 2, 4},     {-3, 2, -2},   {-3.2, 2, -4}, {7, 5, 5},    {8, 5, 10},   {-7, 5, -5},
+        {12, 10, 10},  {-16, 10, -20},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(plangrid::snapToLine(c.v, c.g), c.line) << c.v << " at g = " << c.g;
@@ -34,18 +36,20 @@ TEST(PlanGrid, SnapToCell) {
         EXPECT_DOUBLE_EQ(plangrid::snapToCell(c.v, c.g), c.centre) << c.v << " at g = " << c.g;
 }
 
-TEST(PlanGrid, DragsMoveInWholeGridSteps) {
+TEST(PlanGrid, DragsMoveByTheNearestWholeNumberOfSteps) {
     // A wall grabbed at 0.2 with its centre at 0.5 (offset 0.3).
     const struct {
         double pointer;
         int g;
         double node;
     } cases[] = {
-        {0.6, 1, 0.5},   // 0.4 units: no move
-        {1.6, 1, 1.5},   // 1.4 units: one step
-        {-0.7, 1, 0.5},  // -0.9: no move
-        {-1.0, 1, -0.5}, // -1.2: one step back
-        {3.0, 2, 2.5},   // 2.8 at g = 2: one step of 2
+        {0.6, 1, 0.5},    // 0.4 units: no move
+        {1.6, 1, 1.5},    // 1.4 units: one step
+        {2.19, 1, 2.5},   // 1.99 units: two steps
+        {-0.7, 1, -0.5},  // -0.9: one step back
+        {-0.2, 1, 0.5},   // -0.4: no move
+        {3.0, 2, 2.5},    // 2.8 at g = 2: one step of 2
+        {3.4, 2, 4.5},    // 3.2 at g = 2: two steps of 2
     };
     for (const auto& c : cases)
         EXPECT_NEAR(plangrid::dragStep(c.pointer, 0.2, 0.3, c.g), c.node, 1e-12) << c.pointer;

@@ -15,45 +15,10 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "SnakeStartMarker.h"
-#include "ViewTestSupport.h"
+#include "PlanTestSupport.h"
 #include "Wall.h"
 
 namespace {
-
-// The plan view fills the 320 x 320 frame with zoom 1/8: 20 pixels a world
-// unit, world (0, 0) at pixel (160, 159) from the top left.
-class PlanViewTest : public ViewTest {
-protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        plan = std::make_unique<CEditGLView>(doc);
-        plan->onSize(320, 320);
-        plan->setZoom(0.125f);
-        plan->draw();
-    }
-    struct Pixel {
-        int x, y;
-    };
-    // The mouse position of world point (x, z), as the pane receives it.
-    static Pixel at(float x, float z) {
-        return {int(std::lround(160 + 20 * x)), int(std::lround(159 + 20 * z))};
-    }
-    void press(float x, float z, unsigned modifiers = kNoModifier) {
-        plan->onLeftDown(at(x, z).x, at(x, z).y, modifiers);
-    }
-    void move(float x, float z) { plan->onMouseMove(at(x, z).x, at(x, z).y); }
-    void release(float x, float z) { plan->onLeftUp(at(x, z).x, at(x, z).y); }
-
-    Wall* addWall(float x, float z, float w, float d) {
-        auto* wall = static_cast<Wall*>(
-            doc.level->levelGroup->append(std::make_unique<Wall>(x, z, w, d)));
-        doc.wallCreated(wall);
-        return wall;
-    }
-    size_t fieldSize() const { return doc.level->levelGroup->children.size(); }
-
-    std::unique_ptr<CEditGLView> plan;
-};
 
 TEST_F(PlanViewTest, WheelZoomStopsOnceItPassesItsBounds) {
     struct Case {
@@ -82,7 +47,7 @@ TEST_F(PlanViewTest, ClickSelectsWithItsPathAndAgainReportsTheSelectedNode) {
     Wall* wall = addWall(3, 3, 2, 2);  // the level group's third child
     host.statusTexts.clear();
     EXPECT_FALSE(plan->SelectAt(at(3, 3).x, at(3, 3).y, PLAN_VIEW_TIME));
-    EXPECT_EQ(doc.selected, wall);
+    EXPECT_EQ(doc.selectedNode(), wall);
     EXPECT_TRUE(wall->isSelected);
     EXPECT_EQ(host.statusTexts, std::vector<std::string>{"Path of picked object = 0 -> 2 -> "});
     EXPECT_TRUE(plan->SelectAt(at(3, 3).x, at(3, 3).y, PLAN_VIEW_TIME));
@@ -92,7 +57,7 @@ TEST_F(PlanViewTest, ClickSelectsWithItsPathAndAgainReportsTheSelectedNode) {
     plan->setPan(40, 0);
     plan->draw();
     EXPECT_FALSE(plan->SelectAt(160, 160, PLAN_VIEW_TIME));
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_EQ(doc.selectedNode(), nullptr);
     EXPECT_FALSE(wall->isSelected);
     EXPECT_EQ(host.statusTexts.size(), 1u);
 }
@@ -102,7 +67,9 @@ TEST_F(PlanViewTest, WallCornersSnapToGridLines) {
         float x, z;        // where the press lands
         float startX, startZ;
     };
-    for (const Case& c : {Case{0.3f, -0.3f, 1, 0}, Case{-1.2f, 2.0f, -1, 3}}) {
+    // The nearest line: a press near a line starts on it.
+    for (const Case& c : {Case{0.3f, -0.3f, 0, 0}, Case{-1.2f, 2.0f, -1, 2},
+                          Case{2.2f, 2.2f, 2, 2}, Case{2.8f, -2.6f, 3, -3}}) {
         plan->setMode(EditMode::CreateWall);
         press(c.x, c.z);
         ASSERT_TRUE(plan->creatingWall());
@@ -110,7 +77,7 @@ TEST_F(PlanViewTest, WallCornersSnapToGridLines) {
         ASSERT_NE(wall, nullptr);
         EXPECT_EQ(wall->x, c.startX);
         EXPECT_EQ(wall->z, c.startZ);
-        EXPECT_EQ(doc.selected, wall);
+        EXPECT_EQ(doc.selectedNode(), wall);
         char status[96];
         std::snprintf(status, sizeof status, "Creazione WALL: start creation point = (%f, %f)",
                       c.startX, c.startZ);
@@ -128,8 +95,8 @@ TEST_F(PlanViewTest, DraggedOutWallSpansCornersOrAtLeastOneStep) {
         float x, z, width, depth;
     };
     const Case cases[] = {
-        // Snapped corners: (1, 0) to (4, 3).
-        {true, 1, 0.3f, -0.3f, 3.4f, 2.2f, 2.5f, 1.5f, 3, 3},
+        // Snapped corners: (0, 0) to (3, 2).
+        {true, 1, 0.3f, -0.3f, 3.4f, 2.2f, 1.5f, 1, 3, 2},
         // Shorter than a step without snapping: one step towards +x and +z.
         {false, 1, 0.3f, -0.3f, 0.8f, -0.6f, 0.8f, 0.2f, 1, 1},
         {false, 2, 1, 1, 4, 1.5f, 2.5f, 2, 3, 2},
@@ -167,7 +134,7 @@ TEST_F(PlanViewTest, WallClickWithoutMoveLeavesNothing) {
     EXPECT_EQ(fieldSize(), 4u);
     release(-3, -3);
     EXPECT_EQ(fieldSize(), 3u);
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_EQ(doc.selectedNode(), nullptr);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.textures.textureTable[0].refCount, 2);
     EXPECT_EQ(doc.history().undoName(), "Create Wall");  // the earlier wall's step
@@ -187,7 +154,7 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
         EXPECT_EQ(item->x, c.itemX);
         EXPECT_EQ(item->z, c.itemZ);
         EXPECT_EQ(item->itemType, ITEM_LIFE_EXTRA);
-        EXPECT_EQ(doc.selected, item);
+        EXPECT_EQ(doc.selectedNode(), item);
         char status[96];
         std::snprintf(status, sizeof status, "Item inserted on position = (%f, %f)", c.itemX,
                       c.itemZ);
@@ -199,7 +166,7 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
     EXPECT_EQ(fieldSize(), 4u);
     EXPECT_EQ(doc.history().undoName(), "Insert Item");
 
-    // The plan outlines each item in its colour: the first in the items'
+    // The plan outlines each item in its colour: the first in its type's
     // plan colour, the second, still selected, in red.
     plan->draw();
     auto shownAround = [&](float x, float z, int r, int g, int b) {
@@ -212,12 +179,12 @@ TEST_F(PlanViewTest, ItemsLandOnCellCentresAndTheModeReturnsToSelect) {
             }
         return false;
     };
-    EXPECT_TRUE(shownAround(3, -1, 127, 102, 51));
+    EXPECT_TRUE(shownAround(3, -1, 153, 0, 0));  // an extra life's plan colour
     EXPECT_FALSE(shownAround(3, -1, 255, 0, 0));
     EXPECT_TRUE(shownAround(-1, 3, 255, 0, 0));
 }
 
-TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
+TEST_F(PlanViewTest, DragMovesByTheNearestWholeStepsAsOneUndoStep) {
     Wall* wall = addWall(3.25f, 2.5f, 2, 2);
     doc.history().markSaved();
     struct Case {
@@ -228,9 +195,11 @@ TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
     const Case cases[] = {
         {true, 0.4f, -0.4f, 3.25f, 2.5f},
         {true, 1.4f, -1.4f, 4.25f, 1.5f},
+        {true, 1.9f, 0.6f, 5.25f, 3.5f},  // the nearest steps: 2 and 1
         {false, 0.4f, 0.35f, 3.65f, 2.85f},
     };
     for (const Case& c : cases) {
+        plan->setSnapToGrid(c.snap);
         const float fromX = wall->x, fromZ = wall->z;
         press(3, 3);  // selects
         release(3, 3);
@@ -257,7 +226,6 @@ TEST_F(PlanViewTest, DragMovesInWholeGridStepsAsOneUndoStep) {
         doc.redo();
         EXPECT_NEAR(wall->x, c.x, 1e-5);
         doc.undo();
-        plan->setSnapToGrid(false);
     }
 }
 
@@ -268,12 +236,12 @@ TEST_F(PlanViewTest, FloorAndStartMarkerAreNotDeleted) {
         doc.select(node);
         EXPECT_TRUE(plan->onCommand(view_command::kDelete));
         EXPECT_EQ(fieldSize(), 3u);
-        EXPECT_EQ(doc.selected, node);
+        EXPECT_EQ(doc.selectedNode(), node);
     }
     doc.select(wall);
     plan->onCommand(view_command::kDelete);
     EXPECT_EQ(fieldSize(), 2u);
-    EXPECT_EQ(doc.selected, nullptr);
+    EXPECT_EQ(doc.selectedNode(), nullptr);
     EXPECT_EQ(doc.history().undoName(), "Delete");
 }
 
@@ -317,7 +285,7 @@ TEST_F(PlanViewTest, NodeRemovedDuringDragIsLeftAlone) {
     move(5.2f, 3);
     ASSERT_TRUE(plan->dragging());
     // The wall leaves the tree and is destroyed behind the document's back.
-    doc.notifyRemoved(wall);
+    doc.nodeLeaving(wall);
     doc.level->levelGroup->children.pop_back();
     EXPECT_FALSE(plan->dragging());
     move(7, 3);

@@ -57,7 +57,8 @@ protected:
         preview->onSize(320, 320);
         preview->initialUpdate();
     }
-    GLuint* ids() { return doc.textures.textureIds; }
+    // The preview's GL texture of a slot.
+    GLuint id(int slot) const { return preview->textureName(slot); }
     // A level whose floor is on slot 1, the file's first texture `name`.
     void openLevelWithFloorTexture(const std::string& name) {
         const std::string path = "floor_texture.xml";
@@ -83,23 +84,26 @@ TEST_F(PreviewTest, FreedSlotIsDeletedBeforeItIsLoadedAgain) {
     ASSERT_TRUE(doc.assignTexture(floor, kRed));
     preview->draw();
     ASSERT_EQ(floor->getTextureID(), 1);
-    EXPECT_TRUE(glIsTexture(ids()[1]));
-    EXPECT_EQ(floor->getTextureName(), ids()[1]);
+    EXPECT_TRUE(glIsTexture(id(1)));
+    EXPECT_EQ(floor->getTextureName(), id(1));
     // The floor was slot 1's only user: slot 1 is freed and takes the new
-    // picture, queued both to delete and to load.
+    // picture; the preview sees another name in the slot at its next frame.
+    EXPECT_FALSE(preview->texturesDirty());
     ASSERT_TRUE(doc.assignTexture(floor, kBlue));
     ASSERT_EQ(floor->getTextureID(), 1);
-    EXPECT_EQ(doc.textures.pendingDelete, std::vector<int>{1});
-    EXPECT_EQ(doc.textures.pendingLoad, std::vector<int>{1});
+    EXPECT_TRUE(preview->texturesDirty());
     preview->draw();
-    ASSERT_TRUE(glIsTexture(ids()[1]));
-    const auto blue = texel(ids()[1]);
+    ASSERT_TRUE(glIsTexture(id(1)));
+    const auto blue = texel(id(1));
     EXPECT_EQ(blue.b, 255);
     EXPECT_EQ(blue.r, 0);
-    EXPECT_EQ(floor->getTextureName(), ids()[1]);
-    EXPECT_TRUE(doc.textures.pendingDelete.empty());
-    EXPECT_TRUE(doc.textures.pendingLoad.empty());
-    EXPECT_FALSE(doc.textures.texturesDirty);
+    EXPECT_EQ(floor->getTextureName(), id(1));
+    EXPECT_FALSE(preview->texturesDirty());
+    // Undo: the red picture again, in the same slot.
+    doc.undo();
+    preview->draw();
+    EXPECT_EQ(texel(id(1)).r, 255);
+    EXPECT_EQ(floor->getTextureName(), id(1));
 }
 
 TEST_F(PreviewTest, DeletedWallsTextureGoesWithItsName) {
@@ -108,15 +112,16 @@ TEST_F(PreviewTest, DeletedWallsTextureGoesWithItsName) {
     doc.wallCreated(wall);
     ASSERT_TRUE(doc.assignTexture(wall, kRed));
     preview->draw();
-    const GLuint red = ids()[1];
+    const GLuint red = id(1);
     ASSERT_TRUE(glIsTexture(red));
     doc.select(wall);
     ASSERT_TRUE(doc.deleteSelection());
-    doc.insertItem(1, 1);  // the next change that makes the preview sync
     preview->draw();
     EXPECT_FALSE(glIsTexture(red));
-    EXPECT_EQ(ids()[1], 0u);  // no stale name left to delete again
-    EXPECT_TRUE(glIsTexture(ids()[0]));
+    // The freed slot shows slot 0's picture, as any slot without a file:
+    // no stale name is left to be deleted again.
+    EXPECT_TRUE(glIsTexture(id(0)));
+    EXPECT_EQ(id(1), id(0));
 }
 
 TEST_F(PreviewTest, SlotWithoutAPictureShowsSlot0sAndFreeingItKeepsSlot0) {
@@ -125,18 +130,18 @@ TEST_F(PreviewTest, SlotWithoutAPictureShowsSlot0sAndFreeingItKeepsSlot0) {
         openLevelWithFloorTexture(name);
         preview->draw();
         LevelFloor* floor = doc.level->floor;
-        ASSERT_TRUE(glIsTexture(ids()[0]));
-        EXPECT_EQ(ids()[1], ids()[0]);
-        EXPECT_EQ(floor->getTextureName(), ids()[0]);
+        ASSERT_TRUE(glIsTexture(id(0)));
+        EXPECT_EQ(id(1), id(0));
+        EXPECT_EQ(floor->getTextureName(), id(0));
         const auto magenta = floorPixel();
         EXPECT_GT(magenta.r, 2 * magenta.g + 20);
         EXPECT_GT(magenta.b, 2 * magenta.g + 20);
 
         ASSERT_TRUE(doc.assignTexture(floor, kRed));  // slot 1 freed and reused
         preview->draw();
-        EXPECT_TRUE(glIsTexture(ids()[0]));
-        EXPECT_EQ(texel(ids()[0]).b, 255);
-        EXPECT_NE(ids()[1], ids()[0]);
+        EXPECT_TRUE(glIsTexture(id(0)));
+        EXPECT_EQ(texel(id(0)).b, 255);
+        EXPECT_NE(id(1), id(0));
         const auto red = floorPixel();
         EXPECT_GT(red.r, 2 * red.b + 20);
     }
@@ -145,18 +150,18 @@ TEST_F(PreviewTest, SlotWithoutAPictureShowsSlot0sAndFreeingItKeepsSlot0) {
 TEST_F(PreviewTest, ItemsShareOneListPairAndSphereMapAcrossLevels) {
     for (float x : {-4.0f, 0.0f, 4.0f}) doc.insertItem(x, 3);
     preview->draw();
-    const ItemLists lists = doc.itemLists;
+    const ItemLists lists = preview->itemLists();
     ASSERT_TRUE(lists.ready());
-    ASSERT_TRUE(glIsTexture(doc.itemSphereTexture));
-    EXPECT_NE(doc.itemSphereTexture, ids()[0]);
-    EXPECT_EQ(texel(doc.itemSphereTexture).r, 0);  // the sphere map's own picture
+    ASSERT_TRUE(glIsTexture(preview->itemSphereTexture()));
+    EXPECT_NE(preview->itemSphereTexture(), id(0));
+    EXPECT_EQ(texel(preview->itemSphereTexture()).r, 0);  // the sphere map's own picture
     int items = 0;
     forEachNodeOf<Item>(*doc.level->levelGroup, [&](Item& item) {
         ++items;
         EXPECT_EQ(item.cubeList, lists.cube);
         EXPECT_EQ(item.sphereList, lists.sphere);
         EXPECT_EQ(item.smallSphereList, lists.smallSphere);
-        EXPECT_EQ(item.sphereMapTexture, doc.itemSphereTexture);
+        EXPECT_EQ(item.sphereMapTexture, preview->itemSphereTexture());
         EXPECT_FALSE(item.needsLists);
     });
     EXPECT_EQ(items, 3);
@@ -173,15 +178,14 @@ TEST_F(PreviewTest, DestroyingThePreviewReleasesEveryGLObject) {
     doc.insertItem(2, 2);
     ASSERT_TRUE(doc.assignTexture(doc.level->floor, kRed));
     preview->draw();
-    const std::vector<GLuint> textures = {ids()[0], ids()[1], doc.itemSphereTexture};
-    const std::vector<GLuint> lists = {doc.itemLists.sphere, doc.itemLists.cube,
-                                       doc.itemLists.smallSphere};
+    const std::vector<GLuint> textures = {id(0), id(1), preview->itemSphereTexture()};
+    const ItemLists& held = preview->itemLists();
+    const std::vector<GLuint> lists = {held.sphere, held.cube, held.smallSphere};
     for (GLuint t : textures) ASSERT_TRUE(glIsTexture(t));
+    for (GLuint l : lists) ASSERT_TRUE(glIsList(l));
     preview.reset();
     for (GLuint t : textures) EXPECT_FALSE(glIsTexture(t));
     for (GLuint l : lists) EXPECT_FALSE(glIsList(l));
-    EXPECT_EQ(ids()[1], 0u);
-    EXPECT_EQ(doc.itemLists.sphere, 0u);
 }
 
 TEST_F(PreviewTest, ShiftDragTurnsTheLevel) {
@@ -224,7 +228,7 @@ TEST_F(PreviewTest, ClickSelectsButNeverDrags) {
     const int px = int(std::lround(x)), py = int(std::lround(320 - y));
 
     preview->onLeftDown(px, py, kNoModifier);
-    EXPECT_EQ(doc.selected, wall);
+    EXPECT_EQ(doc.selectedNode(), wall);
     EXPECT_EQ(host.status(), "Path of picked object = 0 -> 2 -> ");
     preview->onLeftUp(px, py);
     preview->onLeftDown(px, py, kNoModifier);
@@ -233,6 +237,60 @@ TEST_F(PreviewTest, ClickSelectsButNeverDrags) {
     EXPECT_EQ(wall->x, 0);
     EXPECT_EQ(wall->z, 4);
     EXPECT_EQ(doc.history().undoName(), "Create Wall");
+}
+
+// A selected wall keeps its picture (under a light tint) and a selected
+// floor its colour; lines around them say they are selected.
+TEST_F(PreviewTest, SelectionShowsWithoutHidingThePicture) {
+    auto* wall = static_cast<Wall*>(
+        doc.level->levelGroup->append(std::make_unique<Wall>(0.0f, -2.0f, 6.0f, 3.0f)));
+    doc.wallCreated(wall);
+    ASSERT_TRUE(doc.assignTexture(wall, kBlue));
+    ASSERT_TRUE(doc.assignTexture(doc.level->floor, kRed));
+    auto frameOf = [&](std::initializer_list<PlacedNode*> selected) {
+        doc.setSelection(selected);
+        preview->draw();
+        return frame(320, 320);
+    };
+    auto pixelAt = [](const std::vector<unsigned char>& f, int x, int y) {
+        const size_t i = (size_t(y) * 320 + size_t(x)) * 4;
+        return OffscreenContext::Rgba{f[i], f[i + 1], f[i + 2], f[i + 3]};
+    };
+    // Where the wall's top and the floor show, in the frame.
+    GLdouble modelview[16], projection[16], x, y, z;
+    GLint viewport[4];
+    preview->draw();
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(0, 1, -2, modelview, projection, viewport, &x, &y, &z);
+    const int wx = int(std::lround(x)), wy = int(std::lround(y));
+    const auto none = frameOf({});
+    const auto wallSelected = frameOf({wall});
+    const auto floorSelected = frameOf({doc.level->floor});
+    const auto top = pixelAt(wallSelected, wx, wy), plain = pixelAt(none, wx, wy);
+    EXPECT_GT(top.b, 2 * top.r) << "the wall's blue picture still shows";
+    EXPECT_GT(top.b, 100);
+    EXPECT_LE(top.b, plain.b);
+    // The outlines' own colour, unlit: (1, 0.15, 0.15).
+    auto isOutline = [](const unsigned char* p) {
+        return p[0] > 240 && std::abs(p[1] - 38) <= 4 && std::abs(p[2] - 38) <= 4;
+    };
+    // The floor is not coloured: everywhere but on its edge lines the frame is as before.
+    size_t changed = 0, outline = 0;
+    for (size_t i = 0; i < none.size(); i += 4) {
+        const bool differs = none[i] != floorSelected[i] || none[i + 1] != floorSelected[i + 1] ||
+                             none[i + 2] != floorSelected[i + 2];
+        changed += differs;
+        outline += differs && isOutline(&floorSelected[i]);
+    }
+    EXPECT_GT(outline, 100u) << "the floor's edge is outlined";
+    EXPECT_LT(changed, none.size() / 4 / 20) << "only the outline changed";
+    // The wall's outline, in the same red, around it.
+    size_t wallOutline = 0;
+    for (size_t i = 0; i < none.size(); i += 4)
+        wallOutline += isOutline(&wallSelected[i]) && !isOutline(&none[i]);
+    EXPECT_GT(wallOutline, 50u);
 }
 
 TEST_F(PreviewTest, RightButtonAsksForThePopupThatTogglesAnimation) {
@@ -295,8 +353,8 @@ TEST_F(BundledLevelTest, DesertInPlanAndPreview) {
     EXPECT_GT(count(pixels, [](const unsigned char* p) { return p[0] + p[1] + p[2] > 30; }),
               pixels.size() / 4 * 99 / 100);
     for (int slot = 1; slot <= 2; ++slot) {
-        EXPECT_TRUE(glIsTexture(doc.textures.textureIds[slot]));
-        EXPECT_NE(doc.textures.textureIds[slot], doc.textures.textureIds[0]);
+        EXPECT_TRUE(glIsTexture(preview.textureName(slot)));
+        EXPECT_NE(preview.textureName(slot), preview.textureName(0));
     }
 }
 

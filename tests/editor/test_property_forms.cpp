@@ -14,8 +14,11 @@
 #include "CSelectionFormView.h"
 #include "CTexturePropertiesDgl.h"
 #include "EditorControlIds.h"
+#include "FormFields.h"
 #include "FormTestLevel.h"
 #include "LevelFloor.h"
+#include "ValueLimits.h"
+#include "XmlElement.h"
 
 namespace {
 
@@ -62,50 +65,52 @@ TEST_F(LevelFormTest, ShowsTheNewLevel) {
     EXPECT_FALSE(form.Clicked(lf::kTextureProperties));  // the caller opens the dialog
 }
 
+// The ranges are the level check's (one table of values the programs honour),
+// shown beside each field; nothing typed is cut to fit a field.
 TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
-    const std::string width = "Not a valid value for level width! (valid range: 5-99 units)";
-    const std::string height = "Not a valid value for level heigth! (valid range: 5-99 units)";
-    const std::string items = "Not a valid value for normal items number! (valid range: 1-10)";
+    const std::string width = "Not a valid value for level width! (valid range: 0 to 1000 units)";
+    const std::string height = "Not a valid value for level heigth! (valid range: 0 to 1000 units)";
+    const std::string items = "Not a valid value for normal items number! (valid range: 0 to 100)";
     const std::string angle =
-        "Not a valid value for snake turning angle! (valid range: 20-90 degrees)";
+        "Not a valid value for snake turning angle! (valid range: 0 to 180 degrees)";
     const std::string length =
-        "Not a valid value for snake initial length! (valid range: 8-20 units)";
+        "Not a valid value for snake initial length! (valid range: 0 to 200 units)";
     const std::string velocity =
-        "Not a valid value for snake initial velocity! (valid range: 2-20 units/sec)";
+        "Not a valid value for snake initial velocity! (valid range: 0 to 20 units/sec)";
     struct Case {
         std::map<int, std::string> typed;
         std::vector<std::string> messages;
         std::vector<int> focus;
         const char* shownAfter;  // the six fields after the next refresh
     } cases[] = {
-        {{{lf::kWidth, "4"}, {lf::kHeight, "12"}},
+        {{{lf::kWidth, "-4"}, {lf::kHeight, "12"}},
          {width},
          {lf::kWidth},
          "20|12|1|90.00|8.00|2.00"},
         {{{lf::kWidth, "ab"}}, {width}, {lf::kWidth}, "20|16|1|90.00|8.00|2.00"},
-        {{{lf::kWidth, "7 units"}, {lf::kHeight, "99"}}, {}, {}, "7|99|1|90.00|8.00|2.00"},
-        {{{lf::kHeight, "4.9"}}, {height}, {lf::kHeight}, "20|16|1|90.00|8.00|2.00"},
-        {{{lf::kNormalItems, "10"}, {lf::kTurningAngle, "45.5"}},
+        {{{lf::kWidth, "7 units"}, {lf::kHeight, "500"}}, {}, {}, "7|500|1|90.00|8.00|2.00"},
+        {{{lf::kHeight, "1001"}}, {height}, {lf::kHeight}, "20|16|1|90.00|8.00|2.00"},
+        {{{lf::kNormalItems, "100"}, {lf::kTurningAngle, "45.5"}},
          {},
          {},
-         "20|16|10|45.50|8.00|2.00"},
-        {{{lf::kNormalItems, "0"}, {lf::kTurningAngle, "19.99"}},
+         "20|16|100|45.50|8.00|2.00"},
+        {{{lf::kNormalItems, "101"}, {lf::kTurningAngle, "180.01"}},
          {items, angle},
          {lf::kNormalItems, lf::kTurningAngle},
          "20|16|1|90.00|8.00|2.00"},
-        {{{lf::kInitialLength, "20"}, {lf::kInitialVelocity, "10"}},
+        {{{lf::kInitialLength, "200"}, {lf::kInitialVelocity, "20"}},
          {},
          {},
-         "20|16|1|90.00|20.00|10.00"},
+         "20|16|1|90.00|200.00|20.00"},
         {{{lf::kInitialVelocity, "21"}},
          {velocity},
          {lf::kInitialVelocity},
          "20|16|1|90.00|8.00|2.00"},
         // Every refusal is told, in field order; the focus ends on the last.
-        {{{lf::kWidth, "4"},
-          {lf::kNormalItems, "11"},
-          {lf::kInitialLength, "7.9"},
-          {lf::kInitialVelocity, "1"}},
+        {{{lf::kWidth, "-1"},
+          {lf::kNormalItems, "x"},
+          {lf::kInitialLength, "200.5"},
+          {lf::kInitialVelocity, "-0.1"}},
          {width, items, length, velocity},
          {lf::kWidth, lf::kNormalItems, lf::kInitialLength, lf::kInitialVelocity},
          "20|16|1|90.00|8.00|2.00"},
@@ -116,6 +121,9 @@ TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
         applyTyped(form, c.typed, c.messages, c.focus);
         EXPECT_EQ(settings(), c.shownAfter);
     }
+    EXPECT_EQ(texts(controls, {lf::kWidthRange, lf::kNormalItemsRange, lf::kTurningAngleRange,
+                               lf::kInitialVelocityRange}),
+              "(0 to 1000 units)|(0 to 100)|(0 to 180 degrees)|(0 to 20 units/sec)");
 }
 
 TEST_F(LevelFormTest, ApplyIsOneStepAndNoneWhenNothingChanged) {
@@ -179,7 +187,7 @@ TEST_F(LevelFormTest, SkyBoxFaceGivesItsBaseName) {
 TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
     Wall* wall = addWall(2, 3, 4, 1);
     ASSERT_TRUE(doc.assignTexture(wall, "../data/Textures/stone.jpg"));
-    doc.textures.pendingLoad.clear();
+    const size_t slots = doc.textures.textureTable.size();
     form.Refresh();
     answerDialog("data/Textures/stone.jpg");
     form.ChooseFloorTexture();
@@ -189,7 +197,7 @@ TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
     EXPECT_EQ(host.profile["Coilquest/textures_folder"], "/games/cq/data/Textures");
     EXPECT_EQ(doc.level->floor->getTextureID(), wall->getTextureID());
     EXPECT_EQ(doc.textures.textureTable[size_t(wall->getTextureID())].refCount, 2);
-    EXPECT_TRUE(doc.textures.pendingLoad.empty());
+    EXPECT_EQ(doc.textures.textureTable.size(), slots);  // no new picture to load
     EXPECT_EQ(controls.text(lf::kFloorTexture), "../data/Textures/stone.jpg");
 }
 
@@ -206,7 +214,7 @@ TEST_F(LevelFormTest, AnInstalledGamesFoldersStartTheDialogs) {
     answerDialog("data/CubeMaps/dusk/sky_posx.jpg");
     form.ChooseCubeMapImage();
     host.dialogAnswers.push_back(std::nullopt);
-    EXPECT_EQ(doc.chooseLevelToOpen(), "");
+    EXPECT_EQ(formfields::chooseLevelFile(host, true, doc.folders.levels()), "");
     ASSERT_EQ(host.dialogs.size(), 3u);
     EXPECT_EQ(host.dialogs[0].initialFolder, "/games/cq/data/Textures");
     EXPECT_EQ(host.dialogs[1].initialFolder, "/games/cq/data/CubeMaps");
@@ -229,10 +237,10 @@ protected:
         form.workingFolder = kWorkingFolder;
         form.OnInitialUpdate();
     }
-    // The typed fields: width, depth, angle, respawn time, TTL, amount.
+    // The typed fields: width, depth, angle, respawn time, TTL, amount, X, Z.
     std::string values() const {
         return texts(controls, {sf::kWidth, sf::kDepth, sf::kAngle, sf::kRespawnTime,
-                                sf::kTimeToLive, sf::kAmount});
+                                sf::kTimeToLive, sf::kAmount, sf::kPositionX, sf::kPositionZ});
     }
 };
 
@@ -248,27 +256,32 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
     struct Row {
         int select;
         const char* kind;
-        const char* texture;  // the picture's path (a read-only field)
-        const char* sizes;    // width|depth|angle, "(...)" when disabled
-        const char* item;     // list entry|respawn|TTL|amount
-        bool buttons;         // "..." and "Texture properties..."
+        const char* texture;   // the picture's path (a read-only field)
+        const char* sizes;     // width|depth|angle, "(...)" when disabled
+        const char* position;  // X|Z
+        const char* item;      // list entry|respawn|TTL|amount
+        bool buttons;          // "..." and "Texture properties..."
         bool apply;
     } rows[] = {
-        {kNone, "NONE", "", "()|()|()", "(-1)|()|()|()", false, false},
-        {kFloor, "LEVEL_FLOOR", kFallback.c_str(), "()|()|()", "(-1)|()|()|()", true, false},
-        {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00", "(-1)|()|()|()", true,
+        {kNone, "NONE", "", "()|()|()", "()|()", "(-1)|()|()|()", false, false},
+        {kFloor, "LEVEL_FLOOR", kFallback.c_str(), "()|()|()", "()|()", "(-1)|()|()|()", true,
+         false},
+        {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00", "2.00|3.00",
+         "(-1)|()|()|()", true, true},
+        {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "", "()|()|()", "0.00|0.00", "0|20.00|1.00|()", false,
          true},
-        {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "", "()|()|()", "0|20.00|1.00|()", false, true},
-        {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "", "()|()|()", "1|20.00|1.00|5.00", false, true},
-        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "", "()|()|()", "2|20.00|1.00|0.50", false,
+        {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "", "()|()|()", "0.00|0.00", "1|20.00|1.00|5.00", false,
          true},
-        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "", "()|()|()", "3|20.00|1.00|0.10", false,
-         true},
-        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "", "()|()|()", "4|20.00|1.00|0.10", false,
-         true},
-        {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "(-1)|()|()|()", false,
-         true},
-        {ITEM_NORMAL, "UNKNOWN", "", "()|()|()", "(-1)|()|()|()", false, false},
+        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "", "()|()|()", "0.00|0.00",
+         "2|20.00|1.00|0.50", false, true},
+        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "", "()|()|()", "0.00|0.00",
+         "3|20.00|1.00|0.10", false, true},
+        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "", "()|()|()", "0.00|0.00",
+         "4|20.00|1.00|0.10", false, true},
+        {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "0.00|0.00",
+         "(-1)|()|()|()", false, true},
+        // A normal item (only a file holds one) shows its place alone.
+        {ITEM_NORMAL, "UNKNOWN", "", "()|()|()", "0.00|0.00", "(-1)|()|()|()", false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -297,6 +310,8 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
         EXPECT_EQ(shown(controls, sf::kWidth) + "|" + shown(controls, sf::kDepth) + "|" +
                       shown(controls, sf::kAngle),
                   row.sizes);
+        EXPECT_EQ(shown(controls, sf::kPositionX) + "|" + shown(controls, sf::kPositionZ),
+                  row.position);
         const std::string entry = std::to_string(controls.currentEntry(sf::kItemType));
         EXPECT_EQ((controls.enabled(sf::kItemType) ? entry : "(" + entry + ")") + "|" +
                       shown(controls, sf::kRespawnTime) + "|" + shown(controls, sf::kTimeToLive) +
@@ -306,67 +321,76 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
         EXPECT_EQ(controls.enabled(sf::kTextureProperties), row.buttons);
         EXPECT_EQ(form.TexturePropertiesTarget(), row.buttons ? node : nullptr);
         EXPECT_EQ(controls.enabled(sf::kApply), row.apply);
+        // Every value a new node starts with lies in the range its field accepts.
+        for (const auto& f : CSelectionFormView::typedFields()) {
+            if (!controls.enabled(f.id)) continue;
+            EXPECT_TRUE(f.limit->contains(readDouble(controls.text(f.id).c_str())))
+                << f.what << " " << controls.text(f.id);
+        }
     }
+    EXPECT_EQ(texts(controls, {sf::kWidthRange, sf::kAngleRange, sf::kPositionXRange,
+                               sf::kTimeToLiveRange, sf::kAmountRange}),
+              "(0.1 to 1000 units)|(-1000000 to 1000000 degrees)|(-10000 to 10000 units)|"
+              "(0 to 100000 seconds)|(-100 to 100)");
 }
 
 TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
-    const std::string width = "Not a valid value for selection width! (valid range: 1-99 units)";
-    const std::string depth = "Not a valid value for selection heigth! (valid range: 1-99 units)";
+    const std::string width =
+        "Not a valid value for selection width! (valid range: 0.1 to 1000 units)";
+    const std::string depth =
+        "Not a valid value for selection depth! (valid range: 0.1 to 1000 units)";
     const std::string respawn =
-        "Not a valid value for item respawn time! (valid range: 20-120 seconds)";
+        "Not a valid value for item respawn time! (valid range: 0 to 100000 seconds)";
     const std::string ttl =
-        "Not a valid value for item TTL before picked! (valid range: 2-20 seconds)";
-    const std::string amount = "Not a valid value for amount value! (valid values range: ";
+        "Not a valid value for item TTL before picked! (valid range: 0 to 100000 seconds)";
+    const std::string amount = "Not a valid value for amount value! (valid range: -100 to 100)";
+    const std::string x = "Not a valid value for position X! (valid range: -10000 to 10000 units)";
     struct Case {
         int select;
         std::map<int, std::string> typed;
         std::vector<std::string> messages;
         std::vector<int> focus;
-        const char* valuesAfter;  // the six fields after the next refresh
+        const char* valuesAfter;  // the eight fields after the next refresh
     } cases[] = {
         {NODE_WALL,
-         {{sf::kWidth, "0.5"}, {sf::kDepth, "3"}, {sf::kAngle, "725.5"}},
+         {{sf::kWidth, "0.05"}, {sf::kDepth, "3"}, {sf::kAngle, "725.5"}},
          {width},
          {sf::kWidth},
-         "4.00|3.00|5.50|||"},
+         "4.00|3.00|5.50||||2.00|3.00"},
         {NODE_WALL,
-         {{sf::kWidth, "99"}, {sf::kDepth, "99.5"}, {sf::kAngle, "-720"}},
+         {{sf::kWidth, "1000"}, {sf::kDepth, "1000.5"}, {sf::kAngle, "-720"}},
          {depth},
          {sf::kDepth},
-         "99.00|1.00|0.00|||"},
-        {NODE_WALL, {{sf::kAngle, "-400"}}, {}, {}, "4.00|1.00|-40.00|||"},
-        {NODE_WALL, {{sf::kAngle, "360"}}, {}, {}, "4.00|1.00|0.00|||"},
-        {NODE_WALL, {{sf::kAngle, "359.9"}}, {}, {}, "4.00|1.00|359.90|||"},
-        {NODE_START_MARKER, {{sf::kAngle, "725.5"}}, {}, {}, "||5.50|||"},
+         "1000.00|1.00|0.00||||2.00|3.00"},
+        // No character limit cuts what is typed.
+        {NODE_WALL, {{sf::kWidth, "500"}, {sf::kAngle, "400"}}, {}, {}, "500.00|1.00|40.00||||2.00|3.00"},
+        {NODE_WALL, {{sf::kAngle, "-400"}}, {}, {}, "4.00|1.00|-40.00||||2.00|3.00"},
+        {NODE_WALL, {{sf::kAngle, "360"}}, {}, {}, "4.00|1.00|0.00||||2.00|3.00"},
+        {NODE_WALL, {{sf::kAngle, "359.9"}}, {}, {}, "4.00|1.00|359.90||||2.00|3.00"},
+        {NODE_WALL,
+         {{sf::kPositionX, "-10000.5"}, {sf::kPositionZ, "7.25"}},
+         {x},
+         {sf::kPositionX},
+         "4.00|1.00|30.00||||2.00|7.25"},
+        {NODE_START_MARKER,
+         {{sf::kAngle, "725.5"}, {sf::kPositionX, "-3"}},
+         {},
+         {},
+         "||5.50||||-3.00|0.00"},
         // The amount of an extra life is not read.
         {ITEM_LIFE_EXTRA,
          {{sf::kRespawnTime, "120"}, {sf::kTimeToLive, "1"}, {sf::kAmount, "99"}},
          {},
          {},
-         "|||120.00|1.00|"},
+         "|||120.00|1.00||0.00|0.00"},
         {ITEM_LIFE_EXTRA,
-         {{sf::kRespawnTime, "19.5"}, {sf::kTimeToLive, "0.5"}},
+         {{sf::kRespawnTime, "-1"}, {sf::kTimeToLive, "100000.5"}},
          {respawn, ttl},
          {sf::kRespawnTime, sf::kTimeToLive},
-         "|||20.00|1.00|"},
-        {ITEM_LIFE_EXTRA, {{sf::kTimeToLive, "21"}}, {ttl}, {sf::kTimeToLive}, "|||20.00|1.00|"},
-        {ITEM_NO_GROWTH,
-         {{sf::kAmount, "4"}},
-         {amount + "5.00-20.00)"},
-         {sf::kAmount},
-         "|||20.00|1.00|5.00"},
-        {ITEM_DECREASE_LENGTH,
-         {{sf::kAmount, "2.6"}},
-         {amount + "0.50-2.50)"},
-         {sf::kAmount},
-         "|||20.00|1.00|0.50"},
-        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.5"}}, {}, {}, "|||20.00|1.00|2.50"},
-        {ITEM_INCREASE_SPEED, {{sf::kAmount, "1"}}, {}, {}, "|||20.00|1.00|1.00"},
-        {ITEM_DECREASE_SPEED,
-         {{sf::kAmount, "0.09"}},
-         {amount + "0.10-1.00)"},
-         {sf::kAmount},
-         "|||20.00|1.00|0.10"},
+         "|||20.00|1.00||0.00|0.00"},
+        {ITEM_NO_GROWTH, {{sf::kAmount, "101"}}, {amount}, {sf::kAmount}, "|||20.00|1.00|5.00|0.00|0.00"},
+        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.6"}}, {}, {}, "|||20.00|1.00|2.60|0.00|0.00"},
+        {ITEM_DECREASE_SPEED, {{sf::kAmount, "none"}}, {amount}, {sf::kAmount}, "|||20.00|1.00|0.10|0.00|0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.select << " " << c.valuesAfter);
@@ -374,6 +398,80 @@ TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
         applyTyped(form, c.typed, c.messages, c.focus);
         EXPECT_EQ(values(), c.valuesAfter);
     }
+}
+
+// Several nodes: a field is offered when all have it and shows a value when
+// all share it; Apply stores on every one as one step, and a field shown
+// empty because they differ is left as each has it.
+TEST_F(SelectionFormTest, SeveralNodesShowWhatTheyShareAndApplyToAll) {
+    Wall* a = addWall(1, 1, 4, 1);
+    Wall* b = addWall(5, 1, 4, 2);
+    ASSERT_TRUE(doc.assignTexture({a, b}, "../data/Textures/stone.jpg"));
+    doc.setSelection({a, b});
+    form.Refresh();
+    EXPECT_EQ(controls.text(sf::kKind), "WALL (2)");
+    EXPECT_EQ(values(), "4.00||0.00|||||1.00");
+    EXPECT_TRUE(controls.enabled(sf::kDepth));
+    EXPECT_EQ(controls.text(sf::kTexture), "../data/Textures/stone.jpg");
+    EXPECT_TRUE(controls.enabled(sf::kChooseTexture));
+    EXPECT_FALSE(controls.enabled(sf::kTextureProperties));  // the dialog is for one node
+    EXPECT_EQ(form.TexturePropertiesTarget(), nullptr);
+    controls.setText(sf::kWidth, "6");
+    form.Apply();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(a->width, 6);
+    EXPECT_EQ(b->width, 6);
+    EXPECT_EQ(a->depth, 1);  // the depth differed and nothing was typed
+    EXPECT_EQ(b->depth, 2);
+    EXPECT_EQ(doc.history().undoName(), CSelectionFormView::kApplyStep);
+    doc.undo();
+    EXPECT_EQ(a->width, 4);
+    EXPECT_EQ(b->width, 4);
+
+    // A picture for both at once.
+    answerDialog("data/Textures/brick.jpg");
+    form.ChooseTexture();
+    EXPECT_EQ(a->getTextureID(), b->getTextureID());
+    EXPECT_EQ(doc.textures.slotName(a->getTextureID()), "../data/Textures/brick.jpg");
+    EXPECT_EQ(doc.history().undoName(), "Texture");
+
+    // A wall and an item share only their place.
+    Item* item = doc.insertItem(-2, 1);
+    doc.setSelection({a, item});
+    form.Refresh();
+    EXPECT_EQ(controls.text(sf::kKind), "MIXED (2)");
+    EXPECT_EQ(values(), "|||||||1.00");
+    EXPECT_FALSE(controls.enabled(sf::kWidth));
+    EXPECT_FALSE(controls.enabled(sf::kItemType));
+    EXPECT_FALSE(controls.enabled(sf::kChooseTexture));
+    controls.setText(sf::kPositionX, "3");
+    controls.setText(sf::kPositionZ, "-2");
+    form.Apply();
+    EXPECT_EQ(a->x, 3);
+    EXPECT_EQ(item->x, 3);
+    EXPECT_EQ(item->z, -2);
+
+    // Items of two types: the list shows none, a choice changes both.
+    Item* other = doc.insertItem(2, 2);
+    doc.changeItemType(other, ITEM_INCREASE_SPEED);
+    doc.setSelection({item, other});
+    form.Refresh();
+    EXPECT_EQ(controls.text(sf::kKind), "MIXED (2)");
+    EXPECT_TRUE(controls.enabled(sf::kItemType));
+    EXPECT_EQ(controls.currentEntry(sf::kItemType), -1);
+    EXPECT_FALSE(controls.enabled(sf::kAmount));  // the extra life has none
+    controls.setCurrentEntry(sf::kItemType, 2);
+    form.ItemTypeChanged();
+    EXPECT_EQ(item->itemType, ITEM_DECREASE_LENGTH);
+    EXPECT_EQ(other->itemType, ITEM_DECREASE_LENGTH);
+    EXPECT_EQ(other->amount, 0.5f);
+    EXPECT_EQ(doc.history().undoName(), "Item Type");
+    form.Refresh();
+    EXPECT_EQ(controls.text(sf::kKind), "ITEM_DECREASE_LENGTH (2)");
+    EXPECT_EQ(controls.currentEntry(sf::kItemType), 2);
+    doc.undo();
+    EXPECT_EQ(item->itemType, ITEM_LIFE_EXTRA);
+    EXPECT_EQ(other->itemType, ITEM_INCREASE_SPEED);
 }
 
 TEST_F(SelectionFormTest, ItemTypeChangeResetsTheAmountForTheNewType) {

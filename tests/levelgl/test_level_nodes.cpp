@@ -73,7 +73,12 @@ const SurfaceCase kSurfaceCases[] = {
     {"textured wall, plan view", [](GLuint t) { return wallNode(false, true, t); }, -1, kBrown},
     {"selected wall, plan view", [](GLuint t) { return wallNode(true, true, t); }, -1, kRed},
     {"textured wall, 3D view", [](GLuint t) { return wallNode(false, true, t); }, 2.5f, kBlue},
-    {"item, plan view", [](GLuint) { return itemNode(false); }, -1, kBrown},
+    // A selected surface in a lit view keeps its picture under a light tint;
+    // the floor is not tinted at all.
+    {"selected wall, 3D view", [](GLuint t) { return wallNode(true, true, t); }, 2.5f, {0, 0, 0.7f}},
+    {"selected floor, 3D view", [](GLuint t) { return floorNode(true, true, t); }, 0, kBlue},
+    // An extra life in the plan: the preview's red, darker.
+    {"item, plan view", [](GLuint) { return itemNode(false); }, -1, {0.6f, 0, 0}},
     {"selected item, plan view", [](GLuint) { return itemNode(true); }, -1, kRed},
 };
 
@@ -175,7 +180,8 @@ TEST_F(LevelNodeTest, InvisibleItemDrawsNothingEvenWhenSelected) {
         for (bool selected : {false, true}) {
             SCOPED_TRACE(testing::Message() << "time " << time << " selected " << selected);
             glClear(GL_COLOR_BUFFER_BIT);
-            Item item(0, 0, 0, ITEM_NO_GROWTH, false);
+            // (Not the no-growth item: black in the plan, it would not show here.)
+            Item item(0, 0, 0, ITEM_INCREASE_SPEED, false);
             item.isSelected = selected;
             item.prepareGL();
             item.render(time);
@@ -265,7 +271,8 @@ TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
     const auto batched = frame([&] { field.render(1); });
     const auto reference = frame([&] {
         for (const Placed& s : walls) {
-            glColor3f(1, s.selected ? 0 : 1, s.selected ? 0 : 1);
+            // A selected wall in a lit view: a light red tint.
+            glColor3f(1, s.selected ? 0.7f : 1, s.selected ? 0.7f : 1);
             glPushMatrix();
             glTranslatef(s.x, 0.5f, s.z);
             glRotatef(s.angle, 0, 1, 0);
