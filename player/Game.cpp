@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AtomicFile.h"
 #include "GameSettingsNode.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -140,6 +141,7 @@ void Game::gameOver() {
     if (!campaign) return;
     const int row = insertHighScore();
     if (row >= 0) report(GameEventType::HighScoreEntered, row);
+    else if (!highScoreProblem.empty()) report(GameEventType::HighScoreNotStored);
 }
 
 void Game::levelCompleted() {
@@ -220,19 +222,36 @@ void Game::glideStep(int dt) { ::glideStep(camera, glide, dt); }
 void Game::loadHighScores() { highScores = readHighScores(folders.highScores().c_str()); }
 
 int16_t Game::insertHighScore() {
-    const int n = static_cast<int>(highScores.size());
-    const int i = highScoreLowerCount(highScores, score);
-    if (i == 0 && n >= kHighScoreRows) return -1;
-    sound_.play((i == kHighScoreRows || i == n) ? Cue::NewBest : Cue::Entry);
-    auto at = highScores.begin();
-    std::advance(at, i);
-    highScores.insert(at, HighScoreEntry(playerName, score));
-    if (highScores.size() > static_cast<size_t>(kHighScoreRows)) highScores.pop_front();
-    std::string why;
+    highScoreProblem.clear();
     const std::string file = folders.highScores();
-    if (!writeHighScores(file.c_str(), highScores, &why))
+    std::string why;
+    // The folder first: the lock is the folder's.
+    const size_t slash = file.rfind('/');
+    if (slash != std::string::npos && slash > 0) makeFolders(file.substr(0, slash), why);
+    // Another game may have written the table since this one read it: the
+    // entry goes into the table as the file holds it now, under the lock.
+    const HighScoreLock lock(file);
+    std::list<HighScoreEntry> table = readHighScores(file.c_str());
+    const int n = static_cast<int>(table.size());
+    const int i = highScoreLowerCount(table, score);
+    if (i == 0 && n >= kHighScoreRows) {
+        highScores = std::move(table);
+        return -1;
+    }
+    auto at = table.begin();
+    std::advance(at, i);
+    table.insert(at, HighScoreEntry(playerName, score));
+    if (table.size() > static_cast<size_t>(kHighScoreRows)) table.pop_front();
+    if (!writeHighScores(file.c_str(), table, &why)) {
+        // The table shows what is kept: the row is not in it.
         std::fprintf(stderr, "The high scores cannot be stored in %s: %s\n", file.c_str(),
                      why.c_str());
+        highScoreProblem = why;
+        highScores = readHighScores(file.c_str());
+        return -1;
+    }
+    highScores = std::move(table);
+    sound_.play((i == kHighScoreRows || i == n) ? Cue::NewBest : Cue::Entry);
     return static_cast<int16_t>(n - i);
 }
 

@@ -37,7 +37,10 @@ public:
 
     // Where the game reads its levels and writes its high scores.
     const GameFolders folders;
-    std::list<HighScoreEntry> highScores;  // ascending by score
+    std::list<HighScoreEntry> highScores;  // ascending by score, as the file holds them
+    // Why the last score that earned a row could not be stored (empty: it was,
+    // or it earned none).
+    std::string highScoreProblem;
     std::unique_ptr<LevelReader> levelReader;  // none when no level is loaded
     SnakeNode* snake = nullptr;                // a child of the level group; owned by the tree
 
@@ -119,8 +122,11 @@ public:
 
     // --- High scores ---
     void loadHighScores();
-    // Enters the score under playerName; the new row counted from the top, or
-    // -1 when the score does not enter the table.
+    // Enters the score under playerName into the table as the file holds it
+    // now (another game may have added rows since this one read it), under
+    // the table's lock. Returns the new row counted from the top, or -1 when
+    // the score does not enter the table or the table cannot be written (then
+    // highScoreProblem says why, and highScores holds what the file keeps).
     int16_t insertHighScore();
 
     // --- Camera ---

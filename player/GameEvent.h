@@ -9,6 +9,7 @@ enum class GameEventType {
     LevelCompleted,           // value: the campaign level's index (0 = first)
     GameOver,                 // the menu opens
     HighScoreEntered,         // value: the new row, 0 = the highest score
+    HighScoreNotStored,       // the score earned a row but the table cannot be written (Game::highScoreProblem)
     CampaignLevelUnreadable,  // a campaign level does not decrypt: the menu's Quit
     LevelUnreadable,          // a level file cannot be read: the program ends with code 1
 };

@@ -2,6 +2,10 @@
 
 #include "AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,4 +73,24 @@ int highScoreLowerCount(const std::list<HighScoreEntry>& list, int32_t score) {
         ++i;
     }
     return i;
+}
+
+HighScoreLock::HighScoreLock(const std::string& path, int waitMs) {
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    for (int waited = 0;; waited += 10) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (waited >= waitMs) break;
+        ::usleep(10000);
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+HighScoreLock::~HighScoreLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
 }

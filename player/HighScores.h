@@ -30,6 +30,23 @@ std::list<HighScoreEntry> readHighScores(const char* path);
 bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list,
                      std::string* why = nullptr);
 
+// Holds the exclusive lock of the table at `path` (a lock on the folder that
+// holds it, so no file of its own is left) while it lives, so that two games
+// ending at once read, merge and write the table one after the other. It waits at most `waitMs` for another
+// holder; `held()` is false when the lock could not be had (then the table is
+// written without it, as before there was a lock).
+class HighScoreLock {
+public:
+    explicit HighScoreLock(const std::string& path, int waitMs = 3000);
+    ~HighScoreLock();
+    HighScoreLock(const HighScoreLock&) = delete;
+    HighScoreLock& operator=(const HighScoreLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 // Where `score` goes in an ascending list: the number of entries from the
 // front whose score is lower than it.
 int highScoreLowerCount(const std::list<HighScoreEntry>& list, int32_t score);

@@ -68,6 +68,13 @@ void Menu::gameEvent(const GameEvent& event) {
     switch (event.type) {
         case GameEventType::GameOver: toggleMenu(); break;
         case GameEventType::HighScoreEntered: showHighScores(event.value); break;
+        case GameEventType::HighScoreNotStored:
+            // The table as kept, and under it the score that is not in it.
+            showHighScores(-1);
+            items.insert(items.end() - 1,
+                         {{MenuCommand::NoAction, formatText("SCORE %d NOT STORED:", game_.score)},
+                          {MenuCommand::NoAction, game_.highScoreProblem}});
+            break;
         case GameEventType::CampaignLevelUnreadable: menuCommand(MenuCommand::Quit); break;
         default: break;
     }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -86,17 +88,73 @@ TEST(HighScoreFileTest, RecordsAreReadWithinTheirFields) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[20]), 77);
 }
 
-TEST_F(GameTest, HighScoreFileThatCannotBeReplacedKeepsTableInMemory) {
+// A table that cannot be written: the row is not shown as kept, the game
+// says why, and no entry cue plays.
+TEST_F(GameTest, HighScoreThatCannotBeStoredIsNotShownAsKept) {
     makeGame();
+    game->campaign = true;
     mkdir(scores().c_str(), 0755);  // a directory where the file should be
     game->score = 10;
+    sound.clear();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(game->insertHighScore(), 0);
+    EXPECT_EQ(game->insertHighScore(), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "The high scores cannot be stored in " + scores() + ": Is a directory\n");
-    EXPECT_EQ(scoresOf(game->highScores), std::vector<int>{10});
+    EXPECT_EQ(game->highScoreProblem, "Is a directory");
+    EXPECT_TRUE(game->highScores.empty());
+    EXPECT_TRUE(sound.played.empty());
     EXPECT_FALSE(tree->exists(scores() + ".new"));
     rmdir(scores().c_str());
+    // The next score that is stored clears the word.
+    EXPECT_EQ(game->insertHighScore(), 0);
+    EXPECT_EQ(game->highScoreProblem, "");
+}
+
+// Two games that read the table at their start both keep their rows when
+// they end one after the other: each merges into the file as it is then.
+TEST_F(GameTest, TwoGamesEndingInTurnBothKeepTheirRows) {
+    tree->write(tree->folders.highScores(), tableBytes({50, 150}));
+    makeGame();
+    auto other = std::make_unique<Game>(sound, tree->folders);
+    other->playerName = "XYZ";
+    other->score = 100;
+    game->score = 200;
+    EXPECT_EQ(other->insertHighScore(), 1);
+    EXPECT_EQ(game->insertHighScore(), 0);
+    EXPECT_EQ(scoresOf(readHighScores(scores().c_str())), (std::vector<int>{50, 100, 150, 200}));
+    EXPECT_EQ(scoresOf(game->highScores), (std::vector<int>{50, 100, 150, 200}));
+}
+
+// Games in several processes ending at the same moment: the table's lock
+// makes their read, merge and write one after the other, so no row is lost.
+TEST_F(GameTest, GamesEndingAtOnceInSeveralProcessesKeepEveryRow) {
+    constexpr int kGames = 8;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int k = 0; k < kGames; ++k) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            Game g(sound, tree->folders);
+            g.playerName = "G" + std::to_string(k);
+            g.score = 10 * (k + 1);
+            char c;
+            // Every game waits for the same moment.
+            _exit(read(go[0], &c, 1) == 0 && g.insertHighScore() >= 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);  // all start now
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(scoresOf(readHighScores(scores().c_str())),
+              (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80}));
 }
 
 // When no new file can be made beside the table (here a directory stands in

@@ -275,6 +275,16 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     menu->gameEvent({GameEventType::HighScoreEntered, 2});
     EXPECT_EQ(menu->title, "HIGH SCORES");
     EXPECT_EQ(menu->selected, 2);
+
+    // A score that could not be stored: the table as kept, and the word why.
+    menu->menuCommand(MenuCommand::MainMenu);
+    game->score = 500;
+    game->highScoreProblem = "Permission denied";
+    menu->gameEvent({GameEventType::HighScoreNotStored});
+    EXPECT_EQ(menu->title, "HIGH SCORES");
+    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
+                                  " 3        LOW    \x0e    -20 punti", "SCORE 500 NOT STORED:",
+                                  "Permission denied", "Main Menu"}));
 }
 
 TEST_F(MenuTest, PointerSelectsAndClicksItems) {
