@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchCalibration.h"
 #include "BitmapFont.h"
 #include "Game.h"
 #include "GameFrame.h"
@@ -76,6 +77,9 @@ const char* const kUsage =
     "  --bench           print frame rate and per-frame step and render times at exit:\n"
     "                    bench: frames=N fps=F step_ms_median=A step_ms_p99=B\n"
     "                           render_ms_median=C render_ms_p99=D load_ms=E\n"
+    "                           calib_ms=F floor_ratio=R (the median render time\n"
+    "                           over that of a full-window textured quad, drawn\n"
+    "                           after the game's frames at the same size)\n"
     "  --max-fps N       draw at most N frames a second (60 by default; 0: as many as\n"
     "                    the machine can; --bench and --fixed-dt runs are uncapped\n"
     "                    unless --max-fps is given)\n"
@@ -170,6 +174,9 @@ int parseOptions(int& argc, char** argv, Options& options) {
 // ---------------------------------------------------------------------------
 // Frame timings of --bench
 
+// Calibration frames drawn at the end of a --bench run.
+constexpr int kCalibrationFrames = 60;
+
 struct BenchTimes {
     using Clock = std::chrono::steady_clock;
     long frames = 0;
@@ -193,13 +200,15 @@ struct BenchTimes {
         size_t index = size_t(std::ceil(0.99 * double(v.size())));
         return v[std::min(v.size(), std::max<size_t>(index, 1)) - 1];
     }
-    void print() const {
+    // `calibMs`: the calibration frame's median (BenchCalibration.h).
+    void print(double calibMs) const {
         const double seconds = frames > 0 ? since(firstFrame) * 0.001 : 0;
         std::printf(
             "bench: frames=%ld fps=%.1f step_ms_median=%.4f step_ms_p99=%.4f render_ms_median=%.3f "
-            "render_ms_p99=%.3f load_ms=%.2f\n",
+            "render_ms_p99=%.3f load_ms=%.2f calib_ms=%.3f floor_ratio=%.2f\n",
             frames, seconds > 0 ? double(frames) / seconds : 0.0, median(stepMs), percentile99(stepMs),
-            median(renderMs), percentile99(renderMs), loadMs);
+            median(renderMs), percentile99(renderMs), loadMs, calibMs,
+            calibMs > 0 ? median(renderMs) / calibMs : 0.0);
     }
 };
 
@@ -307,7 +316,14 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
         // Mesa's software renderers; the front buffer reads back black there.
         saveScreenshot(s.options.screenshot, GL_BACK);
     }
-    if (s.options.bench) s.bench.print();
+    if (s.options.bench) {
+        // The calibration frames after the game's, at the same window size.
+        const double calibMs =
+            s.bench.frames > 0 ? calibrationFrameMs(kCalibrationFrames, s.platform->windowWidth(),
+                                                    s.platform->windowHeight(), glutSwapBuffers)
+                               : 0.0;
+        s.bench.print(calibMs);
+    }
     if (s.options.summary)
         std::printf("summary: frames=%ld levels_completed=%d crashes=%d lives=%d score=%d\n",
                     s.bench.frames, s.levelsCompleted, s.crashes, s.game ? s.game->lives : 0,

@@ -205,5 +205,27 @@ case_autopilot_game_over() {
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
 }
 
+# --bench gives the frame times and, drawn at the same size after the game's
+# frames, the calibration frame and the frames' ratio to it.
+case_bench() {
+    cp "$FIXTURES/open.xml" "$WORK/Levels/open.xml"
+    start_x
+    (cd "$WORK/bin" && exec ./coilquest_player --bench --fixed-dt 16 --frames 150 --autopilot \
+        --level ../Levels/open.xml >"$WORK/out.txt" 2>&1) &
+    APP_PID=$!
+    wait_exit 120
+    [ "$RC" = 0 ] || fail "the bench run ended with exit code $RC: $(cat "$WORK/out.txt")"
+    local line
+    line=$(grep '^bench: ' "$WORK/out.txt") || fail "no bench line: $(cat "$WORK/out.txt")"
+    awk -v line="$line" 'BEGIN {
+        n = split(line, f, " ")
+        for (i = 2; i <= n; i++) { split(f[i], kv, "="); v[kv[1]] = kv[2] }
+        ratio = v["render_ms_median"] / v["calib_ms"]
+        ok = v["frames"] == 150 && v["calib_ms"] > 0 && v["floor_ratio"] > 0 &&
+             (v["floor_ratio"] - ratio) ^ 2 < 0.0001 + 0.0001 * ratio ^ 2
+        exit !ok
+    }' || fail "the bench line does not hold its calibration: $line"
+}
+
 "case_$CASE"
 echo "ok ($CASE)"
