@@ -34,6 +34,7 @@
 #include "commands/RotateNodesCommand.h"
 #include "commands/SkyBoxCommand.h"
 #include "commands/SkyBoxImageCommand.h"
+#include "commands/TransformNodeCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -768,6 +769,71 @@ LightHandle* CLevelMapDoc::insertLight(float x, float z) {
     select(handle);
     host_.updateAllViews();
     return handle;
+}
+
+namespace {
+int childIndex(const CSGGroup& group, const CSGNode* node) {
+    for (size_t i = 0; i < group.children.size(); ++i)
+        if (group.children[i].get() == node) return int(i);
+    return -1;
+}
+// Where a transform goes in a decoration: before its first node that is
+// neither a translation nor a rotation (its first shape).
+unsigned beforeFirstShape(const CSGGroup& group) {
+    unsigned i = 0;
+    while (i < group.children.size() &&
+           (dynamic_cast<const CSGTranslation*>(group.children[i].get()) ||
+            dynamic_cast<const CSGRotation*>(group.children[i].get())))
+        ++i;
+    return i;
+}
+}  // namespace
+
+bool CLevelMapDoc::setAnimation(DecorationHandle* decoration, int kind) {
+    if (!decoration) return false;
+    CSGGroup& group = decoration->group();
+    CSGNode* current = decoration->spin();
+    if (!current) current = decoration->precession();
+    const int now = decoration->spin() ? 1 : decoration->precession() ? 2 : 0;
+    if (kind == now || kind < 0 || kind > 2) return false;
+    std::unique_ptr<CSGNode> next;
+    if (kind == 1) {
+        auto spin = std::make_unique<CSGAnimRotation>();
+        spin->AxisY = 1;
+        spin->AngularSpeedDPS = 45;
+        next = std::move(spin);
+    } else if (kind == 2) {
+        next = std::make_unique<CSGAnimZPrecession>();
+    }
+    gesturesMustEnd.notify();
+    if (current)
+        perform(std::make_unique<TransformNodeCommand>("Animation", group,
+                                                       unsigned(childIndex(group, current)),
+                                                       std::move(next), true));
+    else
+        perform(std::make_unique<TransformNodeCommand>("Animation", group, beforeFirstShape(group),
+                                                       std::move(next), false));
+    host_.updateAllViews();
+    return true;
+}
+
+bool CLevelMapDoc::setStaticRotation(DecorationHandle* decoration, bool on) {
+    if (!decoration || (decoration->rotation() != nullptr) == on) return false;
+    CSGGroup& group = decoration->group();
+    gesturesMustEnd.notify();
+    if (on) {
+        auto rotation = std::make_unique<CSGRotation>();
+        rotation->AxisX = 1;
+        const int t = childIndex(group, decoration->translation());
+        perform(std::make_unique<TransformNodeCommand>("Static Rotation", group, unsigned(t + 1),
+                                                       std::move(rotation), false));
+    } else {
+        perform(std::make_unique<TransformNodeCommand>(
+            "Static Rotation", group, unsigned(childIndex(group, decoration->rotation())), nullptr,
+            true));
+    }
+    host_.updateAllViews();
+    return true;
 }
 
 void CLevelMapDoc::changeNodes(const std::string& name, std::function<void()> apply,

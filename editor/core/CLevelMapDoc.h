@@ -217,6 +217,14 @@ public:
     // A white point light at (x, 4, z) at the end of the playing field;
     // selected; one step.
     LightHandle* insertLight(float x, float z);
+    // A decoration's animation: 0 none, 1 a rotation (about y, 45 degrees a
+    // second), 2 a precession (30 degrees, 10 a second), in place of the one
+    // it has or before its first shape; one step, false when it has that
+    // kind already.
+    bool setAnimation(DecorationHandle* decoration, int kind);
+    // A static rotation (about x, 0 degrees) right after the translation, or
+    // none; one step, false when nothing changes.
+    bool setStaticRotation(DecorationHandle* decoration, bool on);
     // Changes nodes of the tree as one step named `name`: `apply` is done
     // now and on redo, `revert` on undo; the views are told.
     void changeNodes(const std::string& name, std::function<void()> apply,
