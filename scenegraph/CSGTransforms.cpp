@@ -60,11 +60,8 @@ void CSGTransformation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
         if (child.name == "Matrix") xmlMatrixRead(child, "M", matrix, factory);
 }
 
-// The plan view's time shows an animation at its start angle.
-static float animationTime(float t) { return t == PLAN_VIEW_TIME ? 0.0f : t; }
-
 void CSGAnimRotation::render(float t) {
-    glRotatef(animationTime(t) * AngularSpeedDPS + StartAngleDeg, AxisX, AxisY, AxisZ);
+    glRotatef(t * AngularSpeedDPS + StartAngleDeg, AxisX, AxisY, AxisZ);
 }
 
 void CSGAnimRotation::xmlWrite(FILE* out) const {
@@ -82,7 +79,7 @@ void CSGAnimRotation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
 }
 
 void CSGAnimZPrecession::render(float t) {
-    float phi = (animationTime(t) * AngularSpeedDPS + StartAngleDeg) * 0.017453292f;
+    float phi = (t * AngularSpeedDPS + StartAngleDeg) * 0.017453292f;
     glRotated(DeclinationDeg, std::cos(phi), std::sin(phi), 0.0);
 }
 

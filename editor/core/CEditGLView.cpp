@@ -17,6 +17,7 @@
 #include "NodeHandle.h"
 #include "PlanGrid.h"
 #include "PlanView.h"
+#include "ScenePick.h"
 #include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "Wall.h"
@@ -204,7 +205,7 @@ void CEditGLView::drawDecorations() {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(1, 0x3333);
-    for (DecorationHandle* d : doc_.decorations()) d->group().render(PLAN_VIEW_TIME);
+    for (DecorationHandle* d : doc_.decorations()) renderDecorationInPlan(d->group());
     glDisable(GL_LINE_STIPPLE);
     glDisable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -589,11 +590,9 @@ void CEditGLView::moveBand(int x, int y) {
         if (!node || !(dynamic_cast<Wall*>(node) || dynamic_cast<Item*>(node))) return;
         if (band.contains(plangeometry::boundsOf(*node))) inside.push_back(node);
     });
-    // Decorations and lights by their place.
-    std::vector<NodeHandle*> handles;
-    for (DecorationHandle* d : doc_.decorations()) handles.push_back(d);
-    for (LightHandle* l : doc_.lights()) handles.push_back(l);
-    for (NodeHandle* h : handles) {
+    // Decorations by their place (lights, which light the whole field, only
+    // by a click on their mark).
+    for (DecorationHandle* h : doc_.decorations()) {
         plangeometry::Bounds at;
         at.add(h->x, h->z);
         if (band.contains(at)) inside.push_back(h);

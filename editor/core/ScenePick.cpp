@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "CICubeMapNode.h"
+#include "CSGGroup.h"
+#include "CSGTransforms.h"
+#include "LevelGroupNode.h"
 #include "LevelReader.h"
 
 std::vector<int> pickScene(LevelReader& level, int x, int y, float time) {
@@ -36,7 +39,11 @@ std::vector<int> pickScene(LevelReader& level, int x, int y, float time) {
         const GLuint position = name++;
         if (dynamic_cast<const CICubeMapNode*>(child.get())) continue;
         glPushName(position);
-        child->render(time);
+        auto* group = dynamic_cast<CSGGroup*>(child.get());
+        if (time == PLAN_VIEW_TIME && group && child.get() != level.levelGroup)
+            renderDecorationInPlan(*group);
+        else
+            child->render(time);
         glPopName();
     }
     glPopMatrix();
@@ -61,4 +68,17 @@ std::vector<int> pickScene(LevelReader& level, int x, int y, float time) {
     }
     if (records.empty()) return {-1};
     return std::min_element(records.begin(), records.end())->second;
+}
+
+void renderDecorationInPlan(CSGGroup& group) {
+    glPushMatrix();
+    GLuint name = 0;
+    for (const auto& child : group.children) {
+        glPushName(name++);
+        const bool animation = dynamic_cast<CSGAnimRotation*>(child.get()) ||
+                               dynamic_cast<CSGAnimZPrecession*>(child.get());
+        child->render(animation ? 0.0f : PLAN_VIEW_TIME);
+        glPopName();
+    }
+    glPopMatrix();
 }

@@ -10,3 +10,10 @@ class LevelReader;
 // positions; {-1} when nothing is hit. The sky box is left out. The caller's
 // context is current with the model-view matrix of the view.
 std::vector<int> pickScene(LevelReader& level, int x, int y, float time);
+
+class CSGGroup;
+
+// A decoration as the plan shows it: its walls flat (the plan view's time)
+// and its animations at their start, each child under its position as
+// selection name, as a group draws them.
+void renderDecorationInPlan(CSGGroup& group);
