@@ -27,23 +27,26 @@ void loadPlanCamera(float aspect, float zoom, float panX, float panY) {
     glMultMatrixf(quarterTurnX);
 }
 
-double gridLineAbove(double v, int g) {
+double gridLineAbove(double v, double g) {
     const double q = (v + g / 2.0) / g;
     const double s = q > 0 ? 1.0 : -1.0;
     return g * std::trunc(q + s / 2.0);
 }
 
 namespace {
-float gridGrey(long long c) {
-    if (c == 0) return 0.3f;
-    return c % 5 == 0 ? 0.55f : 0.7f;
+// Lines between whole units (a grid finer than one unit) are the lightest.
+float gridGrey(double c) {
+    const long long whole = std::llround(c);
+    if (std::fabs(c - double(whole)) > 1e-6) return 0.8f;
+    if (whole == 0) return 0.3f;
+    return whole % 5 == 0 ? 0.55f : 0.7f;
 }
 
 // count lines from `first`, g apart, each from `from` to `to` across them.
-void drawLines(long long count, double first, int g, float from, float to, bool horizontal) {
+void drawLines(long long count, double first, double g, float from, float to, bool horizontal) {
     for (long long i = 0; i < count; ++i) {
         const double c = first + double(i) * g;
-        const float grey = gridGrey(std::llround(c));
+        const float grey = gridGrey(c);
         glColor3f(grey, grey, grey);
         if (horizontal) {
             glVertex2d(from, c);
@@ -56,11 +59,17 @@ void drawLines(long long count, double first, int g, float from, float to, bool 
 }
 }  // namespace
 
-void drawPlanGrid(float aspect, float zoom, float panX, float panY, int g) {
-    // As many lines as (g + 0.01) / zoom asks for: enough for any g >= 1,
-    // more than the pane shows for large g.
-    const long long nH = 1 - (long long)std::trunc(-2.0 * (g + 0.01) / zoom);
-    const long long nV = 1 - (long long)std::trunc(-2.0 * aspect * (g + 0.01) / zoom);
+void drawPlanGrid(float aspect, float zoom, float panX, float panY, double g) {
+    // As many lines as (g + 0.01) / zoom asks for: enough for any g, more
+    // than the pane shows for large g; a fine grid zoomed far out draws its
+    // lines at whole units only, a line a pixel or less apart being no help.
+    long long nH = 1 - (long long)std::trunc(-2.0 * (g + 0.01) / zoom);
+    long long nV = 1 - (long long)std::trunc(-2.0 * aspect * (g + 0.01) / zoom);
+    if (g < 1) {
+        if (2.0 * aspect / zoom / g > 4000) g = 1;
+        nH = 2 + (long long)std::ceil(2.0 / zoom / g);
+        nV = 2 + (long long)std::ceil(2.0 * aspect / zoom / g);
+    }
     const float left = panX - aspect / zoom, right = panX + aspect / zoom;
     const float bottom = panY - 1 / zoom, top = panY + 1 / zoom;
 

@@ -16,11 +16,11 @@ void loadPlanCamera(float aspect, float zoom, float panX, float panY);
 // The first grid line the grid draws from an edge of the pane at v: for
 // v >= 0 the next line above v, for v < 0 the nearest line at or above v.
 // Computed in double precision.
-double gridLineAbove(double v, int g);
+double gridLineAbove(double v, double g);
 
 // Draws the grid lines that cover a pane of the given aspect showing plan
 // point (panX, panY) at its centre and 2 / zoom units from bottom to top:
 // grey 0.3 on the axes, 0.55 on the other multiples of 5, 0.7 elsewhere. The
 // lines lie over whatever was drawn (no depth test); matrices, enables and
 // the current colour are left as they were.
-void drawPlanGrid(float aspect, float zoom, float panX, float panY, int g);
+void drawPlanGrid(float aspect, float zoom, float panX, float panY, double g);

@@ -11,9 +11,13 @@
 #include "ForEachNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
+#include "CSGLight.h"
+#include "CSGTransforms.h"
 #include "LevelGroupNode.h"
+#include "NodeHandle.h"
 #include "PlanGrid.h"
 #include "PlanView.h"
+#include "ScenePick.h"
 #include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "Wall.h"
@@ -31,6 +35,8 @@ std::string format(const char* layout, double a, double b) {
 constexpr int kBandThreshold = 3;
 constexpr int kHandleReach = 6;
 constexpr int kHandleSize = 7;
+// The radius (pixels) of a decoration's or light's mark in the plan.
+constexpr int kMarkRadius = 6;
 
 // The frame's and the view's commands, by id.
 struct CommandEntry {
@@ -46,7 +52,7 @@ CommandEntry modeCommand(int id, EditMode mode, bool showsCheck) {
             }};
 }
 
-CommandEntry gridCommand(int id, int size) {
+CommandEntry gridCommand(int id, double size) {
     return {id, [size](CEditGLView& v) { v.setGridSize(size); },
             [size](const CEditGLView& v) { return CommandState{true, v.gridSize() == size}; }};
 }
@@ -90,6 +96,8 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         gridCommand(kGridSize2, 2),
         gridCommand(kGridSize5, 5),
         gridCommand(kGridSize10, 10),
+        gridCommand(kGridSizeHalf, 0.5),
+        gridCommand(kGridSizeQuarter, 0.25),
         {kSnapToGrid, [](CEditGLView& v) { v.setSnapToGrid(!v.snapToGrid()); },
          [](const CEditGLView& v) { return CommandState{true, v.snapToGrid()}; }},
         {kShowGrid, [](CEditGLView& v) { v.setGridShown(!v.gridShown()); },
@@ -101,6 +109,8 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         {kRotate, [](CEditGLView& v) { v.rotateSelection(); }, turnable},
         {kZoomToLevel, [](CEditGLView& v) { v.zoomToLevel(); }, always},
         {kZoomToSelection, [](CEditGLView& v) { v.zoomToSelection(); }, anySelected},
+        {kInsertDecoration, [](CEditGLView& v) { v.insertAtPointer(false); }, always},
+        {kInsertLight, [](CEditGLView& v) { v.insertAtPointer(true); }, always},
     };
 }
 }  // namespace
@@ -150,6 +160,7 @@ void CEditGLView::draw() {
     if (showGrid_) DrawGrid();
     if (doc_.level && doc_.level->levelGroup) {
         doc_.level->levelGroup->render(PLAN_VIEW_TIME);
+        drawDecorations();
         drawSelectionAbove();
         if (drawingBand()) drawBand();
         drawHandles();
@@ -169,6 +180,99 @@ void CEditGLView::drawSelectionAbove() {
     glDisable(GL_DEPTH_TEST);
     marker->render(PLAN_VIEW_TIME);
     glPopAttrib();
+}
+
+float CEditGLView::pixelSize() const { return height_ > 0 ? 2.0f / (float(height_) * zoom_) : 0.05f; }
+
+namespace {
+void circle(float cx, float cz, float r, float y, GLenum mode, int from = 0, int to = 360) {
+    glBegin(mode);
+    if (mode == GL_TRIANGLE_FAN) glVertex3f(cx, y, cz);
+    for (int a = from; a <= to; a += 15) {
+        const double t = a * 3.14159265358979323846 / 180.0;
+        glVertex3d(cx + r * std::cos(t), y, cz - r * std::sin(t));
+    }
+    glEnd();
+}
+}  // namespace
+
+// Decorations: their shapes dashed where the file puts them (an animation
+// at its start), a diamond at their place, and a mark for their animation -
+// an arrow round it for a rotation, two rings for a precession. Lights: a
+// disc in their colour with eight rays. What is selected is red.
+void CEditGLView::drawDecorations() {
+    const float px = pixelSize();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x3333);
+    for (DecorationHandle* d : doc_.decorations()) renderDecorationInPlan(d->group());
+    glDisable(GL_LINE_STIPPLE);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const float y = 90;
+    for (DecorationHandle* d : doc_.decorations()) {
+        const float r = kMarkRadius * px;
+        if (d->isSelected) glColor3f(1, 0, 0); else glColor3f(0.1f, 0.45f, 0.1f);
+        glBegin(GL_QUADS);
+        glVertex3f(d->x - r, y, d->z);
+        glVertex3f(d->x, y, d->z - r);
+        glVertex3f(d->x + r, y, d->z);
+        glVertex3f(d->x, y, d->z + r);
+        glEnd();
+        glLineWidth(2);
+        if (d->spin()) {
+            const float a = 1.7f * r;
+            circle(d->x, d->z, a, y, GL_LINE_STRIP, 30, 300);
+            const double t = 300 * 3.14159265358979323846 / 180.0;
+            const float ex = d->x + a * float(std::cos(t)), ez = d->z - a * float(std::sin(t));
+            glBegin(GL_TRIANGLES);
+            glVertex3f(ex - 0.5f * r, y, ez - 0.4f * r);
+            glVertex3f(ex + 0.5f * r, y, ez - 0.2f * r);
+            glVertex3f(ex + 0.1f * r, y, ez + 0.6f * r);
+            glEnd();
+        }
+        if (d->precession()) {
+            circle(d->x, d->z, 1.6f * r, y, GL_LINE_STRIP);
+            circle(d->x, d->z, 2.2f * r, y, GL_LINE_STRIP);
+        }
+        glLineWidth(1);
+    }
+    for (LightHandle* l : doc_.lights()) {
+        const float r = kMarkRadius * px;
+        const float* c = l->light().diffuse;
+        glColor3f(c[0], c[1], c[2]);
+        circle(l->x, l->z, r, y, GL_TRIANGLE_FAN);
+        if (l->isSelected) glColor3f(1, 0, 0); else glColor3f(0, 0, 0);
+        glLineWidth(l->isSelected ? 2.0f : 1.0f);
+        circle(l->x, l->z, r, y, GL_LINE_STRIP);
+        glBegin(GL_LINES);
+        for (int i = 0; i < 8; ++i) {
+            const double t = i * 3.14159265358979323846 / 4.0;
+            glVertex3d(l->x + 1.3 * r * std::cos(t), y, l->z - 1.3 * r * std::sin(t));
+            glVertex3d(l->x + 2.0 * r * std::cos(t), y, l->z - 2.0 * r * std::sin(t));
+        }
+        glEnd();
+        glLineWidth(1);
+    }
+    glPopAttrib();
+}
+
+NodeHandle* CEditGLView::handleAt(int x, int y) {
+    if (!doc_.level) return nullptr;
+    const WorldPoint p = UnprojectPoint(x, y);
+    const float reach = (kMarkRadius + 2) * pixelSize();
+    NodeHandle* nearest = nullptr;
+    float best = reach;
+    auto consider = [&](NodeHandle* h) {
+        const float d = std::hypot(h->x - p.X, h->z - p.Z);
+        if (d <= best) {
+            best = d;
+            nearest = h;
+        }
+    };
+    for (LightHandle* l : doc_.lights()) consider(l);
+    for (DecorationHandle* d : doc_.decorations()) consider(d);
+    return nearest;
 }
 
 void CEditGLView::drawBand() {
@@ -281,7 +385,8 @@ void CEditGLView::selectPress(int x, int y, unsigned modifiers) {
         }
     }
     std::string path;
-    PlacedNode* node = pickNode(x, y, PLAN_VIEW_TIME, &path);
+    PlacedNode* node = handleAt(x, y);
+    if (!node) node = pickNode(x, y, PLAN_VIEW_TIME, &path);
     const bool shift = modifiers & kShiftHeld;
     if (movable(node)) {
         if (shift) {
@@ -385,8 +490,28 @@ bool CEditGLView::onKey(int key, unsigned modifiers) {
 
 void CEditGLView::onLeave() { host_.setPointerText(""); }
 
+bool CEditGLView::insertAtPointer(bool light) {
+    // Where the pointer was last over the plan (on the grid when snapping),
+    // else the middle of the pane.
+    double x = pointerSeen_ ? pointerX_ : panX_, z = pointerSeen_ ? pointerZ_ : -panY_;
+    if (snapToGrid_) {
+        x = SnapToLine(x);
+        z = SnapToLine(z);
+    }
+    const bool inserted = light ? doc_.insertLight(float(x), float(z)) != nullptr
+                                : doc_.insertDecoration(float(x), float(z)) != nullptr;
+    if (inserted)
+        setStatus(format(light ? "Light inserted at (%f, %f)" : "Decoration inserted at (%f, %f)",
+                         x, z));
+    host_.updateAllViews();
+    return inserted;
+}
+
 void CEditGLView::showPointer(int x, int y) {
     const WorldPoint p = UnprojectPoint(x, y);
+    pointerX_ = p.X;
+    pointerZ_ = p.Z;
+    pointerSeen_ = true;
     host_.setPointerText(format("x %.2f  z %.2f", p.X, p.Z));
 }
 
@@ -419,8 +544,10 @@ void CEditGLView::moveDrag(int x, int y) {
         dz = plangrid::nearestSteps(dz, gridSize_);
     }
     for (auto& [node, start] : dragged_) {
-        node->x = float(limits::kPosition.clamp(start.x + dx));
-        node->z = float(limits::kPosition.clamp(start.z + dz));
+        NodePlacement to = start;
+        to.x = float(limits::kPosition.clamp(start.x + dx));
+        to.z = float(limits::kPosition.clamp(start.z + dz));
+        to.applyTo(*node);
     }
     host_.invalidate(EditorPane::Edit);
     host_.invalidate(EditorPane::Preview);
@@ -463,6 +590,13 @@ void CEditGLView::moveBand(int x, int y) {
         if (!node || !(dynamic_cast<Wall*>(node) || dynamic_cast<Item*>(node))) return;
         if (band.contains(plangeometry::boundsOf(*node))) inside.push_back(node);
     });
+    // Decorations by their place (lights, which light the whole field, only
+    // by a click on their mark).
+    for (DecorationHandle* h : doc_.decorations()) {
+        plangeometry::Bounds at;
+        at.add(h->x, h->z);
+        if (band.contains(at)) inside.push_back(h);
+    }
     doc_.setSelection(inside);
     host_.invalidate(pane_);
 }
@@ -696,6 +830,8 @@ bool CEditGLView::zoomToLevel() {
     forEachNode(*doc_.level->levelGroup, [&](CSGNode& child) {
         if (auto* node = dynamic_cast<PlacedNode*>(&child)) b.add(plangeometry::boundsOf(*node));
     });
+    for (DecorationHandle* d : doc_.decorations()) b.add(d->x, d->z);
+    for (LightHandle* l : doc_.lights()) b.add(l->x, l->z);
     return zoomToFit(b);
 }
 

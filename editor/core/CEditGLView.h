@@ -8,6 +8,7 @@
 #include "PlanGeometry.h"
 #include "commands/NodePlacement.h"
 
+class NodeHandle;
 class PlacedNode;
 class Wall;
 
@@ -65,8 +66,9 @@ public:
 
     EditMode mode() const { return mode_; }
     void setMode(EditMode mode) { mode_ = mode; }
-    int gridSize() const { return gridSize_; }
-    void setGridSize(int g) { gridSize_ = g; }
+    // The grid step in world units: 0.25, 0.5, 1, 2, 5 or 10.
+    double gridSize() const { return gridSize_; }
+    void setGridSize(double g) { gridSize_ = g; }
     bool snapToGrid() const { return snapToGrid_; }
     void setSnapToGrid(bool on) { snapToGrid_ = on; }
     bool gridShown() const { return showGrid_; }
@@ -92,6 +94,12 @@ public:
     bool duplicateSelection();
     // The selection moved by `steps` grid steps along x and z (the arrow keys).
     bool nudgeSelection(double stepsX, double stepsZ);
+    // Insert > Decoration, Insert > Light: one at the pointer's last place
+    // over the plan (the grid line nearest it when snapping), else at the
+    // middle of the pane, selected, as one step.
+    bool insertAtPointer(bool light);
+    // The mark of a decoration or light under window point (x, y), nearest first.
+    NodeHandle* handleAt(int x, int y);
     // The view shows all of `b` (plan point (x, -z) for world (x, z)) with a
     // margin; false for empty bounds.
     bool zoomToFit(const plangeometry::Bounds& b);
@@ -138,10 +146,13 @@ private:
     void releaseMouse();
     void showPointer(int x, int y);
     void drawSelectionAbove();
+    void drawDecorations();
+    // World units a pixel covers.
+    float pixelSize() const;
     void drawBand();
     void drawHandles();
 
-    int gridSize_ = 1;
+    double gridSize_ = 1;
     bool snapToGrid_ = true;
     bool showGrid_ = true;
     float panX_ = 0, panY_ = 0;
@@ -175,6 +186,8 @@ private:
     int sideU_ = 0, sideV_ = 0;
 
     bool panning_ = false;
+    float pointerX_ = 0, pointerZ_ = 0;
+    bool pointerSeen_ = false;
     int lastMouseX_ = 0, lastMouseY_ = 0;
 
     // The last turn's point, and the nodes as it left them: turning them

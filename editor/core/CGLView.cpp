@@ -1,5 +1,8 @@
 #include "CGLView.h"
 
+#include "NodeHandle.h"
+#include "ScenePick.h"
+
 #include <cstdio>
 
 #include "CSGGroup.h"
@@ -82,18 +85,29 @@ PlacedNode* CGLView::pickNode(int x, int y, float time, std::string* pathText) {
     // would be hit only on their edges, not inside a wall.
     glPushAttrib(GL_POLYGON_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    const std::vector<int> path = doc_.level->pick(x, y, time);
+    const std::vector<int> path = pickScene(*doc_.level, x, y, time);
     glPopAttrib();
-    if (path.empty() || path[0] == -1 || path.size() < 2) return nullptr;
+    if (path.empty() || path[0] == -1 || path.size() < 3) return nullptr;
     char entry[32];
     std::string text = "Path of picked object = ";
     auto append = [&](int value) {
         std::snprintf(entry, sizeof entry, "%i -> ", value);
         text += entry;
     };
+    CSGNode* branch = doc_.level->rootGroup.getChild(unsigned(path[1]));
+    // A shape of a decoration selects the decoration.
+    if (branch && branch != doc_.level->levelGroup) {
+        NodeHandle* handle = doc_.handleFor(branch);
+        if (handle && pathText) {
+            for (size_t i = 0; i < path.size(); ++i) append(path[i]);
+            *pathText = text;
+        }
+        return handle;
+    }
+    // On the playing field: the path from it, as the field's own pick gives it.
     append(path[0]);
     CSGGroup* group = doc_.level->levelGroup;
-    for (size_t i = 1; i + 1 < path.size() && group; ++i) {
+    for (size_t i = 2; i + 1 < path.size() && group; ++i) {
         append(path[i]);
         group = dynamic_cast<CSGGroup*>(group->getChild(unsigned(path[i])));
     }

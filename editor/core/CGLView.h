@@ -18,6 +18,9 @@ constexpr int kGridSize2 = 141;
 constexpr int kGridSize5 = 142;
 constexpr int kGridSize10 = 143;
 constexpr int kSnapToGrid = 144;
+// Grid steps finer than a unit, for thin walls and small decorations.
+constexpr int kGridSizeHalf = 167;
+constexpr int kGridSizeQuarter = 168;
 constexpr int kInsertItemMode = 147;
 constexpr int kDelete = 152;
 constexpr int kToggleAnimation = 155;
@@ -29,6 +32,9 @@ constexpr int kRotate = 163;
 constexpr int kZoomToLevel = 164;
 constexpr int kZoomToSelection = 165;
 constexpr int kShowGrid = 166;
+// Insert > Decoration and Insert > Light.
+constexpr int kInsertDecoration = 169;
+constexpr int kInsertLight = 170;
 }  // namespace view_command
 
 // Keys the panes take, whatever the toolkit calls them.

@@ -16,6 +16,9 @@
 #include "LevelFiles.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "NodeHandle.h"
+#include "CSGLight.h"
+#include "CSGTransforms.h"
 #include "PlanGeometry.h"
 #include "PlanGrid.h"
 #include "SnakeStartMarker.h"
@@ -31,6 +34,7 @@
 #include "commands/RotateNodesCommand.h"
 #include "commands/SkyBoxCommand.h"
 #include "commands/SkyBoxImageCommand.h"
+#include "commands/TransformNodeCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +59,50 @@ std::unique_ptr<PlacedNode> copyOf(const PlacedNode& node) {
     return nullptr;
 }
 
+// A copy of a decoration group or a light as a new node of the level,
+// through its own file text (so the copy holds exactly what would be
+// saved); its walls are to be given their GL objects.
+std::unique_ptr<CSGNode> copyOfTreeNode(const CSGNode& node) {
+    if (auto* light = dynamic_cast<const CSGLight*>(&node)) {
+        auto copy = std::make_unique<CSGLight>(light->lightIndex);
+        std::copy(light->position, light->position + 4, copy->position);
+        std::copy(light->ambient, light->ambient + 4, copy->ambient);
+        std::copy(light->diffuse, light->diffuse + 4, copy->diffuse);
+        std::copy(light->specular, light->specular + 4, copy->specular);
+        return copy;
+    }
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&buffer, &size);
+    if (!out) return nullptr;
+    std::fputs("<CSGGroup SaveLightState = \"1\" >\n", out);
+    node.xmlWrite(out);
+    std::fputs("</CSGGroup>\n", out);
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    LevelReader reader;
+    if (!reader.loadText(text).ok || reader.rootGroup.children.empty()) return nullptr;
+    std::unique_ptr<CSGNode> copy = std::move(reader.rootGroup.children.front());
+    reader.rootGroup.children.clear();
+    if (auto* group = dynamic_cast<CSGGroup*>(copy.get()))
+        forEachNode(*group, [](CSGNode& n) {
+            if (auto* wall = dynamic_cast<Wall*>(&n)) wall->setNeedsRebind(true);
+        });
+    return copy;
+}
+
+// The texture slots the walls of `node` (itself or inside it) refer to.
+std::vector<int> wallSlots(CSGNode& node) {
+    std::vector<int> slots;
+    if (auto* wall = dynamic_cast<Wall*>(&node)) slots.push_back(wall->getTextureID());
+    if (auto* group = dynamic_cast<CSGGroup*>(&node))
+        forEachNode(*group, [&](CSGNode& n) {
+            if (auto* wall = dynamic_cast<Wall*>(&n)) slots.push_back(wall->getTextureID());
+        });
+    return slots;
+}
+
 }  // namespace
 
 CLevelMapDoc::CLevelMapDoc(EditorHost& host) : host_(host) {}
@@ -74,6 +122,7 @@ void CLevelMapDoc::replaceLevel(std::unique_ptr<LevelReader> next) {
     selectionChanged(selection_.clear());
     snakeStart = nullptr;
     history_.clear();
+    handles_.clear();
     level = std::move(next);
     textures.releaseAll();
 }
@@ -231,7 +280,9 @@ void CLevelMapDoc::selectAll() {
 
 bool CLevelMapDoc::wallOrItemSelected() const {
     for (const PlacedNode* node : selection_.nodes())
-        if (dynamic_cast<const Wall*>(node) || dynamic_cast<const Item*>(node)) return true;
+        if (dynamic_cast<const Wall*>(node) || dynamic_cast<const Item*>(node) ||
+            dynamic_cast<const NodeHandle*>(node))
+            return true;
     return false;
 }
 
@@ -264,6 +315,21 @@ void CLevelMapDoc::changed() { host_.documentStateChanged(); }
 void CLevelMapDoc::nodeLeaving(const CSGNode* node) {
     if (auto* placed = dynamic_cast<const PlacedNode*>(node))
         selectionChanged(selection_.remove(placed));
+    // A decoration or light leaves with its handle (and a decoration with
+    // the lights inside it).
+    std::vector<const NodeHandle*> going;
+    for (const auto& [treeNode, handle] : handles_) {
+        unsigned position = 0;
+        CSGGroup* parent = nullptr;
+        auto* group = dynamic_cast<const CSGGroup*>(node);
+        if (treeNode == node ||
+            (group && const_cast<CSGGroup*>(group)->findNode(treeNode, position, parent)))
+            going.push_back(handle.get());
+    }
+    for (const NodeHandle* handle : going) {
+        selectionChanged(selection_.remove(handle));
+        nodeWillBeRemoved.notify(handle);
+    }
     nodeWillBeRemoved.notify(node);
 }
 
@@ -382,17 +448,32 @@ bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     gesturesMustEnd.notify();
     if (!level) return false;
     // The floor and the start marker are never deleted.
-    const std::vector<PlacedNode*> nodes = selectedWallsAndItems();
+    std::vector<CSGNode*> nodes;
+    for (NodeHandle* handle : selectedHandles()) nodes.push_back(handle->target());
+    for (PlacedNode* node : selectedWallsAndItems()) nodes.push_back(node);
     if (nodes.empty()) return false;
     std::vector<AddRemoveNodesCommand::Place> places;
     DocumentTextures without = textures;
-    for (PlacedNode* node : nodes) {
+    for (CSGNode* node : nodes) {
         unsigned position = 0;
         CSGGroup* parent = nullptr;
         if (!level->rootGroup.findNode(node, position, parent)) continue;
+        // A wall inside a selected decoration goes with it.
+        bool inside = false;
+        for (const auto& place : places) {
+            unsigned p = 0;
+            CSGGroup* g = nullptr;
+            auto* group = dynamic_cast<CSGGroup*>(place.node);
+            inside = inside || (group && group->findNode(node, p, g));
+        }
+        if (inside) continue;
         places.push_back({parent, position, node});
-        if (auto* wall = dynamic_cast<Wall*>(node)) without.release(wall->getTextureID());
+        for (int slot : wallSlots(*node)) without.release(slot);
     }
+    // In the order of the tree within each group.
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+        return a.parent == b.parent && a.position < b.position;
+    });
     if (places.empty()) return false;
     perform(AddRemoveNodesCommand::removing(stepName, *this, std::move(places), textures,
                                             std::move(without)));
@@ -413,7 +494,7 @@ std::string CLevelMapDoc::selectionText() const {
 }
 
 bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float, float>> at,
-                         int gridStep, bool snap) {
+                         double gridStep, bool snap) {
     if (!level || !level->levelGroup) return false;
     std::string why;
     std::optional<levelclipboard::Fragment> fragment = levelclipboard::readFragment(text, &why);
@@ -475,24 +556,51 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
 bool CLevelMapDoc::duplicateSelection(float dx) {
     if (!level || !level->levelGroup) return false;
     const std::vector<PlacedNode*> originals = selectedWallsAndItems();
-    if (originals.empty()) return false;
+    const std::vector<NodeHandle*> handles = selectedHandles();
+    if (originals.empty() && handles.empty()) return false;
     gesturesMustEnd.notify();
     CSGGroup& group = *level->levelGroup;
     DocumentTextures with = textures;
     std::vector<AddRemoveNodesCommand::Place> places;
     std::vector<std::unique_ptr<CSGNode>> nodes;
     std::vector<PlacedNode*> copies;
+    std::vector<CSGNode*> treeCopies;
+    // Decorations and lights: each copy right after its original (places
+    // counted as they will be once every copy is in).
+    unsigned addedBefore = 0;
+    std::map<const CSGGroup*, unsigned> addedIn;
+    for (NodeHandle* handle : handles) {
+        unsigned position = 0;
+        CSGGroup* parent = nullptr;
+        if (!level->rootGroup.findNode(handle->target(), position, parent)) continue;
+        std::unique_ptr<CSGNode> copy = copyOfTreeNode(*handle->target());
+        if (!copy) continue;
+        if (NodeHandle* copied = handleFor(copy.get())) {
+            copied->pull();
+            copied->moveTo(float(limits::kPosition.clamp(double(copied->x) + dx)), copied->z);
+        }
+        for (int slot : wallSlots(*copy)) with.addReference(slot);
+        places.push_back({parent, position + 1 + addedIn[parent]++, copy.get()});
+        treeCopies.push_back(copy.get());
+        nodes.push_back(std::move(copy));
+        ++addedBefore;
+    }
     for (PlacedNode* original : originals) {
         std::unique_ptr<PlacedNode> copy = copyOf(*original);
         if (!copy) continue;
         copy->x = float(limits::kPosition.clamp(double(copy->x) + dx));
         if (auto* wall = dynamic_cast<Wall*>(copy.get())) with.addReference(wall->getTextureID());
-        places.push_back({&group, unsigned(group.children.size() + nodes.size()), copy.get()});
+        places.push_back({&group,
+                          unsigned(group.children.size() + addedIn[&group] + nodes.size() -
+                                   addedBefore),
+                          copy.get()});
         copies.push_back(copy.get());
         nodes.push_back(std::move(copy));
     }
+    if (places.empty()) return false;
     perform(AddRemoveNodesCommand::adding("Duplicate", *this, std::move(places), std::move(nodes),
                                           textures, std::move(with)));
+    for (CSGNode* copy : treeCopies) copies.push_back(handleFor(copy));
     setSelection(copies);
     host_.updateAllViews();
     return true;
@@ -559,6 +667,180 @@ void CLevelMapDoc::changeItemType(Item* item, int type) { changeItemTypes({item}
 
 void CLevelMapDoc::changeItemTypes(const std::vector<Item*>& items, int type) {
     perform(ChangeItemTypeCommand::make(items, type));
+}
+
+// --- Decorations and lights ---------------------------------------------------
+
+NodeHandle* CLevelMapDoc::handleFor(CSGNode* node) {
+    if (!node || !level) return nullptr;
+    auto found = handles_.find(node);
+    if (found != handles_.end()) return found->second.get();
+    std::unique_ptr<NodeHandle> handle;
+    if (auto* light = dynamic_cast<CSGLight*>(node))
+        handle = std::make_unique<LightHandle>(*light);
+    else if (isDecorationGroup(*node, *level))
+        handle = std::make_unique<DecorationHandle>(*static_cast<CSGGroup*>(node));
+    if (!handle) return nullptr;
+    handle->pull();
+    return handles_.emplace(node, std::move(handle)).first->second.get();
+}
+
+std::vector<DecorationHandle*> CLevelMapDoc::decorations() {
+    std::vector<DecorationHandle*> found;
+    if (!level) return found;
+    for (const auto& child : level->rootGroup.children)
+        if (isDecorationGroup(*child, *level)) {
+            auto* handle = static_cast<DecorationHandle*>(handleFor(child.get()));
+            handle->pull();
+            found.push_back(handle);
+        }
+    return found;
+}
+
+std::vector<LightHandle*> CLevelMapDoc::lights() {
+    std::vector<LightHandle*> found;
+    if (!level) return found;
+    forEachNode(level->rootGroup, [&](CSGNode& node) {
+        if (auto* light = dynamic_cast<CSGLight*>(&node)) {
+            // Numbered in file order, as a reader numbers them.
+            light->lightIndex = int(found.size());
+            auto* handle = static_cast<LightHandle*>(handleFor(light));
+            handle->pull();
+            found.push_back(handle);
+        }
+    });
+    return found;
+}
+
+std::vector<NodeHandle*> CLevelMapDoc::selectedHandles() {
+    std::vector<NodeHandle*> found;
+    for (DecorationHandle* d : decorations())
+        if (d->isSelected) found.push_back(d);
+    for (LightHandle* l : lights())
+        if (l->isSelected) found.push_back(l);
+    return found;
+}
+
+DecorationHandle* CLevelMapDoc::insertDecoration(float x, float z) {
+    if (!level || !level->levelGroup) return nullptr;
+    gesturesMustEnd.notify();
+    auto group = std::make_unique<CSGGroup>();
+    auto translation = std::make_unique<CSGTranslation>();
+    translation->VX = float(limits::kPosition.clamp(x));
+    translation->VY = 2;
+    translation->VZ = float(limits::kPosition.clamp(z));
+    group->append(std::move(translation));
+    auto wall = std::make_unique<Wall>(0.0f, 0.0f, 1.0f, 1.0f);
+    wall->setTextureID(0);
+    group->append(std::move(wall));
+    CSGGroup* raw = group.get();
+    // Before the playing field, after the decorations there are.
+    unsigned position = 0;
+    CSGGroup* root = nullptr;
+    level->rootGroup.findNode(level->levelGroup, position, root);
+    DocumentTextures with = textures;
+    with.addReference(0);
+    std::vector<std::unique_ptr<CSGNode>> nodes;
+    nodes.push_back(std::move(group));
+    perform(AddRemoveNodesCommand::adding("Insert Decoration", *this, {{root, position, raw}},
+                                          std::move(nodes), textures, std::move(with)));
+    auto* handle = static_cast<DecorationHandle*>(handleFor(raw));
+    select(handle);
+    host_.updateAllViews();
+    return handle;
+}
+
+LightHandle* CLevelMapDoc::insertLight(float x, float z) {
+    if (!level || !level->levelGroup) return nullptr;
+    gesturesMustEnd.notify();
+    auto light = std::make_unique<CSGLight>();
+    light->position[0] = float(limits::kPosition.clamp(x));
+    light->position[1] = 4;
+    light->position[2] = float(limits::kPosition.clamp(z));
+    light->position[3] = 1;
+    CSGLight* raw = light.get();
+    CSGGroup& group = *level->levelGroup;
+    std::vector<std::unique_ptr<CSGNode>> nodes;
+    nodes.push_back(std::move(light));
+    perform(AddRemoveNodesCommand::adding("Insert Light", *this,
+                                          {{&group, unsigned(group.children.size()), raw}},
+                                          std::move(nodes), textures, textures));
+    auto* handle = static_cast<LightHandle*>(handleFor(raw));
+    select(handle);
+    host_.updateAllViews();
+    return handle;
+}
+
+namespace {
+int childIndex(const CSGGroup& group, const CSGNode* node) {
+    for (size_t i = 0; i < group.children.size(); ++i)
+        if (group.children[i].get() == node) return int(i);
+    return -1;
+}
+// Where a transform goes in a decoration: before its first node that is
+// neither a translation nor a rotation (its first shape).
+unsigned beforeFirstShape(const CSGGroup& group) {
+    unsigned i = 0;
+    while (i < group.children.size() &&
+           (dynamic_cast<const CSGTranslation*>(group.children[i].get()) ||
+            dynamic_cast<const CSGRotation*>(group.children[i].get())))
+        ++i;
+    return i;
+}
+}  // namespace
+
+bool CLevelMapDoc::setAnimation(DecorationHandle* decoration, int kind) {
+    if (!decoration) return false;
+    CSGGroup& group = decoration->group();
+    CSGNode* current = decoration->spin();
+    if (!current) current = decoration->precession();
+    const int now = decoration->spin() ? 1 : decoration->precession() ? 2 : 0;
+    if (kind == now || kind < 0 || kind > 2) return false;
+    std::unique_ptr<CSGNode> next;
+    if (kind == 1) {
+        auto spin = std::make_unique<CSGAnimRotation>();
+        spin->AxisY = 1;
+        spin->AngularSpeedDPS = 45;
+        next = std::move(spin);
+    } else if (kind == 2) {
+        next = std::make_unique<CSGAnimZPrecession>();
+    }
+    gesturesMustEnd.notify();
+    if (current)
+        perform(std::make_unique<TransformNodeCommand>("Animation", group,
+                                                       unsigned(childIndex(group, current)),
+                                                       std::move(next), true));
+    else
+        perform(std::make_unique<TransformNodeCommand>("Animation", group, beforeFirstShape(group),
+                                                       std::move(next), false));
+    host_.updateAllViews();
+    return true;
+}
+
+bool CLevelMapDoc::setStaticRotation(DecorationHandle* decoration, bool on) {
+    if (!decoration || (decoration->rotation() != nullptr) == on) return false;
+    CSGGroup& group = decoration->group();
+    gesturesMustEnd.notify();
+    if (on) {
+        auto rotation = std::make_unique<CSGRotation>();
+        rotation->AxisX = 1;
+        const int t = childIndex(group, decoration->translation());
+        perform(std::make_unique<TransformNodeCommand>("Static Rotation", group, unsigned(t + 1),
+                                                       std::move(rotation), false));
+    } else {
+        perform(std::make_unique<TransformNodeCommand>(
+            "Static Rotation", group, unsigned(childIndex(group, decoration->rotation())), nullptr,
+            true));
+    }
+    host_.updateAllViews();
+    return true;
+}
+
+void CLevelMapDoc::changeNodes(const std::string& name, std::function<void()> apply,
+                               std::function<void()> revert) {
+    gesturesMustEnd.notify();
+    change(name, std::move(apply), std::move(revert));
+    host_.updateAllViews();
 }
 
 // --- Clocks -------------------------------------------------------------------

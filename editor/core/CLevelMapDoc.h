@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ class Item;
 class SnakeStartMarker;
 class TextureMapping;
 class CICubeMapNode;
+class CSGLight;
+class NodeHandle;
+class DecorationHandle;
+class LightHandle;
 
 // The level being edited: its node tree, its texture table, the selection,
 // the animation clock and the history of every change made to it. Every
@@ -173,7 +178,7 @@ public:
     // copied. Their pictures are shared through the texture table; they
     // become the selection. Text that holds no wall or item is refused with
     // a message.
-    bool paste(const std::string& text, std::optional<std::pair<float, float>> at, int gridStep,
+    bool paste(const std::string& text, std::optional<std::pair<float, float>> at, double gridStep,
                bool snap = true);
     // Copies of the selected walls and items `dx` further along x, as one
     // step; the copies become the selection.
@@ -196,6 +201,34 @@ public:
     // The items' type, with the amount reset for the new type.
     void changeItemType(Item* item, int type);
     void changeItemTypes(const std::vector<Item*>& items, int type);
+
+    // --- Decorations and lights -------------------------------------------
+    // The handle that stands for a decoration group or a light of the tree in
+    // the selection and the views (made on first ask, kept while the level
+    // is); nullptr for any other node.
+    NodeHandle* handleFor(CSGNode* node);
+    // The decorations (the root's groups other than the playing field) and
+    // the lights (anywhere in the tree), in file order, their handles pulled.
+    std::vector<DecorationHandle*> decorations();
+    std::vector<LightHandle*> lights();
+    // A decoration at (x, height 2, z) holding one 1 x 1 wall on slot 0, put
+    // before the playing field after the other decorations; selected; one step.
+    DecorationHandle* insertDecoration(float x, float z);
+    // A white point light at (x, 4, z) at the end of the playing field;
+    // selected; one step.
+    LightHandle* insertLight(float x, float z);
+    // A decoration's animation: 0 none, 1 a rotation (about y, 45 degrees a
+    // second), 2 a precession (30 degrees, 10 a second), in place of the one
+    // it has or before its first shape; one step, false when it has that
+    // kind already.
+    bool setAnimation(DecorationHandle* decoration, int kind);
+    // A static rotation (about x, 0 degrees) right after the translation, or
+    // none; one step, false when nothing changes.
+    bool setStaticRotation(DecorationHandle* decoration, bool on);
+    // Changes nodes of the tree as one step named `name`: `apply` is done
+    // now and on redo, `revert` on undo; the views are told.
+    void changeNodes(const std::string& name, std::function<void()> apply,
+                     std::function<void()> revert);
 
     // --- Clocks ------------------------------------------------------------
     // One idle pass at monotonic time `now` (seconds): the animation clock
@@ -222,9 +255,12 @@ private:
     void replaceLevel(std::unique_ptr<LevelReader> next);
     void selectionChanged(bool changed);
     std::vector<PlacedNode*> selectedWallsAndItems() const;
+    // The selected decorations and lights, in the order of the tree.
+    std::vector<NodeHandle*> selectedHandles();
 
     EditorHost& host_;
     CommandHistory history_;
     Selection selection_;
     std::string path_;
+    std::map<const CSGNode*, std::unique_ptr<NodeHandle>> handles_;
 };

@@ -10,7 +10,10 @@
 #include "FormControls.h"
 #include "FormFields.h"
 #include "Item.h"
+#include "CSGLight.h"
+#include "CSGTransforms.h"
 #include "LevelFloor.h"
+#include "NodeHandle.h"
 #include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "Wall.h"
@@ -39,6 +42,8 @@ int itemEntry(const PlacedNode* node) {
 // What the kind field says of one node.
 const char* kindLabel(const PlacedNode* node) {
     if (dynamic_cast<const LevelFloor*>(node)) return "LEVEL_FLOOR";
+    if (dynamic_cast<const DecorationHandle*>(node)) return "DECORATION";
+    if (dynamic_cast<const LightHandle*>(node)) return "LIGHT";
     if (dynamic_cast<const Wall*>(node)) return "WALL";
     if (dynamic_cast<const SnakeStartMarker*>(node)) return "SNAKE_START_POSITION";
     const int entry = itemEntry(node);
@@ -47,6 +52,22 @@ const char* kindLabel(const PlacedNode* node) {
 
 bool isSurface(const PlacedNode* node) {
     return dynamic_cast<const Wall*>(node) || dynamic_cast<const LevelFloor*>(node);
+}
+
+// The surfaces a node stands for: itself, or a decoration's walls.
+std::vector<PlacedNode*> surfacesOf(PlacedNode* node) {
+    if (auto* d = dynamic_cast<DecorationHandle*>(node)) {
+        std::vector<Wall*> walls = d->walls();
+        return {walls.begin(), walls.end()};
+    }
+    if (isSurface(node)) return {node};
+    return {};
+}
+
+DecorationHandle* decoration(PlacedNode& n) { return dynamic_cast<DecorationHandle*>(&n); }
+CSGLight* lightOf(PlacedNode& n) {
+    auto* l = dynamic_cast<LightHandle*>(&n);
+    return l ? &l->light() : nullptr;
 }
 
 // An angle of a full turn or more loses its whole turns, counted from the
@@ -61,11 +82,61 @@ double reduceAngle(double v) {
 struct Access {
     std::function<float*(PlacedNode&)> field;
     bool reducesAngle = false;
+    // Fields of the same meaning held several times by one node (the
+    // sizes of a decoration's walls); when set, `field` is not asked.
+    std::function<std::vector<float*>(PlacedNode&)> fields;
 };
+
+// The fields of one node that a typed field shows and sets.
+std::vector<float*> fieldsOf(const Access& access, PlacedNode& node) {
+    if (access.fields) return access.fields(node);
+    float* f = access.field(node);
+    return f ? std::vector<float*>{f} : std::vector<float*>{};
+}
 
 float* wallOnly(PlacedNode& n, float Wall::*member) {
     auto* wall = dynamic_cast<Wall*>(&n);
     return wall ? &(wall->*member) : nullptr;
+}
+
+// A wall's size, or the sizes of all a decoration's walls.
+std::vector<float*> wallSizes(PlacedNode& n, float Wall::*member) {
+    if (auto* d = decoration(n)) {
+        std::vector<float*> sizes;
+        for (Wall* wall : d->walls()) sizes.push_back(&(wall->*member));
+        return sizes;
+    }
+    float* f = wallOnly(n, member);
+    return f ? std::vector<float*>{f} : std::vector<float*>{};
+}
+
+template <class Node>
+Access decorationField(Node* (DecorationHandle::*which)() const, float Node::*member) {
+    return {[which, member](PlacedNode& n) -> float* {
+        DecorationHandle* d = decoration(n);
+        Node* node = d ? (d->*which)() : nullptr;
+        return node ? &(node->*member) : nullptr;
+    }};
+}
+
+// One of a light's four-value arrays.
+Access lightArray(int which, int index) {
+    return {[which, index](PlacedNode& n) -> float* {
+        CSGLight* light = lightOf(n);
+        if (!light) return nullptr;
+        float* arrays[] = {light->diffuse, light->ambient, light->specular, light->position};
+        return &arrays[which][index];
+    }};
+}
+
+// Of an animation, either kind.
+float* animationField(PlacedNode& n, float CSGAnimRotation::*spin,
+                      float CSGAnimZPrecession::*precession) {
+    DecorationHandle* d = decoration(n);
+    if (!d) return nullptr;
+    if (CSGAnimRotation* s = d->spin()) return &(s->*spin);
+    if (CSGAnimZPrecession* p = d->precession()) return &(p->*precession);
+    return nullptr;
 }
 
 // The special items the form edits (the five of the list); an item of
@@ -74,8 +145,8 @@ Item* specialItem(PlacedNode& n) { return itemEntry(&n) >= 0 ? dynamic_cast<Item
 
 const std::map<int, Access>& accesses() {
     static const std::map<int, Access> table = {
-        {kWidth, {[](PlacedNode& n) { return wallOnly(n, &Wall::width); }}},
-        {kDepth, {[](PlacedNode& n) { return wallOnly(n, &Wall::depth); }}},
+        {kWidth, {{}, false, [](PlacedNode& n) { return wallSizes(n, &Wall::width); }}},
+        {kDepth, {{}, false, [](PlacedNode& n) { return wallSizes(n, &Wall::depth); }}},
         {kAngle,
          {[](PlacedNode& n) -> float* {
               if (auto* wall = dynamic_cast<Wall*>(&n)) return &wall->orientationAngle;
@@ -83,10 +154,54 @@ const std::map<int, Access>& accesses() {
               return nullptr;
           },
           true}},
+        // A decoration's place is its translation, a light's its position.
         {kPositionX,
-         {[](PlacedNode& n) -> float* { return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x; }}},
+         {[](PlacedNode& n) -> float* {
+             if (DecorationHandle* d = decoration(n))
+                 return d->translation() ? &d->translation()->VX : nullptr;
+             if (CSGLight* l = lightOf(n)) return &l->position[0];
+             return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x;
+         }}},
         {kPositionZ,
-         {[](PlacedNode& n) -> float* { return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z; }}},
+         {[](PlacedNode& n) -> float* {
+             if (DecorationHandle* d = decoration(n))
+                 return d->translation() ? &d->translation()->VZ : nullptr;
+             if (CSGLight* l = lightOf(n)) return &l->position[2];
+             return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z;
+         }}},
+        {kPositionY,
+         {[](PlacedNode& n) -> float* {
+             if (DecorationHandle* d = decoration(n))
+                 return d->translation() ? &d->translation()->VY : nullptr;
+             if (CSGLight* l = lightOf(n)) return &l->position[1];
+             return nullptr;
+         }}},
+        {kRotationAxisX, decorationField(&DecorationHandle::rotation, &CSGRotation::AxisX)},
+        {kRotationAxisY, decorationField(&DecorationHandle::rotation, &CSGRotation::AxisY)},
+        {kRotationAxisZ, decorationField(&DecorationHandle::rotation, &CSGRotation::AxisZ)},
+        {kRotationAngle, decorationField(&DecorationHandle::rotation, &CSGRotation::AngleDeg)},
+        {kSpinAxisX, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisX)},
+        {kSpinAxisY, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisY)},
+        {kSpinAxisZ, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisZ)},
+        {kSpinSpeed,
+         {[](PlacedNode& n) {
+             return animationField(n, &CSGAnimRotation::AngularSpeedDPS,
+                                   &CSGAnimZPrecession::AngularSpeedDPS);
+         }}},
+        {kStartAngle,
+         {[](PlacedNode& n) {
+             return animationField(n, &CSGAnimRotation::StartAngleDeg,
+                                   &CSGAnimZPrecession::StartAngleDeg);
+         }}},
+        {kDeclination,
+         decorationField(&DecorationHandle::precession, &CSGAnimZPrecession::DeclinationDeg)},
+        {kDiffuse, lightArray(0, 0)},     {kDiffuse + 1, lightArray(0, 1)},
+        {kDiffuse + 2, lightArray(0, 2)}, {kDiffuse + 3, lightArray(0, 3)},
+        {kAmbient, lightArray(1, 0)},     {kAmbient + 1, lightArray(1, 1)},
+        {kAmbient + 2, lightArray(1, 2)}, {kAmbient + 3, lightArray(1, 3)},
+        {kSpecular, lightArray(2, 0)},     {kSpecular + 1, lightArray(2, 1)},
+        {kSpecular + 2, lightArray(2, 2)}, {kSpecular + 3, lightArray(2, 3)},
+        {kPositionW, lightArray(3, 3)},
         {kRespawnTime,
          {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
@@ -119,6 +234,30 @@ const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFiel
         {kRespawnTime, kRespawnTimeRange, &limits::kItemTime, "item respawn time", "seconds"},
         {kTimeToLive, kTimeToLiveRange, &limits::kItemTime, "item TTL before picked", "seconds"},
         {kAmount, kAmountRange, &limits::kItemAmount, "amount value", ""},
+        {kPositionY, kPositionYRange, &limits::kPosition, "height Y", "units"},
+        {kRotationAxisX, 0, &limits::kAnyNumber, "rotation axis X", ""},
+        {kRotationAxisY, 0, &limits::kAnyNumber, "rotation axis Y", ""},
+        {kRotationAxisZ, 0, &limits::kAnyNumber, "rotation axis Z", ""},
+        {kRotationAngle, kRotationAngleRange, &limits::kAngle, "rotation angle", "degrees"},
+        {kSpinAxisX, 0, &limits::kAnyNumber, "animation axis X", ""},
+        {kSpinAxisY, 0, &limits::kAnyNumber, "animation axis Y", ""},
+        {kSpinAxisZ, 0, &limits::kAnyNumber, "animation axis Z", ""},
+        {kSpinSpeed, kSpinSpeedRange, &limits::kAngularSpeed, "animation speed", "deg/s"},
+        {kDeclination, kDeclinationRange, &limits::kAngle, "declination", "degrees"},
+        {kStartAngle, kStartAngleRange, &limits::kAngle, "start angle", "degrees"},
+        {kDiffuse, 0, &limits::kAnyNumber, "diffuse red", ""},
+        {kDiffuse + 1, 0, &limits::kAnyNumber, "diffuse green", ""},
+        {kDiffuse + 2, 0, &limits::kAnyNumber, "diffuse blue", ""},
+        {kDiffuse + 3, 0, &limits::kAnyNumber, "diffuse alpha", ""},
+        {kAmbient, 0, &limits::kAnyNumber, "ambient red", ""},
+        {kAmbient + 1, 0, &limits::kAnyNumber, "ambient green", ""},
+        {kAmbient + 2, 0, &limits::kAnyNumber, "ambient blue", ""},
+        {kAmbient + 3, 0, &limits::kAnyNumber, "ambient alpha", ""},
+        {kSpecular, 0, &limits::kAnyNumber, "specular red", ""},
+        {kSpecular + 1, 0, &limits::kAnyNumber, "specular green", ""},
+        {kSpecular + 2, 0, &limits::kAnyNumber, "specular blue", ""},
+        {kSpecular + 3, 0, &limits::kAnyNumber, "specular alpha", ""},
+        {kPositionW, 0, &limits::kAnyNumber, "position W", ""},
     };
     return fields;
 }
@@ -129,13 +268,14 @@ void CSelectionFormView::OnInitialUpdate() {
     std::vector<std::string> labels;
     for (const auto& entry : kItemTypes) labels.push_back(entry.label);
     controls_.setListEntries(kItemType, labels);
+    controls_.setListEntries(kAnimation, {"None", "Rotation", "Precession"});
     Refresh();
 }
 
 void CSelectionFormView::Refresh() {
     const std::vector<PlacedNode*> selected = nodes();
     for (const TypedField& f : typedFields())
-        controls_.setText(f.rangeLabel, formfields::rangeLabel(*f.limit, f.unit));
+        if (f.rangeLabel) controls_.setText(f.rangeLabel, formfields::rangeLabel(*f.limit, f.unit));
 
     // What is selected: one kind, the same kind several times, or a mix.
     std::string kind = "NONE";
@@ -149,12 +289,17 @@ void CSelectionFormView::Refresh() {
 
     // The picture: offered for floors and walls, shown when they share it.
     bool surfaces = !selected.empty();
-    for (const PlacedNode* node : selected) surfaces = surfaces && isSurface(node);
+    std::vector<PlacedNode*> all;
+    for (PlacedNode* node : selected) {
+        const std::vector<PlacedNode*> of = surfacesOf(node);
+        surfaces = surfaces && !of.empty();
+        all.insert(all.end(), of.begin(), of.end());
+    }
     controls_.setEnabled(kChooseTexture, surfaces);
-    controls_.setEnabled(kTextureProperties, surfaces && selected.size() == 1);
+    controls_.setEnabled(kTextureProperties, surfaces && all.size() == 1);
     std::optional<std::string> picture;
     bool samePicture = surfaces;
-    for (const PlacedNode* node : selected) {
+    for (const PlacedNode* node : all) {
         if (!surfaces) break;
         const std::string name =
             formfields::slotName(doc_, dynamic_cast<const TextureMapping*>(node)->getTextureID());
@@ -172,13 +317,15 @@ void CSelectionFormView::Refresh() {
         std::optional<float> value;
         bool same = true;
         for (PlacedNode* node : selected) {
-            const float* field = access.field(*node);
-            if (!field) {
+            const std::vector<float*> fields = fieldsOf(access, *node);
+            if (fields.empty()) {
                 offered = false;
                 break;
             }
-            if (value && *value != *field) same = false;
-            value = *field;
+            for (const float* field : fields) {
+                if (value && *value != *field) same = false;
+                value = *field;
+            }
         }
         controls_.setEnabled(f.id, offered);
         controls_.setText(f.id, offered && same && value ? fixed(*value, 2) : std::string());
@@ -196,6 +343,13 @@ void CSelectionFormView::Refresh() {
     }
     controls_.setEnabled(kItemType, items);
     controls_.setCurrentEntry(kItemType, items && entry >= 0 ? entry : -1);
+
+    // A decoration's static rotation and kind of animation, when one is selected.
+    DecorationHandle* one = selected.size() == 1 ? decoration(*selected.front()) : nullptr;
+    controls_.setEnabled(kStaticRotation, one != nullptr && one->translation() != nullptr);
+    controls_.setChecked(kStaticRotation, one && one->rotation());
+    controls_.setEnabled(kAnimation, one != nullptr);
+    controls_.setCurrentEntry(kAnimation, !one ? -1 : one->spin() ? 1 : one->precession() ? 2 : 0);
 
     controls_.setEnabled(kApply, anyField);
 }
@@ -217,7 +371,7 @@ void CSelectionFormView::Apply() {
         const Access& access = accesses().at(f.id);
         const float value = float(access.reducesAngle ? reduceAngle(typed) : typed);
         for (PlacedNode* node : selected)
-            if (float* field = access.field(*node)) edits.set(*field, value);
+            for (float* field : fieldsOf(access, *node)) edits.set(*field, value);
     }
     edits.commit(doc_, kApplyStep);
     doc_.host().updateAllViews();
@@ -226,8 +380,9 @@ void CSelectionFormView::Apply() {
 void CSelectionFormView::ChooseTexture() {
     std::vector<PlacedNode*> surfaces;
     for (PlacedNode* node : nodes()) {
-        if (!isSurface(node)) return;
-        surfaces.push_back(node);
+        const std::vector<PlacedNode*> of = surfacesOf(node);
+        if (of.empty()) return;
+        surfaces.insert(surfaces.end(), of.begin(), of.end());
     }
     if (surfaces.empty()) return;
     std::string path = formfields::chooseTexture(doc_, workingFolder);
@@ -249,13 +404,27 @@ void CSelectionFormView::ItemTypeChanged() {
 
 PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {
     PlacedNode* node = doc_.selectedNode();
-    return isSurface(node) ? node : nullptr;
+    const std::vector<PlacedNode*> of = surfacesOf(node);
+    return of.size() == 1 ? of.front() : nullptr;
+}
+
+void CSelectionFormView::AnimationChanged() {
+    auto* d = dynamic_cast<DecorationHandle*>(doc_.selectedNode());
+    const int entry = controls_.currentEntry(kAnimation);
+    if (d && doc_.setAnimation(d, entry)) Refresh();
+}
+
+void CSelectionFormView::StaticRotationChanged() {
+    auto* d = dynamic_cast<DecorationHandle*>(doc_.selectedNode());
+    if (d && doc_.setStaticRotation(d, controls_.checked(kStaticRotation))) Refresh();
 }
 
 bool CSelectionFormView::Clicked(int id) {
     static const formfields::Button<CSelectionFormView> kButtons[] = {
         {kApply, &CSelectionFormView::Apply},
         {kChooseTexture, &CSelectionFormView::ChooseTexture},
+        {kAnimation, &CSelectionFormView::AnimationChanged},
+        {kStaticRotation, &CSelectionFormView::StaticRotationChanged},
     };
     return formfields::click(*this, kButtons, id);
 }

@@ -12,7 +12,8 @@ struct ValueLimit;
 // The selection properties form: what is selected, and the fields that
 // apply to it - a wall's picture, size, angle and place, the floor's picture,
 // the start marker's heading and place, a special item's type, times, amount
-// and place. With several nodes selected it shows what they share: a field
+// and place, a decoration's translation, static rotation, animation and the
+// sizes and picture of its walls, a light's position and colours. With several nodes selected it shows what they share: a field
 // is offered when every selected node has it, and shows a value when they
 // all have the same (empty otherwise, and left alone by Apply while empty).
 // Every typed field shows the range it accepts beside it.
@@ -59,6 +60,10 @@ public:
     void ChooseTexture();
     // Another entry was chosen in the item type list (1028).
     void ItemTypeChanged();
+    // A decoration's kind of animation chosen, its static rotation ticked or
+    // not: the transform put in, exchanged or taken out, as one step.
+    void AnimationChanged();
+    void StaticRotationChanged();
     // "Texture properties..." (1020): the one selected floor or wall, which
     // a new texture dialog works on, or none.
     PlacedNode* TexturePropertiesTarget() const;

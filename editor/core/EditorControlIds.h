@@ -46,6 +46,25 @@ constexpr int kTimeToLive = 1030;
 constexpr int kAmount = 1032;
 constexpr int kPositionX = 1040;  // a wall's centre, an item's or the start's place
 constexpr int kPositionZ = 1041;
+// A decoration's translation height or a light's; the rest of a decoration
+// (static rotation, animation) and of a light (colours, w of its position).
+constexpr int kPositionY = 1042;
+constexpr int kStaticRotation = 1043;  // check box
+constexpr int kRotationAxisX = 1044;
+constexpr int kRotationAxisY = 1045;
+constexpr int kRotationAxisZ = 1046;
+constexpr int kRotationAngle = 1047;
+constexpr int kAnimation = 1048;  // drop-down list: none, rotation, precession
+constexpr int kSpinAxisX = 1049;
+constexpr int kSpinAxisY = 1050;
+constexpr int kSpinAxisZ = 1051;
+constexpr int kSpinSpeed = 1052;
+constexpr int kDeclination = 1053;
+constexpr int kStartAngle = 1054;
+constexpr int kDiffuse = 1060;   // four fields from here: red, green, blue, alpha
+constexpr int kAmbient = 1064;   // four
+constexpr int kSpecular = 1068;  // four
+constexpr int kPositionW = 1072;
 constexpr int kApply = 1003;
 // The accepted range shown beside each typed field: the field's id + 100.
 constexpr int kRangeOffset = 100;
@@ -57,6 +76,11 @@ constexpr int kTimeToLiveRange = kTimeToLive + kRangeOffset;
 constexpr int kAmountRange = kAmount + kRangeOffset;
 constexpr int kPositionXRange = kPositionX + kRangeOffset;
 constexpr int kPositionZRange = kPositionZ + kRangeOffset;
+constexpr int kPositionYRange = kPositionY + kRangeOffset;
+constexpr int kRotationAngleRange = kRotationAngle + kRangeOffset;
+constexpr int kSpinSpeedRange = kSpinSpeed + kRangeOffset;
+constexpr int kDeclinationRange = kDeclination + kRangeOffset;
+constexpr int kStartAngleRange = kStartAngle + kRangeOffset;
 }  // namespace selectionform
 
 // The texture properties dialog: an edit and its spin arrows for each of the

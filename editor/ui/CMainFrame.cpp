@@ -207,9 +207,14 @@ void CMainFrame::buildMenus() {
 
     auto* insert = new wxMenu;
     insert->Append(kInsertItemMode, "Special item", "Insert special item");
+    insert->Append(kInsertDecoration, "&Decoration",
+                   "Insert a decoration (a group with a translation and one wall) at the pointer");
+    insert->Append(kInsertLight, "&Light", "Insert a light at the pointer");
 
     auto* grid = new wxMenu;
     auto* size = new wxMenu;
+    size->AppendCheckItem(kGridSizeQuarter, "0.25 unit");
+    size->AppendCheckItem(kGridSizeHalf, "0.5 unit");
     size->AppendCheckItem(kGridSize1, "1 unit");
     size->AppendCheckItem(kGridSize1 + 1, "2 units");
     size->AppendCheckItem(kGridSize1 + 2, "5 units");
@@ -592,6 +597,8 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case kDuplicate:
     case kRotate:
     case kShowGrid:
+    case kInsertDecoration:
+    case kInsertLight:
         editView_->onCommand(id);
         repaintPanes();
         break;
@@ -660,7 +667,8 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
         if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
         break;
     default:
-        if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10)) {
+        if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10) ||
+            id == kGridSizeHalf || id == kGridSizeQuarter) {
             // Only the active OpenGL pane takes these; the grid is the plan view's.
             CGLView* view = activeGLView();
             std::optional<CommandState> state = view ? view->commandState(id) : std::nullopt;

@@ -90,7 +90,7 @@ TEST_F(PlanViewTest, WallCornersSnapToGridLines) {
 TEST_F(PlanViewTest, DraggedOutWallSpansCornersOrAtLeastOneStep) {
     struct Case {
         bool snap;
-        int grid;
+        double grid;
         float fromX, fromZ, toX, toZ;
         float x, z, width, depth;
     };
@@ -100,6 +100,10 @@ TEST_F(PlanViewTest, DraggedOutWallSpansCornersOrAtLeastOneStep) {
         // Shorter than a step without snapping: one step towards +x and +z.
         {false, 1, 0.3f, -0.3f, 0.8f, -0.6f, 0.8f, 0.2f, 1, 1},
         {false, 2, 1, 1, 4, 1.5f, 2.5f, 2, 3, 2},
+        // Fine grids make walls thinner than a unit: (0, 0) to (3, 0.5) and
+        // (1, 1) to (1.25, 3).
+        {true, 0.5, 0.1f, 0.1f, 2.9f, 0.4f, 1.5f, 0.25f, 3, 0.5f},
+        {true, 0.25, 1.05f, 0.95f, 1.2f, 3.1f, 1.125f, 2, 0.25f, 2},
     };
     for (const Case& c : cases) {
         plan->setSnapToGrid(c.snap);
@@ -119,10 +123,10 @@ TEST_F(PlanViewTest, DraggedOutWallSpansCornersOrAtLeastOneStep) {
     }
     // Each wall one step, with its reference to slot 0 (the floor has one).
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.textures.textureTable[0].refCount, 4);
+    EXPECT_EQ(doc.textures.textureTable[0].refCount, 6);
     doc.undo();
-    EXPECT_EQ(fieldSize(), 4u);
-    EXPECT_EQ(doc.textures.textureTable[0].refCount, 3);
+    EXPECT_EQ(fieldSize(), 6u);
+    EXPECT_EQ(doc.textures.textureTable[0].refCount, 5);
 }
 
 TEST_F(PlanViewTest, WallClickWithoutMoveLeavesNothing) {
@@ -336,10 +340,11 @@ TEST_F(PlanViewTest, GridAxesAreDarkestThenMultiplesOfFive) {
 TEST_F(PlanViewTest, GridAndSnapCommandsShowTheirState) {
     struct Case {
         int command;
-        int grid;
+        double grid;
     };
     using namespace view_command;
-    const Case cases[] = {{kGridSize1, 1}, {kGridSize2, 2}, {kGridSize5, 5}, {kGridSize10, 10}};
+    const Case cases[] = {{kGridSizeQuarter, 0.25}, {kGridSizeHalf, 0.5}, {kGridSize1, 1},
+                          {kGridSize2, 2},          {kGridSize5, 5},      {kGridSize10, 10}};
     for (const Case& c : cases) {
         EXPECT_TRUE(plan->onCommand(c.command));
         EXPECT_EQ(plan->gridSize(), c.grid);

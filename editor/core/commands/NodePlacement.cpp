@@ -1,5 +1,6 @@
 #include "NodePlacement.h"
 
+#include "NodeHandle.h"
 #include "SnakeStartMarker.h"
 #include "Wall.h"
 
@@ -7,7 +8,11 @@ NodePlacement NodePlacement::of(const PlacedNode& node) {
     NodePlacement p;
     p.x = node.x;
     p.z = node.z;
-    if (auto* wall = dynamic_cast<const Wall*>(&node)) {
+    if (auto* handle = dynamic_cast<const NodeHandle*>(&node)) {
+        // The node itself, which a form may have changed since the handle looked.
+        p.x = handle->nodeX();
+        p.z = handle->nodeZ();
+    } else if (auto* wall = dynamic_cast<const Wall*>(&node)) {
         p.width = wall->width;
         p.depth = wall->depth;
         p.angle = wall->orientationAngle;
@@ -20,7 +25,9 @@ NodePlacement NodePlacement::of(const PlacedNode& node) {
 void NodePlacement::applyTo(PlacedNode& node) const {
     node.x = x;
     node.z = z;
-    if (auto* wall = dynamic_cast<Wall*>(&node)) {
+    if (auto* handle = dynamic_cast<NodeHandle*>(&node)) {
+        handle->moveTo(x, z);
+    } else if (auto* wall = dynamic_cast<Wall*>(&node)) {
         wall->width = width;
         wall->depth = depth;
         wall->orientationAngle = angle;

@@ -4,6 +4,7 @@
 
 #include "Item.h"
 #include "LevelFloor.h"
+#include "NodeHandle.h"
 #include "ValueLimits.h"
 
 namespace {
@@ -28,7 +29,9 @@ std::unique_ptr<RotateNodesCommand> RotateNodesCommand::quarterTurn(
         after.x = float(limits::kPosition.clamp(pivotX + rz));
         after.z = float(limits::kPosition.clamp(pivotZ - rx));
         after.angle = turned(before.angle);
-        if (dynamic_cast<const Item*>(node) != nullptr) after.angle = before.angle;
+        // Items and the handles of decorations and lights have no heading.
+        if (dynamic_cast<const Item*>(node) || dynamic_cast<const NodeHandle*>(node))
+            after.angle = before.angle;
         changes.push_back({node, before, after});
     }
     return std::make_unique<RotateNodesCommand>(std::move(changes));

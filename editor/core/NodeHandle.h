@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include "PlacedNode.h"
+
+class CSGGroup;
+class CSGLight;
+class CSGTranslation;
+class CSGRotation;
+class CSGAnimRotation;
+class CSGAnimZPrecession;
+class LevelReader;
+class Wall;
+
+// A node of the level that is neither floor, wall nor item but that the
+// editor shows, selects and moves like one: a decoration (a group beside the
+// playing field, placed by its translation) or a light. The handle stands
+// for the node in the selection and in the views; it is never part of the
+// tree and never written. Its x, y, z follow the node (pull) and move it
+// (moveTo).
+class NodeHandle : public PlacedNode {
+public:
+    virtual CSGNode* target() const = 0;
+    // x, y, z as the node has them now.
+    virtual void pull() = 0;
+    // The node at x, z on the field (its height stays).
+    virtual void moveTo(float x, float z) = 0;
+    // x and z as the node has them, without touching the handle.
+    virtual float nodeX() const = 0;
+    virtual float nodeZ() const = 0;
+
+    void render(float) override {}
+    void xmlWrite(FILE*) const override {}
+    void xmlRead(const XmlElement&, CSGNodeFactory&) override {}
+};
+
+// A decoration: a group among the root's children (not the playing field)
+// whose first translation places it.
+class DecorationHandle : public NodeHandle {
+public:
+    explicit DecorationHandle(CSGGroup& group) : group_(group) {}
+    CSGNode* target() const override;
+    CSGGroup& group() const { return group_; }
+    void pull() override;
+    void moveTo(float x, float z) override;
+    float nodeX() const override;
+    float nodeZ() const override;
+
+    // The group's transforms, the first of each kind, or nullptr.
+    CSGTranslation* translation() const;
+    CSGRotation* rotation() const;
+    CSGAnimRotation* spin() const;
+    CSGAnimZPrecession* precession() const;
+    // The walls the group holds, at any depth.
+    std::vector<Wall*> walls() const;
+
+private:
+    CSGGroup& group_;
+};
+
+// A light, placed by its position's x and z (y is its height; a light
+// whose w is 0 shines from that direction).
+class LightHandle : public NodeHandle {
+public:
+    explicit LightHandle(CSGLight& light) : light_(light) {}
+    CSGNode* target() const override;
+    CSGLight& light() const { return light_; }
+    void pull() override;
+    void moveTo(float x, float z) override;
+    float nodeX() const override;
+    float nodeZ() const override;
+
+private:
+    CSGLight& light_;
+};
+
+// Whether `node`, a child of `level`'s root group, is a decoration: a plain
+// group, not the playing field.
+bool isDecorationGroup(const CSGNode& node, const LevelReader& level);
