@@ -84,7 +84,7 @@ struct Access {
     bool reducesAngle = false;
     // Fields of the same meaning held several times by one node (the
     // sizes of a decoration's walls); when set, `field` is not asked.
-    std::function<std::vector<float*>(PlacedNode&)> fields;
+    std::function<std::vector<float*>(PlacedNode&)> fields = nullptr;
 };
 
 // The fields of one node that a typed field shows and sets.
