@@ -16,6 +16,7 @@
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
 #include "LevelSurvey.h"
+#include "NodeNames.h"
 #include "TexturesNode.h"
 #include "ValueLimits.h"
 #include "Wall.h"
@@ -49,12 +50,8 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-std::string wallName(const LevelSurvey::Placed<Wall>& w) {
-    return format("Wall %d (centre %g, %g)", w.number, w.node->x, w.node->z);
-}
-std::string itemName(const LevelSurvey::Placed<Item>& i) {
-    return format("Item %d (type %d at %g, %g)", i.number, i.node->itemType, i.node->x, i.node->z);
-}
+std::string wallName(const LevelSurvey::Placed<Wall>& w) { return ::wallName(w.number, *w.node); }
+std::string itemName(const LevelSurvey::Placed<Item>& i) { return ::itemName(i.number, *i.node); }
 
 // `path` as the programs, whose bin/ is `folder`, open it (pathFrom).
 bool isFile(const std::string& folder, const std::string& path) {

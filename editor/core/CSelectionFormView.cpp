@@ -328,7 +328,8 @@ void CSelectionFormView::Refresh() {
             }
         }
         controls_.setEnabled(f.id, offered);
-        controls_.setText(f.id, offered && same && value ? fixed(*value, 2) : std::string());
+        shown_[f.id] = offered && same && value ? fixed(*value, 2) : std::string();
+        controls_.setText(f.id, shown_[f.id]);
         mixed_[f.id] = offered && !same;
         anyField = anyField || offered;
     }
@@ -362,6 +363,9 @@ void CSelectionFormView::Apply() {
         const std::string text = controls_.text(f.id);
         // A field the nodes differ in stays as they have it until something is typed.
         if (mixed_[f.id] && text.find_first_not_of(" \t") == std::string::npos) continue;
+        // A field left as shown keeps the nodes' own values, which may be
+        // finer than the form shows them.
+        if (!mixed_[f.id] && text == shown_[f.id]) continue;
         const double typed = readDouble(text.c_str());
         if (!formfields::startsWithNumber(text) || !f.limit->contains(typed)) {
             doc_.host().showMessage(formfields::refusal(f.what, *f.limit, f.unit));

@@ -83,4 +83,6 @@ private:
     FormControls& controls_;
     // The typed fields shown empty because the selected nodes differ there.
     std::map<int, bool> mixed_;
+    // The text each typed field was last given.
+    std::map<int, std::string> shown_;
 };

@@ -14,6 +14,7 @@
 #include "C3DGLView.h"
 #include "CEditGLView.h"
 #include "CheckListPanel.h"
+#include "OutlinerPanel.h"
 #include "CMainFormView.h"
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
@@ -299,7 +300,13 @@ void CMainFrame::buildToolBar() {
 }
 
 void CMainFrame::buildPanes() {
-    outer_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    side_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    side_->SetMinimumPaneSize(10);
+    side_->SetSashGravity(0.0);  // the outliner keeps its width
+    outliner_ = new OutlinerPanel(side_, doc_);
+    outliner_->onChange = [this] { updateAllViews(); };
+    outer_ = new wxSplitterWindow(side_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxSP_LIVE_UPDATE | wxSP_3DSASH);
     outer_->SetMinimumPaneSize(10);
     outer_->SetSashGravity(1.0);  // the check list keeps its height
@@ -307,7 +314,9 @@ void CMainFrame::buildPanes() {
                                  wxSP_LIVE_UPDATE | wxSP_3DSASH);
     checkList_ = new CheckListPanel(outer_);
     checkList_->onChoose = [this](const CSGNode* node) {
-        // A finding's node becomes the selection in both OpenGL panes.
+        // A finding's node becomes the selection in the outliner and both
+        // OpenGL panes.
+        if (node && outliner_->chooseNode(node)) return;
         auto* placed = dynamic_cast<PlacedNode*>(const_cast<CSGNode*>(node));
         if (!placed) return;
         doc_.select(placed);
@@ -329,6 +338,7 @@ void CMainFrame::buildPanes() {
     // The check list takes eight lines, less on a small screen: the forms
     // come first.
     const int lines = std::min(8, std::max(5, wxGetClientDisplayRect().height / 140));
+    side_->SplitVertically(outliner_, outer_, outliner_->GetCharWidth() * 34);
     outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * lines);
     rows_->SplitHorizontally(topRow_, bottomRow_);
     topRow_->SplitVertically(editPane_, previewPane_);
@@ -345,6 +355,7 @@ void CMainFrame::buildPanes() {
     selectionForm_->OnInitialUpdate();
     // The selection form shows every new selection, however it was made.
     selectionChanged_ = doc_.selectionDidChange.subscribe([this] {
+        outliner_->showSelection();
         selectionForm_->Refresh();
         // Once the form has its new texts in place.
         CallAfter([this] { showSelectionFields(); });
@@ -755,6 +766,7 @@ void CMainFrame::recordControls() {
     add("edit", 0, editPane_);
     add("preview", 0, previewPane_);
     add("checklist", 0, checkList_);
+    add("outline", 0, outliner_);
     // The form panes, and (id 1) how large their forms are: more than the
     // pane shows when they scroll.
     add("levelpane", 0, levelPanel_);
@@ -842,6 +854,7 @@ void CMainFrame::setPointerText(const std::string& text) {
 }
 
 void CMainFrame::updateAllViews() {
+    if (outliner_) outliner_->refresh();
     if (levelForm_) levelForm_->Refresh();
     if (selectionForm_) selectionForm_->Refresh();
     if (editPane_) repaintPanes();
@@ -852,6 +865,7 @@ void CMainFrame::documentStateChanged() {
     SetTitle((doc_.IsModified() ? "*" : "") + name + " - " + kProgram);
     if (editMenu_) showHistory();
     if (checkList_) runCheck();
+    if (outliner_) outliner_->refresh();
     if (!backupsReady_) return;
     if (doc_.IsModified()) {
         backupTick();

@@ -15,6 +15,7 @@
 #include "LockKeys.h"
 
 class CheckListPanel;
+class OutlinerPanel;
 class PlayProcess;
 class GLPane;
 class TextureDialog;
@@ -25,9 +26,10 @@ class C3DGLView;
 class CMainFormView;
 class CSelectionFormView;
 
-// The editor's main window: the plan view (top left), the 3D preview (top
-// right), the level properties form (bottom left) and the selection
-// properties form (bottom right), with menus, tool bar and status bar. It is
+// The editor's main window: the outliner (left), the plan view (top left of
+// the rest), the 3D preview (top right), the level properties form (bottom
+// left) and the selection properties form (bottom right), the check list
+// below them, with menus, tool bar and status bar. It is
 // the document's host: message boxes, file dialogs, settings and status text.
 class CMainFrame : public wxFrame, public EditorHost {
 public:
@@ -118,6 +120,8 @@ private:
     std::unique_ptr<CMainFormView> levelForm_;
     std::unique_ptr<CSelectionFormView> selectionForm_;
 
+    wxSplitterWindow* side_ = nullptr;   // the outliner beside the rest
+    OutlinerPanel* outliner_ = nullptr;
     wxSplitterWindow* outer_ = nullptr;  // the four panes above the check list
     CheckListPanel* checkList_ = nullptr;
     wxSplitterWindow* rows_ = nullptr;

@@ -1,8 +1,10 @@
 // Thousands of seeded random edits on random levels, made the way a designer
 // makes them: clicks, Shift+clicks and rubber bands in the plan, drags, the
 // arrow keys, Duplicate, Rotate, the resize handles, Delete, copy and paste,
-// walls and items added, the forms' fields typed (in range or not) and
-// applied, pictures and item types chosen. After every step:
+// walls and items added, decorations and lights inserted, animated, turned
+// and selected, nodes reordered through the outliner, the forms' fields typed
+// (in range or not) and applied, pictures and item types chosen. After every
+// step:
 //   - the level as saved reads back to the very same level;
 //   - every texture slot counts exactly the floors and walls that use it;
 //   - every selected node is in the tree.
@@ -24,6 +26,8 @@
 #include "ForEachNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
+#include "LevelOutline.h"
+#include "NodeHandle.h"
 #include "PlanTestSupport.h"
 #include "SnakeStartMarker.h"
 #include "TextureMapping.h"
@@ -61,6 +65,11 @@ protected:
             Item* item = doc.insertItem(float(pick(12) - 6) + 0.5f, float(pick(12) - 6) + 0.5f);
             doc.changeItemType(item, ITEM_LIFE_EXTRA + pick(5));
         }
+        for (int i = pick(3); i > 0; --i) {
+            DecorationHandle* d = doc.insertDecoration(coordinate(), coordinate());
+            doc.setAnimation(d, pick(3));
+        }
+        for (int i = pick(3); i > 0; --i) doc.insertLight(coordinate(), coordinate());
         doc.clearSelection();
         ASSERT_TRUE(doc.OnSaveDocument(file));
         ASSERT_TRUE(doc.OnOpenDocument(file));
@@ -100,7 +109,7 @@ protected:
         plan->setGridSize(chance(0.8) ? 1 : 2);
         plan->setSnapToGrid(chance(0.85));
         plan->setMode(EditMode::Select);
-        switch (pick(19)) {
+        switch (pick(24)) {
         case 0:
             clickAt(coordinate(), coordinate(), kNoModifier);
             return "click";
@@ -197,6 +206,47 @@ protected:
             levelForm.Apply();
             return "level form";
         }
+        case 18:
+            doc.insertDecoration(coordinate(), coordinate());
+            return "insert decoration";
+        case 19:
+            doc.insertLight(coordinate(), coordinate());
+            return "insert light";
+        case 20: {
+            const std::vector<DecorationHandle*> all = doc.decorations();
+            if (all.empty()) return "no decoration to animate";
+            DecorationHandle* d = all[size_t(pick(int(all.size())))];
+            doc.select(d);
+            if (chance(0.5)) {
+                doc.setAnimation(d, pick(3));
+                return "animation";
+            }
+            doc.setStaticRotation(d, chance(0.5));
+            return "static rotation";
+        }
+        case 21: {
+            std::vector<NodeHandle*> all;
+            for (DecorationHandle* d : doc.decorations()) all.push_back(d);
+            for (LightHandle* l : doc.lights()) all.push_back(l);
+            if (all.empty()) return "no decoration or light";
+            NodeHandle* h = all[size_t(pick(int(all.size())))];
+            if (chance(0.5))
+                clickAt(h->nodeX(), h->nodeZ(), chance(0.3) ? kShiftHeld : kNoModifier);
+            else
+                doc.select(h);
+            return "select decoration or light";
+        }
+        case 22: {
+            // A row of the outliner dropped on a sibling.
+            const std::vector<OutlineRow> rows = outline.rows();
+            const OutlineRow& moved = rows[size_t(pick(int(rows.size())))];
+            std::vector<const OutlineRow*> siblings;
+            for (const OutlineRow& r : rows)
+                if (outline.canMove(moved, r)) siblings.push_back(&r);
+            if (siblings.empty()) return "no sibling to reorder";
+            outline.move(moved, *siblings[size_t(pick(int(siblings.size())))]);
+            return "reorder";
+        }
         default: {
             // Undo and redo of the newest step give back the same file.
             const std::string before = doc.levelText();
@@ -234,7 +284,10 @@ protected:
         for (PlacedNode* node : doc.selection().nodes()) {
             unsigned position = 0;
             CSGGroup* parent = nullptr;
-            ASSERT_TRUE(doc.level->rootGroup.findNode(node, position, parent))
+            // A decoration or light is selected through the handle that stands for it.
+            const CSGNode* inTree = node;
+            if (auto* handle = dynamic_cast<NodeHandle*>(node)) inTree = handle->target();
+            ASSERT_TRUE(doc.level->rootGroup.findNode(inTree, position, parent))
                 << "a selected node left the tree after " << step;
         }
     }
@@ -270,6 +323,7 @@ protected:
     FakeControls controls, levelControls;
     CSelectionFormView selectionForm{doc, controls};
     CMainFormView levelForm{doc, levelControls};
+    LevelOutline outline{doc};
 };
 
 TEST_F(ModelTest, RandomEditsKeepTheLevelWholeAndUndoAllOfThem) {
