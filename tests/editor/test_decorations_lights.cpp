@@ -165,7 +165,9 @@ TEST_F(DecorationTest, EachChangeIsOneStepUndoneToTheSameBytes) {
         ASSERT_TRUE(doc.history().canUndo());
         const std::string changed = doc.levelText();
         EXPECT_NE(changed, original);
-        if (c.expected) EXPECT_NE(changed.find(c.expected), std::string::npos) << changed;
+        if (c.expected) {
+            EXPECT_NE(changed.find(c.expected), std::string::npos) << changed;
+        }
         // One step: a single undo gives the file back.
         doc.undo();
         EXPECT_FALSE(doc.history().canUndo());
