@@ -17,16 +17,21 @@ void GlutPlatform::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
 void GlutPlatform::requestRedisplay() { glutPostRedisplay(); }
 
-void GlutPlatform::toggleFullScreen() {
-    fullScreen_ = !fullScreen_;
-    if (fullScreen_) {
+void GlutPlatform::setDisplay(const DisplayChoice& choice) {
+    const bool wasFullScreen = display_.fullScreen;
+    display_ = choice;
+    if (choice.fullScreen) {
         glutPositionWindow(0, 0);
         glutFullScreen();
     } else {
-        glutPositionWindow(100, 100);
-        glutReshapeWindow(800, 600);
+        // Leaving full screen puts the window at (100, 100); a new size keeps its place.
+        if (wasFullScreen) glutPositionWindow(100, 100);
+        glutReshapeWindow(choice.width, choice.height);
     }
 }
+
+int GlutPlatform::desktopWidth() const { return glutGet(GLUT_SCREEN_WIDTH); }
+int GlutPlatform::desktopHeight() const { return glutGet(GLUT_SCREEN_HEIGHT); }
 
 void GlutPlatform::quit(int exitCode) {
     if (quitRequested_) return;

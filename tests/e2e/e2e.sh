@@ -23,6 +23,9 @@ source "$(dirname "$0")/lib.sh"
 
 export COILQUEST_PASSPHRASE=e2eTest1
 export SDL_AUDIODRIVER=dummy
+# The game's settings file lives in the test's own configuration folder.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+SETTINGS="$XDG_CONFIG_HOME/coilquest/coilquest.ini"
 SPLASH_COLOUR='#3080e0'
 mkdir -p "$WORK/bin" "$WORK/Levels" "$WORK/data/Fonts" "$WORK/data/Textures/Player Interface"
 cp "$PLAYER" "$WORK/bin/coilquest_player"
@@ -51,6 +54,17 @@ start_player() {
 wait_window() {
     timeout 40 xdotool search --sync --onlyvisible --name '^Coilquest$' >"$WORK/window" 2>/dev/null ||
         fail "no window appeared"
+}
+
+# The program said nothing but that it has no settings file yet.
+quiet_first_run() {
+    ! grep -v '^coilquest_player: no settings file .* yet: the defaults are used$' "$WORK/out.txt" | grep -q .
+}
+
+# setting_is SECTION_KEY VALUE: the settings file holds "KEY = VALUE".
+setting_is() {
+    grep -qx "$1 = $2" "$SETTINGS" || fail "the settings file has no '$1 = $2':
+$(cat "$SETTINGS" 2>/dev/null || echo '(no file)')"
 }
 
 # --- screenshots ------------------------------------------------------------
@@ -111,7 +125,7 @@ case_main_menu() {
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
-    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+    quiet_first_run || fail "unexpected output"
 }
 
 case_new_game() {
@@ -144,7 +158,7 @@ case_new_game() {
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
     [ ! -e "$WORK/Levels/temp.dat" ] || fail "../Levels/temp.dat left behind"
-    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+    quiet_first_run || fail "unexpected output"
 }
 
 case_campaign_damaged() {
@@ -203,6 +217,89 @@ case_autopilot_game_over() {
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
+}
+
+# Two runs of the program: what the first one chose through the menus (the
+# name, the skill, the input mode, a rebound key, the volumes) is in the
+# settings file and in force in the second; a damaged file gives the defaults.
+case_settings_kept() {
+    make_campaign_of open.xml open.xml
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    key Return
+    xdotool type --delay 80 ZOE
+    key Return
+    level_waiting() { splash_gone && message_shown 33 && hud_gone; }
+    until_shown 40 "first level waiting" level_waiting
+    # End the game: the Options page then offers the skill.
+    key Escape
+    until_shown 20 "menu over the game" menu_shown 9 5
+    key Return
+    until_shown 20 "main menu" menu_shown 9 5
+    # Options: Input mode, Change player name, Skill Level, Controls, Sound, Display, Main Menu.
+    key Down Down Return
+    until_shown 20 "options" menu_shown 7 7
+    key Return Down Return               # Input mode: Relative, back to Options
+    key Down Down Return Down Down Return  # Skill Level: Hard, back to Options
+    key Down Down Down Return            # Controls
+    until_shown 20 "controls" menu_shown 8 16
+    key Down Down Down Down Down Down Return p  # Start / pause takes P
+    key Up Up Up Up Up Up Up Return        # Main Menu
+    key Down Down Return Down Down Down Down Return  # Options, Sound
+    until_shown 20 "sound page" menu_shown 5 4
+    key Left Left Down Right               # effects 60 %, music 70 %
+    for _ in $(seq 50); do grep -q '^music_volume = 70$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "first run: exit code $RC"
+    setting_is name ZOE
+    setting_is skill hard
+    setting_is input relative
+    setting_is pause P
+    setting_is effects_volume 60
+    setting_is music_volume 70
+    quiet_first_run || fail "first run: unexpected output"
+
+    # The second run knows the name (no name box) and starts with P.
+    start_player
+    wait_window
+    until_shown 40 "main menu, second run" menu_shown 9 5
+    key Return
+    until_shown 20 "level waiting without a name box" level_waiting
+    key space                              # no longer the start key
+    sleep 0.5
+    until_shown 5 "Space does not start" level_waiting
+    key p
+    playing() { message_gone && hud_shown; }
+    until_shown 20 "P starts the level" playing
+    key m                                  # mute, kept with the rest
+    for _ in $(seq 50); do grep -q '^muted = yes$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "second run: exit code $RC"
+    [ ! -s "$WORK/out.txt" ] || fail "second run: unexpected output"
+    setting_is muted yes
+    setting_is name ZOE
+    setting_is skill hard
+    setting_is input relative
+    setting_is pause P
+    setting_is effects_volume 60
+
+    # A damaged file: the defaults (a name box for New Game) and one line.
+    printf '\x7fELF\x02\x01[[[\n' >"$SETTINGS"
+    start_player
+    wait_window
+    until_shown 40 "main menu over a damaged file" menu_shown 9 5
+    key Return
+    name_box() { title_is 19 "$RED" && at_most $TEXT_X 398 304 16 "$WHITE" 0.001; }
+    until_shown 20 "name box: the name is not known" name_box
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "damaged file: exit code $RC"
+    [ "$(wc -l <"$WORK/out.txt")" = 1 ] && grep -q "settings file $SETTINGS is damaged" "$WORK/out.txt" ||
+        fail "damaged file: not one line about it"
 }
 
 "case_$CASE"
