@@ -302,5 +302,60 @@ case_settings_kept() {
         fail "damaged file: not one line about it"
 }
 
+# raw_level FROM TO: the loudest and the quietest 0.25 s window (RMS of the
+# 16-bit stereo samples) and the largest sample of bytes FROM..TO of the mix.
+raw_level() {
+    tail -c +"$(($1 + 1))" "$WORK/mix.raw" | head -c "$(($2 - $1))" | od -An -v -td2 -w2 |
+        awk 'BEGIN { w = 22050; lo = -1 }
+             { v = $1 + 0; s += v * v; n++; a = v < 0 ? -v : v; if (a > peak) peak = a
+               if (n == w) { r = sqrt(s / n); if (r > hi) hi = r; if (lo < 0 || r < lo) lo = r; s = 0; n = 0 } }
+             END { printf "%d %d %d\n", hi, lo, peak }'
+}
+
+# The mix the game sends to the sound card, captured with SDL's disk audio
+# driver: the cues and the menu's music at start-up never reach full scale;
+# in play the level's music sounds in every quarter second, between cues
+# too; after M the output is silent.
+case_music_mix() {
+    mkdir -p "$WORK/data/music" "$WORK/data/sounds"
+    cp "$DATA"/music/*.ogg "$WORK/data/music/" && cp -r "$DATA"/sounds/* "$WORK/data/sounds/" ||
+        fail "could not copy the music and the cues"
+    cp "$FIXTURES/open.xml" "$WORK/Levels/open.xml"
+    start_x
+    # Started on the main menu: the start-up and menu-open cues sound together.
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/mix.raw" start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    sleep 1
+    key Down Return
+    until_shown 20 "level chooser" menu_shown 10 2
+    key Return
+    level_waiting() { splash_gone && message_shown 23; }
+    until_shown 40 "level waiting" level_waiting
+    key space
+    sleep 3
+    local playing muted quiet_end
+    playing=$(stat -c %s "$WORK/mix.raw")
+    key m
+    sleep 0.5
+    muted=$(stat -c %s "$WORK/mix.raw")
+    sleep 2
+    quiet_end=$(stat -c %s "$WORK/mix.raw")
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+    # 44100 frames of two 16-bit samples a second.
+    local second=176400 play mute all
+    [ "$playing" -gt $((3 * second)) ] || fail "only $playing bytes of sound before M"
+    read -r -a play <<<"$(raw_level $((playing - 2 * second)) "$playing")"
+    read -r -a mute <<<"$(raw_level "$muted" "$quiet_end")"
+    read -r -a all <<<"$(raw_level 0 "$quiet_end")"
+    echo "playing: loudest window RMS ${play[0]}, quietest ${play[1]}; after M: peak ${mute[2]}; whole run: peak ${all[2]}"
+    [ "${play[1]}" -ge 300 ] || fail "a quarter second of play is (nearly) silent: RMS ${play[1]}"
+    [ "${mute[2]}" = 0 ] || fail "not silent after M: peak ${mute[2]}"
+    [ "${all[2]}" -lt 32767 ] || fail "the mix reaches full scale"
+    grep -qx 'muted = yes' "$SETTINGS" || fail "the mute is not kept"
+}
+
 "case_$CASE"
 echo "ok ($CASE)"
