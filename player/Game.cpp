@@ -190,6 +190,19 @@ void Game::specialKeyPressed(int key) {
     if (action >= 0) gameAction(GameAction(action));
 }
 
+void Game::padPressed(PadButton button) {
+    using A = GameAction;
+    const bool relative = steersRelatively();
+    switch (button) {
+        case PadButton::A: gameAction(A::Pause); break;
+        case PadButton::Left: gameAction(relative ? A::TurnLeft : A::Left); break;
+        case PadButton::Right: gameAction(relative ? A::TurnRight : A::Right); break;
+        case PadButton::Up: if (!relative) gameAction(A::Up); break;
+        case PadButton::Down: if (!relative) gameAction(A::Down); break;
+        default: break;
+    }
+}
+
 bool Game::steersRelatively() const {
     if (relativeInput) return true;
     const Snake* s = snakeBody();

@@ -11,6 +11,7 @@
 #include "GameEvent.h"
 #include "HighScores.h"
 #include "KeyBindings.h"
+#include "PadButton.h"
 #include "SkillTable.h"
 
 #include "GameFolders.h"
@@ -103,6 +104,10 @@ public:
     // Does what a key (or a gamepad button) bound to `action` does in play.
     // The menu and mute actions belong to the shell and do nothing here.
     void gameAction(GameAction action);
+    // A gamepad press in play: the directions steer in both input modes
+    // (Left and Right turn in Relative input), A starts and pauses. Start
+    // (the menu) belongs to the shell.
+    void padPressed(PadButton button);
     // The action a key code (KeyBindings' numbering) does in the current
     // input mode, or -1: Relative input also where the level's turning angle
     // leaves no Classic steering.

@@ -201,7 +201,7 @@ void Menu::menuCommand(MenuCommand command) {
         case C::BindKey:
             if (selected >= 0 && selected < kGameActionCount) {
                 capturing = selected;
-                footer = std::string("Press a key for ") + actionLabel(GameAction(selected)) + " (Escape: keep)";
+                footer = std::string("Press a key for ") + actionLabel(GameAction(selected)) + " (Escape or B: keep)";
             }
             break;
         case C::RestoreKeys:
@@ -320,6 +320,60 @@ void Menu::adjust(int step, bool wrap) {
         default: return;
     }
     selected = int16_t(keep);
+}
+
+namespace {
+// The letters the gamepad offers in the name box, in the order Up goes.
+const std::string kPadLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+}  // namespace
+
+void Menu::padPressed(PadButton button) {
+    using B = PadButton;
+    if (capturing >= 0) {
+        if (button == B::B) keyCaptured(characterKey(menukeys::kEscape));
+        return;  // a key comes from the keyboard
+    }
+    if (nameEntry) {
+        const int n = int(kPadLetters.size());
+        switch (button) {
+            case B::Up:
+            case B::Down: {
+                if (box.length == 0) {
+                    menuKeyPressed((unsigned char)kPadLetters[0]);
+                    return;
+                }
+                char& last = box.text[box.length - 1];
+                const size_t at = kPadLetters.find(last);
+                const int i = at == std::string::npos ? 0 : int(at);
+                last = kPadLetters[size_t(((button == B::Up ? i + 1 : i - 1) % n + n) % n)];
+                return;
+            }
+            case B::Right: menuKeyPressed((unsigned char)kPadLetters[0]); return;
+            case B::Left:
+            case B::B: menuKeyPressed(menukeys::kBackspace); return;
+            case B::A:
+            case B::Start: menuKeyPressed(menukeys::kEnter); return;
+        }
+        return;
+    }
+    switch (button) {
+        case B::Up: menuSpecialKeyPressed(menukeys::kUp); break;
+        case B::Down: menuSpecialKeyPressed(menukeys::kDown); break;
+        case B::Left: menuSpecialKeyPressed(menukeys::kLeft); break;
+        case B::Right: menuSpecialKeyPressed(menukeys::kRight); break;
+        case B::A: menuKeyPressed(menukeys::kEnter); break;
+        case B::B: back(); break;
+        case B::Start: toggleMenu(); break;
+    }
+}
+
+void routePadPress(Menu& menu, Game& game, PadButton button) {
+    if (menu.shown)
+        menu.padPressed(button);
+    else if (button == PadButton::Start)
+        menu.toggleMenu();
+    else
+        game.padPressed(button);
 }
 
 void Menu::toggleMute() {

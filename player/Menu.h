@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameEvent.h"
+#include "PadButton.h"
 
 class Game;
 class Platform;
@@ -129,6 +130,11 @@ public:
     // Left and right on an item with a value (a volume, a size) change it;
     // `wrap`: past the last value comes the first (Enter).
     void adjust(int step, bool wrap = false);
+    // A gamepad press while the menu is shown: directions move and change
+    // values, A chooses, B goes back, Start closes the menu over a running
+    // game. In the name box Up and Down change the last letter, Right adds
+    // one, Left and B take one away, A and Start enter the name.
+    void padPressed(PadButton button);
     // Mute on or off (the M key, anywhere but in the name box); the Sound
     // page shows the new state.
     void toggleMute();
@@ -162,6 +168,10 @@ private:
     bool blinkStarted_ = false;
     int blinkTime_ = 0;
 };
+
+// Where a gamepad press goes: to the menu while it is shown; otherwise Start
+// opens the menu and the rest go to the game.
+void routePadPress(Menu& menu, Game& game, PadButton button);
 
 // The level chooser's text for a level file name: the name before its first
 // ".", at most 14 characters; a longer name shows its first 12 and "..".

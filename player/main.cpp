@@ -23,6 +23,7 @@
 #include "Game.h"
 #include "GameFrame.h"
 #include "GameScene.h"
+#include "Gamepad.h"
 #include "GlutPlatform.h"
 #include "Hud.h"
 #include "ImageLibrary.h"
@@ -261,6 +262,7 @@ struct Shell {
     Options options;
     GameFolders folders;  // where the game's files are and where it writes
     std::unique_ptr<SdlSoundCues> sound;
+    std::unique_ptr<Gamepad> gamepad;
     std::unique_ptr<GlutPlatform> platform;
     float aspect = 800.0f / 600.0f;
     bool wireframe = false;
@@ -323,6 +325,7 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
         std::printf("summary: frames=%ld levels_completed=%d crashes=%d lives=%d score=%d\n",
                     s.bench.frames, s.levelsCompleted, s.crashes, s.game ? s.game->lives : 0,
                     s.game ? s.game->score : 0);
+    s.gamepad.reset();
     if (s.sound) s.sound->close();
     s.scene.reset();  // its GL resources, while the context is current
     std::fflush(stdout);
@@ -423,9 +426,22 @@ void reshape(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// Presses of every gamepad: Start opens and closes the menu; the rest go to
+// the menu while it is shown and to the game otherwise.
+void pollGamepad() {
+    Shell& s = *shell;
+    for (PadButton button : s.gamepad->poll()) {
+        glutPostRedisplay();
+        routePadPress(*s.menu, *s.game, button);
+        routeGameEvents();
+        quitIfRequested();
+    }
+}
+
 void idle() {
     Shell& s = *shell;
     s.pacer.wait();
+    pollGamepad();
     // The menu changes only when its selection blinks or the player acts
     // (input callbacks ask for a frame themselves): no frame is drawn for nothing.
     if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
@@ -625,6 +641,7 @@ int main(int argc, char** argv) {
 
     s.folders = GameFolders::forThisProgram();
     s.sound = std::make_unique<SdlSoundCues>(s.folders);
+    s.gamepad = std::make_unique<Gamepad>();
     s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
     s.settingsPath = settingsPath(UserFolders::current().configHome);
     const SettingsRead read = readSettings(s.settingsPath, s.fileSettings);
