@@ -24,9 +24,17 @@ void GlutPlatform::setDisplay(const DisplayChoice& choice) {
         glutPositionWindow(0, 0);
         glutFullScreen();
     } else {
-        // Leaving full screen puts the window at (100, 100); a new size keeps its place.
-        if (wasFullScreen) glutPositionWindow(100, 100);
-        glutReshapeWindow(choice.width, choice.height);
+        // Leaving full screen puts the window at (100, 100); a new size keeps
+        // its place. freeglut's leaving restores the size the window had
+        // before full screen when it handles its work, after this callback:
+        // the chosen size is asked for once a frame has passed.
+        if (wasFullScreen) {
+            glutLeaveFullScreen();
+            glutPositionWindow(100, 100);
+            reshapeDue_ = true;
+        } else {
+            glutReshapeWindow(choice.width, choice.height);
+        }
     }
 }
 
@@ -45,5 +53,9 @@ void GlutPlatform::setWindowSize(int width, int height) {
 }
 
 void GlutPlatform::frameDone() {
+    if (reshapeDue_) {
+        reshapeDue_ = false;
+        if (!display_.fullScreen) glutReshapeWindow(display_.width, display_.height);
+    }
     if (fixedFrameMs_ > 0) frameClock_ += fixedFrameMs_;
 }

@@ -45,5 +45,6 @@ private:
     int width_ = 800;
     int height_ = 600;
     bool quitRequested_ = false;
+    bool reshapeDue_ = false;
     int exitCode_ = 0;
 };

@@ -302,6 +302,52 @@ case_settings_kept() {
         fail "damaged file: not one line about it"
 }
 
+# window_is WxH [X,Y]: the window's size (and place), waited for.
+window_is() {
+    for _ in $(seq 50); do
+        xdotool getwindowgeometry "$(head -n 1 "$WORK/window")" >"$WORK/geometry"
+        grep -q "Geometry: $1\$" "$WORK/geometry" && { [ -z "${2:-}" ] || grep -q "Position: $2 " "$WORK/geometry"; } &&
+            return 0
+        sleep 0.2
+    done
+    fail "the window is not $1 ${2:-}: $(cat "$WORK/geometry")"
+}
+
+# The Display page's window size is kept: the next run starts in that
+# window, F4 still goes to full screen and back to it.
+case_display_kept() {
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    window_is 1024x768
+    # Options: Input mode, Skill Level, Controls, Sound, Display, Main Menu.
+    key Down Down Return Down Down Down Down Return
+    until_shown 20 "display page" menu_shown 7 3
+    key Down Left                          # 800 x 600 -> 640 x 480, a window
+    window_is 640x480
+    for _ in $(seq 50); do grep -q '^window_width = 640$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "first run: exit code $RC"
+    setting_is fullscreen no
+    setting_is window_width 640
+    setting_is window_height 480
+
+    start_player
+    wait_window
+    window_is 640x480
+    key F4
+    window_is 1024x768
+    key F4
+    window_is 640x480 100,100
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "second run: exit code $RC"
+    setting_is fullscreen no
+    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+}
+
 # raw_level FROM TO: the loudest and the quietest 0.25 s window (RMS of the
 # 16-bit stereo samples) and the largest sample of bytes FROM..TO of the mix.
 raw_level() {
