@@ -18,12 +18,12 @@ struct ActionInfo {
 };
 
 const ActionInfo kActions[kGameActionCount] = {
-    {"Turn left (Relative)", "turn_left", 1, kSpecialKey + kArrowLeft},
-    {"Turn right (Relative)", "turn_right", 1, kSpecialKey + kArrowRight},
-    {"Up (Classic)", "up", 2, kSpecialKey + kArrowUp},
-    {"Down (Classic)", "down", 2, kSpecialKey + kArrowDown},
-    {"Left (Classic)", "left", 2, kSpecialKey + kArrowLeft},
-    {"Right (Classic)", "right", 2, kSpecialKey + kArrowRight},
+    {"Relative left", "turn_left", 1, kSpecialKey + kArrowLeft},
+    {"Relative right", "turn_right", 1, kSpecialKey + kArrowRight},
+    {"Classic up", "up", 2, kSpecialKey + kArrowUp},
+    {"Classic down", "down", 2, kSpecialKey + kArrowDown},
+    {"Classic left", "left", 2, kSpecialKey + kArrowLeft},
+    {"Classic right", "right", 2, kSpecialKey + kArrowRight},
     {"Start / pause", "pause", 0, ' '},
     {"Menu", "menu", 0, 27},
     {"Follow camera", "camera", 0, kSpecialKey + kF2},

@@ -496,11 +496,17 @@ void Menu::menuSpecialKeyPressed(int key) {
     }
 }
 
+int Menu::listLift(int h) const {
+    // The last item's glyphs stay above the footer line (y 24 to 40).
+    const int lowest = h / 2 - 60 - (int(items.size()) - 1) * (lineHeight + 5);
+    return lowest < 44 ? 44 - lowest : 0;
+}
+
 int Menu::itemAt(int x, int y) const {
     const int w = platform_.windowWidth();
     const int h = platform_.windowHeight();
     const int spacing = lineHeight + 5;
-    const int r = y - (h / 2 + 40);
+    const int r = y - (h / 2 + 40) + listLift(h);
     if (r <= 0 || r >= int(items.size()) * spacing) return -1;
     const int i = r / spacing;
     if (x > w / 2 - 60 && x < lineHeight * (int(items[size_t(i)].text.size()) + 2) + w / 2 - 60) return i;

@@ -152,6 +152,9 @@ public:
 
     // The item under window position (x, y) (GLUT's, from the top-left), or -1.
     int itemAt(int x, int y) const;
+    // How many pixels a list too long for a window `h` pixels high is moved
+    // up, title and all, so that its last item shows (0 for short lists).
+    int listLift(int h) const;
 
 private:
     void listLevels();

@@ -57,14 +57,15 @@ void drawMenu(Menu& menu, const BitmapFont& font, int w, int h, GLuint splashTex
         menu.box.y = h / 2 - 60;
         drawNameEntryBox(font, menu.box, menu.blinkOn);
     } else {
+        const int lift = menu.listLift(h);
         glColor3f(1, 1, 1);
-        glPrint(font, w / 2 - 60, h / 2 - 30, "%s", menu.title.c_str());
+        glPrint(font, w / 2 - 60, h / 2 - 30 + lift, "%s", menu.title.c_str());
         for (size_t i = 0; i < menu.items.size(); ++i) {
             if (int(i) == menu.selected && !menu.blinkOn)
                 glColor3f(1, 0, 0);
             else
                 glColor3f(0.7f, 0, 0);
-            glPrint(font, w / 2 - 60, h / 2 - 60 - int(i) * (menu.lineHeight + 5), "%c %s",
+            glPrint(font, w / 2 - 60, h / 2 - 60 + lift - int(i) * (menu.lineHeight + 5), "%c %s",
                     char(GLYPH_MARKER), menu.items[i].text.c_str());
         }
         if (!menu.footer.empty()) {

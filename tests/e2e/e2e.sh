@@ -244,7 +244,12 @@ case_settings_kept() {
     key Return Down Return               # Input mode: Relative, back to Options
     key Down Down Return Down Down Return  # Skill Level: Hard, back to Options
     key Down Down Down Return            # Controls
-    until_shown 20 "controls" menu_shown 8 16
+    # Sixteen items: the list is lifted (by 35 pixels at 768) so the last shows.
+    controls_shown() {
+        splash_shown && at_least $TEXT_X $((398 - 35)) 128 16 "$WHITE" 0.05 &&
+            at_least $TEXT_X $((428 - 35 + 21 * 15)) 192 16 "$RED" 0.03
+    }
+    until_shown 20 "controls" controls_shown
     key Down Down Down Down Down Down Return p  # Start / pause takes P
     key Up Up Up Up Up Up Up Return        # Main Menu
     key Down Down Return Down Down Down Down Return  # Options, Sound

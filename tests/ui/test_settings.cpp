@@ -118,7 +118,7 @@ TEST(KeyBindings, FreeKeysBindUsedKeysSwapOrAreRefused) {
         // Tilt up takes S from Tilt down, which gets W.
         {GameAction::TiltUp, 's', BindResult::Swapped, "Swapped with Tilt down", GameAction::TiltDown, 'w'},
         // A turn and a direction are never used together: they share keys.
-        {GameAction::TurnLeft, right, BindResult::Swapped, "Swapped with Turn right", GameAction::TurnRight, left},
+        {GameAction::TurnLeft, right, BindResult::Swapped, "Swapped with Relative right", GameAction::TurnRight, left},
         {GameAction::Menu, specialKey(10), BindResult::Refused, "F10 is kept for Quit", GameAction::Menu, 27},
         {GameAction::Pause, 13, BindResult::Refused, "Enter", GameAction::Pause, ' '},
         // Space would swap to Left, which is also the turn's key in the other mode's table.
@@ -184,7 +184,7 @@ TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
     choose("Options");
     choose("Controls");
     EXPECT_EQ(menu->title, "CONTROLS");
-    EXPECT_EQ(itemText(0), "Turn left (Relative): Left");
+    EXPECT_EQ(itemText(0), "Relative left: Left");
     EXPECT_EQ(itemText(6), "Start / pause: Space");
     EXPECT_EQ(menu->items.back().text, "Main Menu");
 
@@ -211,6 +211,12 @@ TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
     menu->menuKeyPressed(27);  // Escape keeps the key
     EXPECT_EQ(game->keys.key(GameAction::CameraLeft), 'a');
     EXPECT_EQ(menu->title, "CONTROLS");
+
+    // Sixteen rows do not fit under the middle of an 800 x 600 window: the
+    // list moves up, and the pointer finds each row where it is drawn.
+    EXPECT_EQ(menu->listLift(600), 119);
+    EXPECT_EQ(menu->itemAt(400, 600 - (600 / 2 - 60 + 119 - 15 * 21) - 8), 15);  // the last, "Main Menu"
+    EXPECT_EQ(menu->itemAt(400, 600 - (600 / 2 - 60 + 119) - 8), 0);
 
     choose("Restore defaults");
     EXPECT_TRUE(game->keys == KeyBindings());
