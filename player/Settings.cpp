@@ -3,6 +3,7 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +42,48 @@ bool yesNo(const char* text, bool& out) {
 
 const char* const kSkills[] = {"easy", "medium", "hard", "nightmare"};
 
+// A player name may hold any byte the name box takes; in the file every
+// byte the INI layout would change (blanks at the ends, comment signs,
+// control and non-ASCII bytes) is written as %XX.
+std::string escapeName(const std::string& name) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || (c > ' ' && c < 127 && !std::strchr("%;#=[]\"\'", c))) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool unescapeName(const std::string& text, std::string& name) {
+    name.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            name += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || !std::isxdigit((unsigned char)text[i + 1]) ||
+            !std::isxdigit((unsigned char)text[i + 2]))
+            return false;
+        const int code = std::stoi(text.substr(i + 1, 2), nullptr, 16);
+        if (code == 0) return false;  // a name ends at its first zero
+        name += char(code);
+        i += 2;
+    }
+    return true;
+}
+
 // One key = value of the file; false for a line that is not taken.
 bool take(Settings& s, const std::string& section, const std::string& key, const char* value) {
     if (section == "player") {
         if (key == "name") {
-            const std::string name = value;
-            if (name.size() > size_t(kMaxName)) return false;
+            std::string name;
+            if (!unescapeName(value, name) || name.size() > size_t(kMaxName)) return false;
             s.playerName = name;
             return true;
         }
@@ -149,7 +186,7 @@ std::string settingsText(const Settings& s) {
     std::ostringstream out;
     out << "# Coilquest's settings, written by the game whenever one changes.\n"
         << "[player]\n"
-        << "name = " << s.playerName << "\n"
+        << "name = " << escapeName(s.playerName) << "\n"
         << "skill = " << kSkills[std::clamp(s.skill, 0, 3)] << "\n"
         << "input = " << (s.relativeInput ? "relative" : "classic") << "\n"
         << "follow_camera = " << (s.followCamera ? "yes" : "no") << "\n"

@@ -42,6 +42,16 @@ TEST(SettingsFile, WrittenAndReadBackWholeAndAtomically) {
     EXPECT_TRUE(result.report(path).empty());
     EXPECT_TRUE(read == written);
     EXPECT_NE(settingsText(read).find("pause = P\n"), std::string::npos) << settingsText(read);
+
+    // Whatever the name box took comes back as it was typed.
+    for (const std::string& name : std::vector<std::string>{" A B ", "x;y#z", "%41=\"", "\xe9t\xe9", "a\tb"}) {
+        Settings named;
+        named.playerName = name;
+        Settings back;
+        const SettingsRead again = parseSettings(settingsText(named), back);
+        EXPECT_TRUE(again.problems.empty()) << again.report("F");
+        EXPECT_EQ(back.playerName, name);
+    }
 }
 
 TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
@@ -132,7 +142,9 @@ TEST(KeyBindings, FreeKeysBindUsedKeysSwapOrAreRefused) {
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
         EXPECT_EQ(keys.key(c.other), c.otherKey);
         EXPECT_TRUE(keys.consistent());
-        if (c.kind != BindResult::Refused) EXPECT_EQ(keys.key(c.action), c.key);
+        if (c.kind != BindResult::Refused) {
+            EXPECT_EQ(keys.key(c.action), c.key);
+        }
     }
     for (int key : std::vector<int>{' ', 27, 'w', left, specialKey(2), specialKey(104), '7'})
         EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
