@@ -2,8 +2,9 @@
 
 #include <GL/gl.h>
 
-#include <cstdarg>
 #include <string>
+
+#include "TextFormat.h"
 
 class Platform;
 
@@ -28,29 +29,9 @@ public:
     void (*rasterCharacter)(int code) = nullptr;
 };
 
-// Glyph codes of the menu's pictures.
-enum GlyphCode : unsigned char {
-    GLYPH_CURSOR = 10,
-    GLYPH_MARKER = 14,
-    GLYPH_BOX_TOP_LEFT = 18,
-    GLYPH_BOX_TOP = 19,
-    GLYPH_BOX_TOP_RIGHT = 20,
-    GLYPH_BOX_LEFT = 21,
-    GLYPH_BOX_RIGHT = 23,
-    GLYPH_BOX_BOTTOM_LEFT = 24,
-    GLYPH_BOX_BOTTOM = 25,
-    GLYPH_BOX_BOTTOM_RIGHT = 26,
-};
-
 // Takes `texture` into the font, whose glyphs are then drawn as quads of
 // size x size pixels, each followed by a move of size pixels to the right.
 void setGlyphPicture(GLuint texture, BitmapFont& font, int size);
-
-// Text is formatted into a buffer of this many characters, the terminating
-// zero included: longer results are cut to kPrintBufferSize - 1 characters.
-constexpr int kPrintBufferSize = 256;
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatTextV(const char* format, va_list args);
 
 // printf-style text with the glyph font; (x, y) is the bottom-left corner of
 // the first glyph in window pixels, origin at the bottom-left of the window.

@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -15,8 +16,6 @@
 #include "Autopilot.h"
 
 namespace {
-constexpr int kKeySpace = ' ';
-constexpr int kKeyF2 = 2;  // GLUT_KEY_F2
 constexpr float kFreeCameraStep = 2.5f;
 // How long the autopilot leaves a waiting message on screen before it
 // presses Space, in milliseconds of game frames.
@@ -92,7 +91,7 @@ void Game::rulesStep(int dt) {
             autopilotPausedMs_ += dt;
             if (autopilotPausedMs_ >= kAutopilotResumeMs) {
                 autopilotPausedMs_ = 0;
-                keyPressed(kKeySpace);
+                gameAction(GameAction::Pause);
             }
         }
         return;
@@ -184,27 +183,67 @@ void Game::endGame() {
 }
 
 void Game::keyPressed(unsigned char key) {
-    switch (key) {
-        case kKeySpace:
-            paused = !paused;
-            if (paused) message = kPausedMessage;
-            if (campaign && levelDone) advanceLevel();
-            break;
-        case 'W': case 'w': pitch += kFreeCameraStep; break;
-        case 'S': case 's': pitch -= kFreeCameraStep; break;
-        case 'A': case 'a': yaw += kFreeCameraStep; break;
-        case 'D': case 'd': yaw -= kFreeCameraStep; break;
+    const int action = actionForKey(characterKey(key));
+    if (action >= 0) gameAction(GameAction(action));
+}
+
+void Game::specialKeyPressed(int key) {
+    const int action = actionForKey(specialKey(key));
+    if (action >= 0) gameAction(GameAction(action));
+}
+
+void Game::padPressed(PadButton button) {
+    using A = GameAction;
+    const bool relative = steersRelatively();
+    switch (button) {
+        case PadButton::A: gameAction(A::Pause); break;
+        case PadButton::Left: gameAction(relative ? A::TurnLeft : A::Left); break;
+        case PadButton::Right: gameAction(relative ? A::TurnRight : A::Right); break;
+        case PadButton::Up: if (!relative) gameAction(A::Up); break;
+        case PadButton::Down: if (!relative) gameAction(A::Down); break;
         default: break;
     }
 }
 
-void Game::specialKeyPressed(int key) {
-    if (key == kKeyF2) {
-        followCamera = !followCamera;
-        return;
+bool Game::steersRelatively() const {
+    if (relativeInput) return true;
+    const Snake* s = snakeBody();
+    return s && std::fabs(s->turningAngle - 90.0f) > 0.001f;
+}
+
+int Game::actionForKey(int key) const { return keys.actionFor(key, steersRelatively()); }
+
+void Game::gameAction(GameAction action) {
+    using A = GameAction;
+    switch (action) {
+        case A::Pause:
+            paused = !paused;
+            if (paused) message = kPausedMessage;
+            if (campaign && levelDone) advanceLevel();
+            return;
+        case A::TiltUp: pitch += kFreeCameraStep; return;
+        case A::TiltDown: pitch -= kFreeCameraStep; return;
+        case A::CameraLeft: yaw += kFreeCameraStep; return;
+        case A::CameraRight: yaw -= kFreeCameraStep; return;
+        case A::Camera: followCamera = !followCamera; return;
+        case A::Menu:
+        case A::Mute: return;
+        default: break;
     }
     if (paused) return;
-    if (Snake* s = snakeBody()) steer(*s, key, relativeInput);
+    Snake* s = snakeBody();
+    if (!s) return;
+    // The steering rules take the arrow each action stands for.
+    const bool relative = steersRelatively();
+    switch (action) {
+        case A::TurnLeft: if (relative) steer(*s, STEER_KEY_LEFT, true); break;
+        case A::TurnRight: if (relative) steer(*s, STEER_KEY_RIGHT, true); break;
+        case A::Up: if (!relative) steer(*s, STEER_KEY_UP, false); break;
+        case A::Down: if (!relative) steer(*s, STEER_KEY_DOWN, false); break;
+        case A::Left: if (!relative) steer(*s, STEER_KEY_LEFT, false); break;
+        case A::Right: if (!relative) steer(*s, STEER_KEY_RIGHT, false); break;
+        default: break;
+    }
 }
 
 void Game::resetCamera() {

@@ -10,6 +10,8 @@
 #include "CampaignCodec.h"
 #include "GameEvent.h"
 #include "HighScores.h"
+#include "KeyBindings.h"
+#include "PadButton.h"
 #include "SkillTable.h"
 
 #include "GameFolders.h"
@@ -69,6 +71,8 @@ public:
     float pitch = 0;
     float yaw = 0;
     std::string playerName;
+    // Which key does what (the Controls page changes them).
+    KeyBindings keys;
 
     // The snake steers itself (and resumes after a pause message).
     bool autopilot = false;
@@ -96,9 +100,24 @@ public:
     // Changes whenever a level is loaded or unloaded, so that the scene
     // knows when to prepare the GL side of the level anew.
     unsigned levelSerial() const { return levelSerial_; }
+    // Keys as GLUT hands them, done as the key bindings say.
     void keyPressed(unsigned char key);
     // GLUT special-key codes: F2 = 2, left 100, up 101, right 102, down 103.
     void specialKeyPressed(int key);
+    // Does what a key (or a gamepad button) bound to `action` does in play.
+    // The menu and mute actions belong to the shell and do nothing here.
+    void gameAction(GameAction action);
+    // A gamepad press in play: the directions steer in both input modes
+    // (Left and Right turn in Relative input), A starts and pauses. Start
+    // (the menu) belongs to the shell.
+    void padPressed(PadButton button);
+    // The action a key code (KeyBindings' numbering) does in the current
+    // input mode, or -1: Relative input also where the level's turning angle
+    // leaves no Classic steering.
+    int actionForKey(int key) const;
+    // Whether the snake is steered relatively now (the chosen mode, or a
+    // level whose turning angle is not 90 degrees).
+    bool steersRelatively() const;
     void levelCompleted();
     void advanceLevel();
     void endGame();

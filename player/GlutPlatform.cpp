@@ -17,16 +17,29 @@ void GlutPlatform::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
 void GlutPlatform::requestRedisplay() { glutPostRedisplay(); }
 
-void GlutPlatform::toggleFullScreen() {
-    fullScreen_ = !fullScreen_;
-    if (fullScreen_) {
+void GlutPlatform::setDisplay(const DisplayChoice& choice) {
+    const bool wasFullScreen = display_.fullScreen;
+    display_ = choice;
+    if (choice.fullScreen) {
         glutPositionWindow(0, 0);
         glutFullScreen();
     } else {
-        glutPositionWindow(100, 100);
-        glutReshapeWindow(800, 600);
+        // Leaving full screen puts the window at (100, 100); a new size keeps
+        // its place. freeglut's leaving restores the size the window had
+        // before full screen when it handles its work, after this callback:
+        // the chosen size is asked for once a frame has passed.
+        if (wasFullScreen) {
+            glutLeaveFullScreen();
+            glutPositionWindow(100, 100);
+            reshapeDue_ = true;
+        } else {
+            glutReshapeWindow(choice.width, choice.height);
+        }
     }
 }
+
+int GlutPlatform::desktopWidth() const { return glutGet(GLUT_SCREEN_WIDTH); }
+int GlutPlatform::desktopHeight() const { return glutGet(GLUT_SCREEN_HEIGHT); }
 
 void GlutPlatform::quit(int exitCode) {
     if (quitRequested_) return;
@@ -40,5 +53,9 @@ void GlutPlatform::setWindowSize(int width, int height) {
 }
 
 void GlutPlatform::frameDone() {
+    if (reshapeDue_) {
+        reshapeDue_ = false;
+        if (!display_.fullScreen) glutReshapeWindow(display_.width, display_.height);
+    }
     if (fixedFrameMs_ > 0) frameClock_ += fixedFrameMs_;
 }

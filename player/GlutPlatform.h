@@ -21,7 +21,9 @@ public:
     void showCursor(bool visible) override;
     void warpPointer(int x, int y) override;
     void requestRedisplay() override;
-    void toggleFullScreen() override;
+    void setDisplay(const DisplayChoice& choice) override;
+    int desktopWidth() const override;
+    int desktopHeight() const override;
     void quit(int exitCode) override;
 
     // Called by the reshape callback.
@@ -30,8 +32,9 @@ public:
     void frameDone();
 
     // Whether the window is (or will be, once created) in full screen.
-    bool fullScreen() const { return fullScreen_; }
-    void setFullScreenFlag(bool on) { fullScreen_ = on; }
+    bool fullScreen() const { return display_.fullScreen; }
+    // The choice before the window exists (nothing is asked of GLUT).
+    void setDisplayChoice(const DisplayChoice& choice) { display_ = choice; }
 
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
@@ -41,7 +44,7 @@ private:
     int frameClock_ = 0;
     int width_ = 800;
     int height_ = 600;
-    bool fullScreen_ = true;
     bool quitRequested_ = false;
+    bool reshapeDue_ = false;
     int exitCode_ = 0;
 };

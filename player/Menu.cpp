@@ -6,14 +6,10 @@
 #include <cstring>
 #include <algorithm>
 
-#include "BitmapFont.h"
 #include "Game.h"
+#include "TextFormat.h"
 #include "Platform.h"
 #include "SoundCues.h"
-
-#ifndef GL_TEXTURE_CUBE_MAP
-#define GL_TEXTURE_CUBE_MAP 0x8513
-#endif
 
 namespace {
 
@@ -32,15 +28,17 @@ const std::vector<MenuItem> kInputModeItems = {{C::ChooseInputMode, "Classic (Up
 const std::vector<MenuItem> kSkillItems = {{C::ChooseSkill, "Easy"}, {C::ChooseSkill, "Medium"},
                                            {C::ChooseSkill, "Hard"}, {C::ChooseSkill, "Nightmare"},
                                            kMainMenuItem};
-const std::vector<MenuItem> kOptionsRunning = {{C::InputMode, "Input mode"}, kMainMenuItem};
+const std::vector<MenuItem> kSettingsPages = {
+    {C::Controls, "Controls"}, {C::Sound, "Sound"}, {C::Display, "Display"}};
+const std::vector<MenuItem> kOptionsRunning = {{C::InputMode, "Input mode"}};
 const std::vector<MenuItem> kOptionsNamed = {{C::InputMode, "Input mode"},
                                              {C::ChangePlayerName, "Change player name"},
-                                             {C::SkillLevel, "Skill Level"}, kMainMenuItem};
-const std::vector<MenuItem> kOptionsUnnamed = {{C::InputMode, "Input mode"}, {C::SkillLevel, "Skill Level"},
-                                               kMainMenuItem};
+                                             {C::SkillLevel, "Skill Level"}};
+const std::vector<MenuItem> kOptionsUnnamed = {{C::InputMode, "Input mode"}, {C::SkillLevel, "Skill Level"}};
 
-// Builds a glyph string from picture codes and text.
-std::string glyphs(unsigned char code, int count = 1) { return std::string(size_t(count), char(code)); }
+constexpr int kVolumeStep = 10;
+
+std::string onOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace
 
@@ -56,8 +54,8 @@ std::string highScoreRow(int row, const std::string& name, int score) {
     return formatText("%2d %10s    %c  %5d punti", row, name.c_str(), char(GLYPH_MARKER), score);
 }
 
-Menu::Menu(Game& game, Platform& platform, SoundCues& sound, const BitmapFont& font)
-    : game_(game), platform_(platform), sound_(sound), font_(font) {}
+Menu::Menu(Game& game, Platform& platform, SoundCues& sound)
+    : game_(game), platform_(platform), sound_(sound) {}
 
 void Menu::showHighScores(int row) {
     menuCommand(MenuCommand::HiScores);
@@ -105,6 +103,8 @@ void Menu::buildMainMenu() {
     pendingCommands.clear();  // a queued command belongs to the page it was made on
     title = "MAIN MENU";
     items = game_.running ? kMainMenuRunning : kMainMenuIdle;
+    footer.clear();
+    capturing = -1;
     selected = 0;
     nameEntry = false;
     ready = true;
@@ -112,8 +112,10 @@ void Menu::buildMainMenu() {
 
 void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems) {
     pendingCommands.clear();
+    capturing = -1;
     title = newTitle;
     items = newItems;
+    footer.clear();
     selected = 0;
 }
 
@@ -192,15 +194,38 @@ void Menu::menuCommand(MenuCommand command) {
             setMenu("SELECT YOUR SKILL", kSkillItems);
             selected = int16_t(game_.skill);
             break;
-        case C::Options:
-            if (game_.running)
-                setMenu("Options", kOptionsRunning);
-            else if (!game_.playerName.empty())
-                setMenu("Options", kOptionsNamed);
-            else
-                setMenu("Options", kOptionsUnnamed);
+        case C::Options: {
+            std::vector<MenuItem> page =
+                game_.running ? kOptionsRunning : !game_.playerName.empty() ? kOptionsNamed : kOptionsUnnamed;
+            page.insert(page.end(), kSettingsPages.begin(), kSettingsPages.end());
+            page.push_back(kMainMenuItem);
+            setMenu("Options", page);
+            if (!settingsPath.empty()) footer = "Settings: " + settingsPath;
             selected = 0;
             break;
+        }
+        case C::Controls: showControls(); break;
+        case C::BindKey:
+            if (selected >= 0 && selected < kGameActionCount) {
+                capturing = selected;
+                footer = std::string("Press a key for ") + actionLabel(GameAction(selected)) + " (Escape or B: keep)";
+            }
+            break;
+        case C::RestoreKeys:
+            game_.keys = KeyBindings();
+            showControls();
+            selected = kGameActionCount;
+            footer = "Keys restored";
+            break;
+        case C::Sound: showSound(); break;
+        case C::EffectsVolume:
+        case C::MusicVolume:
+        case C::Mute:
+        case C::FullScreen:
+        case C::WindowSize:
+            adjust(+1, true);  // Enter steps the value on, round to the first
+            break;
+        case C::Display: showDisplay(); break;
         case C::InputMode:
             setMenu("INPUT_MODE", kInputModeItems);
             selected = game_.relativeInput ? 1 : 0;
@@ -226,50 +251,182 @@ void Menu::menuCommand(MenuCommand command) {
     ready = true;
 }
 
-void Menu::drawMenu() {
+void Menu::showControls() {
+    std::vector<MenuItem> page;
+    for (int i = 0; i < kGameActionCount; ++i)
+        page.push_back({C::BindKey, std::string(actionLabel(GameAction(i))) + ": " +
+                                        keyName(game_.keys.key(GameAction(i)))});
+    page.push_back({C::RestoreKeys, "Restore defaults"});
+    page.push_back(kMainMenuItem);
+    setMenu("CONTROLS", page);
+}
+
+void Menu::showSound() {
+    const SoundLevels& l = sound_.levels();
+    setMenu("SOUND", {{C::EffectsVolume, "Effects volume: " + std::to_string(l.effects) + "%"},
+                      {C::MusicVolume, "Music volume: " + std::to_string(l.music) + "%"},
+                      {C::Mute, "Mute (M): " + onOff(l.muted)},
+                      kMainMenuItem});
+}
+
+void Menu::showDisplay() {
+    const DisplayChoice d = platform_.display();
+    setMenu("DISPLAY", {{C::FullScreen, "Full screen (F4): " + onOff(d.fullScreen)},
+                        {C::WindowSize, "Window size: " + std::to_string(d.width) + " x " + std::to_string(d.height)},
+                        kMainMenuItem});
+}
+
+void Menu::adjust(int step, bool wrap) {
+    if (selected < 0 || size_t(selected) >= items.size()) return;
+    const int keep = selected;
+    const C command = items[size_t(selected)].command;
+    auto stepVolume = [&](int volume) {
+        // Right goes up to full, Enter round from full to silent; Left down to 0.
+        if (step > 0) return (volume >= 100 && wrap) ? 0 : std::min(100, volume + kVolumeStep);
+        return std::max(0, volume - kVolumeStep);
+    };
+    SoundLevels levels = sound_.levels();
+    switch (command) {
+        case C::EffectsVolume:
+            levels.effects = stepVolume(levels.effects);
+            sound_.setLevels(levels);
+            sound_.play(Cue::Selection);  // a sample of the new loudness
+            showSound();
+            break;
+        case C::MusicVolume:
+            levels.music = stepVolume(levels.music);
+            sound_.setLevels(levels);
+            showSound();
+            break;
+        case C::Mute:
+            toggleMute();
+            break;
+        case C::FullScreen: {
+            DisplayChoice d = platform_.display();
+            d.fullScreen = !d.fullScreen;
+            platform_.setDisplay(d);
+            showDisplay();
+            break;
+        }
+        case C::WindowSize: {
+            DisplayChoice d = platform_.display();
+            const auto sizes = windowSizes(platform_.desktopWidth(), platform_.desktopHeight());
+            int at = -1;
+            for (size_t i = 0; i < sizes.size(); ++i)
+                if (sizes[i] == std::make_pair(d.width, d.height)) at = int(i);
+            const int n = int(sizes.size());
+            at = at < 0 ? 0 : ((at + step) % n + n) % n;
+            d.width = sizes[size_t(at)].first;
+            d.height = sizes[size_t(at)].second;
+            // A size is a window's: choosing one leaves full screen.
+            d.fullScreen = false;
+            platform_.setDisplay(d);
+            showDisplay();
+            break;
+        }
+        default: return;
+    }
+    selected = int16_t(keep);
+}
+
+namespace {
+// The letters the gamepad offers in the name box, in the order Up goes.
+const std::string kPadLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+}  // namespace
+
+void Menu::padPressed(PadButton button) {
+    using B = PadButton;
+    if (capturing >= 0) {
+        if (button == B::B) keyCaptured(characterKey(menukeys::kEscape));
+        return;  // a key comes from the keyboard
+    }
+    if (nameEntry) {
+        const int n = int(kPadLetters.size());
+        switch (button) {
+            case B::Up:
+            case B::Down: {
+                if (box.length == 0) {
+                    menuKeyPressed((unsigned char)kPadLetters[0]);
+                    return;
+                }
+                char& last = box.text[box.length - 1];
+                const size_t at = kPadLetters.find(last);
+                const int i = at == std::string::npos ? 0 : int(at);
+                last = kPadLetters[size_t(((button == B::Up ? i + 1 : i - 1) % n + n) % n)];
+                return;
+            }
+            case B::Right: menuKeyPressed((unsigned char)kPadLetters[0]); return;
+            case B::Left:
+            case B::B: menuKeyPressed(menukeys::kBackspace); return;
+            case B::A:
+            case B::Start: menuKeyPressed(menukeys::kEnter); return;
+        }
+        return;
+    }
+    switch (button) {
+        case B::Up: menuSpecialKeyPressed(menukeys::kUp); break;
+        case B::Down: menuSpecialKeyPressed(menukeys::kDown); break;
+        case B::Left: menuSpecialKeyPressed(menukeys::kLeft); break;
+        case B::Right: menuSpecialKeyPressed(menukeys::kRight); break;
+        case B::A: menuKeyPressed(menukeys::kEnter); break;
+        case B::B: back(); break;
+        case B::Start: toggleMenu(); break;
+    }
+}
+
+void routePadPress(Menu& menu, Game& game, PadButton button) {
+    if (menu.shown)
+        menu.padPressed(button);
+    else if (button == PadButton::Start)
+        menu.toggleMenu();
+    else
+        game.padPressed(button);
+}
+
+void Menu::toggleMute() {
+    SoundLevels levels = sound_.levels();
+    levels.muted = !levels.muted;
+    sound_.setLevels(levels);
+    if (shown && title == "SOUND") {
+        const int keep = selected;
+        showSound();
+        selected = int16_t(keep);
+    }
+}
+
+void Menu::keyCaptured(int key) {
+    const int action = capturing;
+    capturing = -1;
+    if (key == characterKey(menukeys::kEscape)) {
+        footer = "Key kept";
+        return;
+    }
+    const BindResult result = game_.keys.bind(GameAction(action), key);
+    showControls();
+    selected = int16_t(action);
+    footer = result.kind == BindResult::Refused ? "Refused: " + result.message
+             : result.kind == BindResult::Swapped ? result.message
+                                                  : std::string(actionLabel(GameAction(action))) + ": " + keyName(key);
+}
+
+void Menu::back() {
+    if (nameEntry || capturing >= 0) return;
+    if (title == "MAIN MENU") {
+        toggleMenu();  // closes over a running game only
+        return;
+    }
+    sound_.play(Cue::Selection);
+    menuCommand(C::MainMenu);
+}
+
+bool Menu::menuStep() {
+    bool ran = false;
     if (ready && !pendingCommands.empty()) {
         const MenuCommand command = pendingCommands.back();
         pendingCommands.pop_back();
         menuCommand(command);
-        return;
+        ran = true;
     }
-    const int w = platform_.windowWidth();
-    const int h = platform_.windowHeight();
-
-    for (int plane = 0; plane < 4; ++plane) glDisable(GLenum(GL_CLIP_PLANE0 + plane));
-
-    glPushAttrib(GL_CURRENT_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LIST_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_CUBE_MAP);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, splashTexture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(0, h - 200);
-    glTexCoord2f(1, 0);
-    glVertex2i(400, h - 200);
-    glTexCoord2f(1, 1);
-    glVertex2i(400, h);
-    glTexCoord2f(0, 1);
-    glVertex2i(0, h);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-    glPopAttrib();
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-
     const int now = platform_.elapsedMilliseconds();
     if (!blinkStarted_) {
         blinkStarted_ = true;
@@ -279,45 +436,12 @@ void Menu::drawMenu() {
         blinkOn = !blinkOn;
         blinkTime_ = now;
     }
-
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (nameEntry) {
-        glColor3f(0.7f, 0, 0);
-        glPrint(font_, w / 2 - 60, h / 2 - 30, "Choose Player Name:");
-        box.x = w / 2 - 60;
-        box.y = h / 2 - 60;
-        drawNameEntryBox(box, blinkOn);
-    } else {
-        glColor3f(1, 1, 1);
-        glPrint(font_, w / 2 - 60, h / 2 - 30, "%s", title.c_str());
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (int(i) == selected && !blinkOn)
-                glColor3f(1, 0, 0);
-            else
-                glColor3f(0.7f, 0, 0);
-            glPrint(font_, w / 2 - 60, h / 2 - 60 - int(i) * (lineHeight + 5), "%c %s",
-                    char(GLYPH_MARKER), items[i].text.c_str());
-        }
-    }
-    glPopAttrib();
+    return ran;
 }
 
 bool Menu::frameDue() const {
     if (!blinkStarted_ || (ready && !pendingCommands.empty())) return true;
     return platform_.elapsedMilliseconds() - blinkTime_ > 200;
-}
-
-void Menu::drawNameEntryBox(const NameEntryBox& entry, bool cursorVisible) {
-    const int n = entry.maximumLength;
-    const std::string top = glyphs(GLYPH_BOX_TOP_LEFT) + glyphs(GLYPH_BOX_TOP, n) + glyphs(GLYPH_BOX_TOP_RIGHT);
-    const std::string middle =
-        glyphs(GLYPH_BOX_LEFT) + std::string(entry.text, size_t(n)) + glyphs(GLYPH_BOX_RIGHT);
-    const std::string bottom =
-        glyphs(GLYPH_BOX_BOTTOM_LEFT) + glyphs(GLYPH_BOX_BOTTOM, n) + glyphs(GLYPH_BOX_BOTTOM_RIGHT);
-    glPrint(font_, entry.x, entry.y, "%s", top.c_str());
-    glPrint(font_, entry.x, entry.y - 16, "%s", middle.c_str());
-    if (cursorVisible) glPrint(font_, entry.x + (entry.length + 1) * 16, entry.y - 16, "%c", char(GLYPH_CURSOR));
-    glPrint(font_, entry.x, entry.y - 32, "%s", bottom.c_str());
 }
 
 bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
@@ -344,6 +468,10 @@ bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
 }
 
 void Menu::menuKeyPressed(unsigned char key) {
+    if (capturing >= 0) {
+        keyCaptured(characterKey(key));
+        return;
+    }
     if (nameEntry) {
         if (nameEntryKey(box, key)) {
             nameEntry = false;
@@ -356,7 +484,15 @@ void Menu::menuKeyPressed(unsigned char key) {
 }
 
 void Menu::menuSpecialKeyPressed(int key) {
+    if (capturing >= 0) {
+        keyCaptured(specialKey(key));
+        return;
+    }
     if (nameEntry || items.empty()) return;
+    if (key == menukeys::kLeft || key == menukeys::kRight) {
+        adjust(key == menukeys::kRight ? +1 : -1);
+        return;
+    }
     const int count = int(items.size());
     if (key == menukeys::kUp) {
         sound_.play(Cue::Selection);
@@ -367,11 +503,17 @@ void Menu::menuSpecialKeyPressed(int key) {
     }
 }
 
+int Menu::listLift(int h) const {
+    // The last item's glyphs stay above the footer line (y 24 to 40).
+    const int lowest = h / 2 - 60 - (int(items.size()) - 1) * (lineHeight + 5);
+    return lowest < 44 ? 44 - lowest : 0;
+}
+
 int Menu::itemAt(int x, int y) const {
     const int w = platform_.windowWidth();
     const int h = platform_.windowHeight();
     const int spacing = lineHeight + 5;
-    const int r = y - (h / 2 + 40);
+    const int r = y - (h / 2 + 40) + listLift(h);
     if (r <= 0 || r >= int(items.size()) * spacing) return -1;
     const int i = r / spacing;
     if (x > w / 2 - 60 && x < lineHeight * (int(items[size_t(i)].text.size()) + 2) + w / 2 - 60) return i;
@@ -380,7 +522,7 @@ int Menu::itemAt(int x, int y) const {
 
 // While the name box is shown the items are hidden: the mouse reaches none.
 void Menu::menuMouseMotion(int x, int y) {
-    if (nameEntry) return;
+    if (nameEntry || capturing >= 0) return;
     const int i = itemAt(x, y);
     if (i >= 0 && i != selected) {
         selected = int16_t(i);
@@ -389,7 +531,7 @@ void Menu::menuMouseMotion(int x, int y) {
 }
 
 void Menu::menuMouseButton(int button, int state, int x, int y) {
-    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry) return;
+    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry || capturing >= 0) return;
     const int i = itemAt(x, y);
     if (i < 0) return;
     // The row under the pointer, whether or not a motion selected it first

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "GameEvent.h"
+#include "PadButton.h"
 
-class BitmapFont;
 class Game;
 class Platform;
 class SoundCues;
@@ -20,8 +18,10 @@ constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 constexpr int kBackslash = 92;
-constexpr int kUp = 101;    // special key
-constexpr int kDown = 103;  // special key
+constexpr int kLeft = 100;   // special key
+constexpr int kUp = 101;     // special key
+constexpr int kRight = 102;  // special key
+constexpr int kDown = 103;   // special key
 constexpr int kLeftButton = 0;
 constexpr int kButtonDown = 0;
 }  // namespace menukeys
@@ -59,6 +59,16 @@ enum class MenuCommand {
     PlayLevel,        // the level chooser's selected file
     ChooseSkill,      // the selected row of the skill page
     ChooseInputMode,  // the selected row of the input mode page
+    Controls,         // the key of each action
+    BindKey,          // the selected action takes the next key pressed
+    RestoreKeys,
+    Sound,            // volumes and mute
+    EffectsVolume,
+    MusicVolume,
+    Mute,
+    Display,          // full screen or window, and the window's size
+    FullScreen,
+    WindowSize,
 };
 
 struct MenuItem {
@@ -66,14 +76,15 @@ struct MenuItem {
     std::string text;
 };
 
-// The menu screen: the splash picture, a title and a column of items chosen
-// with the arrow keys and Enter or with the mouse. Every action is addressed
+// The menu screen's logic: a title and a column of items chosen with the
+// arrow keys and Enter or with the mouse (MenuView draws it, with the splash
+// picture; nothing here draws). Every action is addressed
 // by the command of an item (menuCommand). While `shown` the game is frozen.
 // The menu calls the game; the game reports back through GameEvents, which
 // the shell hands to gameEvent.
 class Menu {
 public:
-    Menu(Game& game, Platform& platform, SoundCues& sound, const BitmapFont& font);
+    Menu(Game& game, Platform& platform, SoundCues& sound);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
@@ -83,6 +94,9 @@ public:
     int16_t selected = 0;
     std::string title;
     std::vector<MenuItem> items;
+    std::string footer;  // a line shown at the bottom (empty: none)
+    // Where the settings are kept, shown on the Options page.
+    std::string settingsPath;
     std::vector<MenuCommand> pendingCommands;  // the last added runs first
     bool ready = true;
     bool nameEntry = false;
@@ -91,7 +105,6 @@ public:
     // Files of the level chooser (in the game's Levels folder), in item order.
     std::vector<std::string> levelFileNames;
     bool blinkOn = false;
-    GLuint splashTexture = 0;  // picture in the top-left corner (0: none)
 
     void toggleMenu();
     void buildMainMenu();
@@ -104,35 +117,64 @@ public:
     // What the menu does about an event of the game: the menu opens at game
     // over, a new high score is shown, an unreadable campaign level quits.
     void gameEvent(const GameEvent& event);
-    void drawMenu();
+    // The menu's share of a frame, run before it is drawn where the game's
+    // other events run: a queued command whose turn has come is performed
+    // (true then), and the selection's blink follows the clock.
+    bool menuStep();
     // Whether the next menu frame would show something new (the selection's
     // blink is due, or a queued command waits); input asks for frames itself.
     bool frameDue() const;
 
     void menuKeyPressed(unsigned char key);
     void menuSpecialKeyPressed(int key);
+    // Left and right on an item with a value (a volume, a size) change it;
+    // `wrap`: past the last value comes the first (Enter).
+    void adjust(int step, bool wrap = false);
+    // A gamepad press while the menu is shown: directions move and change
+    // values, A chooses, B goes back, Start closes the menu over a running
+    // game. In the name box Up and Down change the last letter, Right adds
+    // one, Left and B take one away, A and Start enter the name.
+    void padPressed(PadButton button);
+    // Mute on or off (the M key, anywhere but in the name box); the Sound
+    // page shows the new state.
+    void toggleMute();
+    // Back one page: a page's "Main Menu", or from the main menu back to
+    // the running game.
+    void back();
+    // The Controls page waits for the key of this action (-1: none); every
+    // key then goes to the menu, Escape keeps the old one.
+    int capturing = -1;
     void menuMouseButton(int button, int state, int x, int y);
     void menuMouseMotion(int x, int y);
 
     // Returns true when the entry is finished (Enter).
     bool nameEntryKey(NameEntryBox& entry, unsigned char key);
-    void drawNameEntryBox(const NameEntryBox& entry, bool cursorVisible);
 
     // The item under window position (x, y) (GLUT's, from the top-left), or -1.
     int itemAt(int x, int y) const;
+    // How many pixels a list too long for a window `h` pixels high is moved
+    // up, title and all, so that its last item shows (0 for short lists).
+    int listLift(int h) const;
 
 private:
     void listLevels();
+    void showControls();
+    void showSound();
+    void showDisplay();
+    void keyCaptured(int key);
     void listHighScores();
     void refuseNewGame();
 
     Game& game_;
     Platform& platform_;
     SoundCues& sound_;
-    const BitmapFont& font_;
     bool blinkStarted_ = false;
     int blinkTime_ = 0;
 };
+
+// Where a gamepad press goes: to the menu while it is shown; otherwise Start
+// opens the menu and the rest go to the game.
+void routePadPress(Menu& menu, Game& game, PadButton button);
 
 // The level chooser's text for a level file name: the name before its first
 // ".", at most 14 characters; a longer name shows its first 12 and "..".

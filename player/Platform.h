@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings.h"
+
 // What the menu needs from its window system. The real program implements
 // it over GLUT (GlutPlatform); tests use a fake, so the menu runs without a
 // window. The game's rules use none of it: the shell hands them the time.
@@ -15,8 +17,17 @@ public:
     virtual void showCursor(bool visible) = 0;
     virtual void warpPointer(int x, int y) = 0;
     virtual void requestRedisplay() = 0;
-    // Switches between full screen and an 800 x 600 window.
-    virtual void toggleFullScreen() = 0;
+    // Switches between full screen and the chosen window size.
+    virtual void toggleFullScreen() { DisplayChoice d = display(); d.fullScreen = !d.fullScreen; setDisplay(d); }
+    // Full screen or the window's size, as chosen (the Display page, F4).
+    virtual DisplayChoice display() const { return display_; }
+    virtual void setDisplay(const DisplayChoice& choice) { display_ = choice; }
+    // The desktop's own size in pixels (0 x 0 when it cannot be told).
+    virtual int desktopWidth() const { return 0; }
+    virtual int desktopHeight() const { return 0; }
     // Ends the program with the given exit code after the current callback.
     virtual void quit(int exitCode) = 0;
+
+protected:
+    DisplayChoice display_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Game.h"
+
 namespace {
 struct CueInfo {
     const char* name;
@@ -37,4 +39,24 @@ const char* cueFile(Cue cue) { return info(cue).file; }
 
 int RecordingSoundCues::count(Cue cue) const {
     return static_cast<int>(std::count(played.begin(), played.end(), cue));
+}
+
+const char* musicFile(int track) {
+    static const char* const kFiles[] = {"music/menu.ogg", "music/play1.ogg", "music/play2.ogg", "music/play3.ogg"};
+    return (track >= 0 && track <= kPlayTracks) ? kFiles[track] : "";
+}
+
+MusicChoice musicFor(const Game& game, bool menuShown) {
+    if (!game.running) return {kMenuTrack, 1.0f};
+    // A campaign level plays the track of its place in the campaign; a
+    // training level one chosen by its load, so levels change the music.
+    const int level = game.campaign ? game.levelIndex : int(game.levelSerial() / 2);
+    const int track = 1 + (level % kPlayTracks + kPlayTracks) % kPlayTracks;
+    return {track, (menuShown || game.paused) ? kPausedMusicGain : 1.0f};
+}
+
+float fadeTowards(float gain, float target, int dtMs, float perSecond) {
+    const float step = perSecond * float(std::max(dtMs, 0)) * 0.001f;
+    if (gain < target) return std::min(target, gain + step);
+    return std::max(target, gain - step);
 }

@@ -24,11 +24,14 @@
 #include "Game.h"
 #include "GameFrame.h"
 #include "GameScene.h"
+#include "Gamepad.h"
 #include "GlutPlatform.h"
 #include "Hud.h"
 #include "ImageLibrary.h"
 #include "Menu.h"
+#include "MenuView.h"
 #include "SdlSoundCues.h"
+#include "Settings.h"
 
 namespace {
 
@@ -37,8 +40,6 @@ const char* const kFontFile = "Fonts/characters.tga";
 const char* const kSnakeSkinFile = "snake_skin/skin_1.jpg";
 const char* const kSnakeHeadFile = "snake_skin/snake_head_sharpened.jpg";
 const char* const kSplashFile = "Textures/Player Interface/splash.bmp";
-
-constexpr int kKeyEscape = 27;
 
 // ---------------------------------------------------------------------------
 // Command line
@@ -89,8 +90,14 @@ const char* const kUsage =
     "  --help            this text\n"
     "  --version         the game's version\n"
     "\n"
-    "Keys: arrows steer, Space starts and pauses, Escape opens and closes the menu,\n"
-    "F1 wireframe, F2 follow camera, F4 full screen, F10 quit, W S A D turn the camera.\n";
+    "The player's choices (name, skill, input mode, camera, keys, volumes, display)\n"
+    "are kept in $XDG_CONFIG_HOME/coilquest/coilquest.ini (~/.config/...); --name\n"
+    "and --windowed override them for one run without changing the file.\n"
+    "\n"
+    "Keys (the Controls page changes them): arrows steer, Space starts and pauses,\n"
+    "Escape opens and closes the menu, M mutes, F1 wireframe, F2 follow camera,\n"
+    "F4 full screen, F10 quit, W S A D turn the camera. A gamepad steers with its\n"
+    "d-pad or left stick; A starts and pauses, B goes back, Start opens the menu.\n";
 
 bool parseNumber(const char* text, long minimum, long& value) {
     char* end = nullptr;
@@ -264,6 +271,7 @@ struct Shell {
     Options options;
     GameFolders folders;  // where the game's files are and where it writes
     std::unique_ptr<SdlSoundCues> sound;
+    std::unique_ptr<Gamepad> gamepad;
     std::unique_ptr<GlutPlatform> platform;
     float aspect = 800.0f / 600.0f;
     bool wireframe = false;
@@ -279,6 +287,11 @@ struct Shell {
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
     int crashes = 0;
+    // The settings file: what it holds, and what the game last had.
+    std::string settingsPath;
+    Settings fileSettings;
+    Settings lastSeen;
+    bool settingsWriteFailed = false;
 };
 
 Shell* shell = nullptr;  // created in main, never destroyed before the process ends
@@ -328,6 +341,7 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
         std::printf("summary: frames=%ld levels_completed=%d crashes=%d lives=%d score=%d\n",
                     s.bench.frames, s.levelsCompleted, s.crashes, s.game ? s.game->lives : 0,
                     s.game ? s.game->score : 0);
+    s.gamepad.reset();
     if (s.sound) s.sound->close();
     s.scene.reset();  // its GL resources, while the context is current
     std::fflush(stdout);
@@ -337,6 +351,57 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
 // Ends the program once a callback has asked for it (through the platform).
 void quitIfRequested() {
     if (shell->platform->quitRequested()) quitProgram(shell->platform->exitCode());
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+// The settings as the game, the sound and the window have them now.
+Settings currentSettings() {
+    const Shell& s = *shell;
+    Settings now;
+    now.playerName = s.game->playerName;
+    now.skill = s.game->skill;
+    now.relativeInput = s.game->relativeInput;
+    now.followCamera = s.game->followCamera;
+    now.keys = s.game->keys;
+    now.sound = s.sound->levels();
+    now.display = s.platform->display();
+    return now;
+}
+
+void applySettings(const Settings& settings) {
+    Shell& s = *shell;
+    s.game->playerName = settings.playerName;
+    s.game->skill = settings.skill;
+    s.game->relativeInput = settings.relativeInput;
+    s.game->followCamera = settings.followCamera;
+    s.game->keys = settings.keys;
+    s.sound->setLevels(settings.sound);
+}
+
+// Writes the file when the player changed a setting. A setting given on the
+// command line is the file's as long as it keeps the value given.
+void keepSettings() {
+    Shell& s = *shell;
+    const Settings now = currentSettings();
+    if (now == s.lastSeen) return;
+    Settings kept = now;
+    if (!s.options.name.empty() && now.playerName == s.lastSeen.playerName)
+        kept.playerName = s.fileSettings.playerName;
+    if (s.options.windowed && now.display.fullScreen == s.lastSeen.display.fullScreen)
+        kept.display.fullScreen = s.fileSettings.display.fullScreen;
+    s.lastSeen = now;
+    if (kept == s.fileSettings) return;
+    std::string error;
+    if (writeSettings(s.settingsPath, kept, error)) {
+        s.fileSettings = kept;
+        s.settingsWriteFailed = false;
+    } else if (!s.settingsWriteFailed) {
+        s.settingsWriteFailed = true;  // said once
+        std::fprintf(stderr, "coilquest_player: could not write the settings file %s: %s\n",
+                     s.settingsPath.c_str(), error.c_str());
+    }
 }
 
 // Hands what the game reported to the menu, the summary and the window
@@ -360,6 +425,7 @@ void routeGameEvents() {
         }
     }
     s.scene->prepare(*s.game);
+    keepSettings();
 }
 
 // ---------------------------------------------------------------------------
@@ -376,9 +442,22 @@ void reshape(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// Presses of every gamepad: Start opens and closes the menu; the rest go to
+// the menu while it is shown and to the game otherwise.
+void pollGamepad() {
+    Shell& s = *shell;
+    for (PadButton button : s.gamepad->poll()) {
+        glutPostRedisplay();
+        routePadPress(*s.menu, *s.game, button);
+        routeGameEvents();
+        quitIfRequested();
+    }
+}
+
 void idle() {
     Shell& s = *shell;
     s.pacer.wait();
+    pollGamepad();
     // The menu changes only when its selection blinks or the player acts
     // (input callbacks ask for a frame themselves): no frame is drawn for nothing.
     if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
@@ -409,12 +488,25 @@ void display() {
     bool gameFrame = false;
     double stepMs = 0;
     Clock::time_point renderStart;
-    if (s.menu->shown) {
-        game.advanceClock(dt);  // frozen: only the game clock moves on
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        s.menu->drawMenu();
+    const MusicChoice music = musicFor(game, s.menu->shown);
+    s.sound->music(music.track, music.gain, dt);
+    const bool menuFrame = s.menu->shown;
+    if (menuFrame) {
+        // The frozen game's clock moves on; a queued menu command runs here,
+        // with the other events, before anything is drawn.
+        game.advanceClock(dt);
+        s.menu->menuStep();
         routeGameEvents();
         quitIfRequested();
+    }
+    if (s.menu->shown) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        drawMenu(*s.menu, s.font, s.platform->windowWidth(), s.platform->windowHeight(), s.splash);
+    } else if (menuFrame) {
+        // The command closed the menu (a game started): the game is shown,
+        // its first step comes with the next frame.
+        glPolygonMode(GL_FRONT_AND_BACK, s.wireframe ? GL_LINE : GL_FILL);
+        s.scene->renderView(game);
     } else {
         gameFrame = true;
         glPolygonMode(GL_FRONT_AND_BACK, s.wireframe ? GL_LINE : GL_FILL);
@@ -441,14 +533,32 @@ void display() {
     if (lastFrame) quitProgram(0);
 }
 
+// A key bound to the menu or to mute acts anywhere but in the name box and
+// while the Controls page waits for a key; the rest go to the menu while it
+// is shown and to the game otherwise.
+bool shellKey(int code) {
+    Shell& s = *shell;
+    if (s.menu->shown && (s.menu->nameEntry || s.menu->capturing >= 0)) return false;
+    if (code == s.game->keys.key(GameAction::Menu)) {
+        s.menu->toggleMenu();
+        return !s.menu->shown;  // an opened menu sees the key too
+    }
+    if (code == s.game->keys.key(GameAction::Mute)) {
+        s.menu->toggleMute();
+        return true;
+    }
+    return false;
+}
+
 void keyboard(unsigned char key, int, int) {
     Shell& s = *shell;
     glutPostRedisplay();
-    if (key == kKeyEscape) s.menu->toggleMenu();
-    if (s.menu->shown)
-        s.menu->menuKeyPressed(key);
-    else
-        s.game->keyPressed(key);
+    if (!shellKey(characterKey(key))) {
+        if (s.menu->shown)
+            s.menu->menuKeyPressed(key);
+        else
+            s.game->keyPressed(key);
+    }
     routeGameEvents();
     quitIfRequested();
 }
@@ -459,10 +569,12 @@ void special(int key, int, int) {
     if (key == GLUT_KEY_F10) quitProgram(0);
     if (key == GLUT_KEY_F4) s.platform->toggleFullScreen();
     if (key == GLUT_KEY_F1) s.wireframe = !s.wireframe;
-    if (s.menu->shown)
-        s.menu->menuSpecialKeyPressed(key);
-    else
-        s.game->specialKeyPressed(key);
+    if (!shellKey(specialKey(key))) {
+        if (s.menu->shown)
+            s.menu->menuSpecialKeyPressed(key);
+        else
+            s.game->specialKeyPressed(key);
+    }
     routeGameEvents();
     quitIfRequested();
 }
@@ -503,13 +615,15 @@ void initApplication() {
     s.sound->play(Cue::Startup);
 
     s.game = std::make_unique<Game>(*s.sound, s.folders);
-    s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound, s.font);
+    s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound);
     s.menu->quitAction = [] { shell->platform->quit(0); };
     s.menu->lineHeight = 16;
-    s.menu->splashTexture = s.splash;
     s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
     s.game->autopilot = s.options.autopilot;
+    applySettings(s.fileSettings);
+    s.menu->settingsPath = s.settingsPath;
     if (!s.options.name.empty()) s.game->playerName = s.options.name.substr(0, kPlayerNameLength);
+    s.lastSeen = currentSettings();
 
     // A game asked for on the command line starts at once, without the menu.
     if (!s.options.level.empty() || s.options.campaign) {
@@ -543,11 +657,18 @@ int main(int argc, char** argv) {
 
     s.folders = GameFolders::forThisProgram();
     s.sound = std::make_unique<SdlSoundCues>(s.folders);
+    s.gamepad = std::make_unique<Gamepad>();
     s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
-    s.platform->setFullScreenFlag(!s.options.windowed);
+    s.settingsPath = settingsPath(UserFolders::current().configHome);
+    const SettingsRead read = readSettings(s.settingsPath, s.fileSettings);
+    const std::string report = read.report(s.settingsPath);
+    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+    DisplayChoice startDisplay = s.fileSettings.display;
+    if (s.options.windowed) startDisplay.fullScreen = false;
+    s.platform->setDisplayChoice(startDisplay);
 
     glutInit(&argc, argv);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(startDisplay.width, startDisplay.height);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilquest");
     if (s.platform->fullScreen()) glutFullScreen();

@@ -23,6 +23,9 @@ source "$(dirname "$0")/lib.sh"
 
 export COILQUEST_PASSPHRASE=e2eTest1
 export SDL_AUDIODRIVER=dummy
+# The game's settings file lives in the test's own configuration folder.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+SETTINGS="$XDG_CONFIG_HOME/coilquest/coilquest.ini"
 SPLASH_COLOUR='#3080e0'
 mkdir -p "$WORK/bin" "$WORK/Levels" "$WORK/data/Fonts" "$WORK/data/Textures/Player Interface"
 cp "$PLAYER" "$WORK/bin/coilquest_player"
@@ -51,6 +54,17 @@ start_player() {
 wait_window() {
     timeout 40 xdotool search --sync --onlyvisible --name '^Coilquest$' >"$WORK/window" 2>/dev/null ||
         fail "no window appeared"
+}
+
+# The program said nothing but that it has no settings file yet.
+quiet_first_run() {
+    ! grep -v '^coilquest_player: no settings file .* yet: the defaults are used$' "$WORK/out.txt" | grep -q .
+}
+
+# setting_is SECTION_KEY VALUE: the settings file holds "KEY = VALUE".
+setting_is() {
+    grep -qx "$1 = $2" "$SETTINGS" || fail "the settings file has no '$1 = $2':
+$(cat "$SETTINGS" 2>/dev/null || echo '(no file)')"
 }
 
 # --- screenshots ------------------------------------------------------------
@@ -111,7 +125,7 @@ case_main_menu() {
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
-    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+    quiet_first_run || fail "unexpected output"
 }
 
 case_new_game() {
@@ -144,7 +158,7 @@ case_new_game() {
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
     [ ! -e "$WORK/Levels/temp.dat" ] || fail "../Levels/temp.dat left behind"
-    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+    quiet_first_run || fail "unexpected output"
 }
 
 case_campaign_damaged() {
@@ -225,6 +239,195 @@ case_bench() {
              (v["floor_ratio"] - ratio) ^ 2 < 0.0001 + 0.0001 * ratio ^ 2
         exit !ok
     }' || fail "the bench line does not hold its calibration: $line"
+}
+
+# Two runs of the program: what the first one chose through the menus (the
+# name, the skill, the input mode, a rebound key, the volumes) is in the
+# settings file and in force in the second; a damaged file gives the defaults.
+case_settings_kept() {
+    make_campaign_of open.xml open.xml
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    key Return
+    xdotool type --delay 80 ZOE
+    key Return
+    level_waiting() { splash_gone && message_shown 33 && hud_gone; }
+    until_shown 40 "first level waiting" level_waiting
+    # End the game: the Options page then offers the skill.
+    key Escape
+    until_shown 20 "menu over the game" menu_shown 9 5
+    key Return
+    until_shown 20 "main menu" menu_shown 9 5
+    # Options: Input mode, Change player name, Skill Level, Controls, Sound, Display, Main Menu.
+    key Down Down Return
+    until_shown 20 "options" menu_shown 7 7
+    key Return Down Return               # Input mode: Relative, back to Options
+    key Down Down Return Down Down Return  # Skill Level: Hard, back to Options
+    key Down Down Down Return            # Controls
+    # Sixteen items: the list is lifted (by 35 pixels at 768) so the last shows.
+    controls_shown() {
+        splash_shown && at_least $TEXT_X $((398 - 35)) 128 16 "$WHITE" 0.05 &&
+            at_least $TEXT_X $((428 - 35 + 21 * 15)) 192 16 "$RED" 0.03
+    }
+    until_shown 20 "controls" controls_shown
+    key Down Down Down Down Down Down Return p  # Start / pause takes P
+    key Up Up Up Up Up Up Up Return        # Main Menu
+    key Down Down Return Down Down Down Down Return  # Options, Sound
+    until_shown 20 "sound page" menu_shown 5 4
+    key Left Left Down Right               # effects 60 %, music 70 %
+    for _ in $(seq 50); do grep -q '^music_volume = 70$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "first run: exit code $RC"
+    setting_is name ZOE
+    setting_is skill hard
+    setting_is input relative
+    setting_is pause P
+    setting_is effects_volume 60
+    setting_is music_volume 70
+    quiet_first_run || fail "first run: unexpected output"
+
+    # The second run knows the name (no name box) and starts with P.
+    start_player
+    wait_window
+    until_shown 40 "main menu, second run" menu_shown 9 5
+    key Return
+    until_shown 20 "level waiting without a name box" level_waiting
+    key space                              # no longer the start key
+    sleep 0.5
+    until_shown 5 "Space does not start" level_waiting
+    key p
+    playing() { message_gone && hud_shown; }
+    until_shown 20 "P starts the level" playing
+    key m                                  # mute, kept with the rest
+    for _ in $(seq 50); do grep -q '^muted = yes$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "second run: exit code $RC"
+    [ ! -s "$WORK/out.txt" ] || fail "second run: unexpected output"
+    setting_is muted yes
+    setting_is name ZOE
+    setting_is skill hard
+    setting_is input relative
+    setting_is pause P
+    setting_is effects_volume 60
+
+    # A damaged file: the defaults (a name box for New Game) and one line.
+    printf '\x7fELF\x02\x01[[[\n' >"$SETTINGS"
+    start_player
+    wait_window
+    until_shown 40 "main menu over a damaged file" menu_shown 9 5
+    key Return
+    name_box() { title_is 19 "$RED" && at_most $TEXT_X 398 304 16 "$WHITE" 0.001; }
+    until_shown 20 "name box: the name is not known" name_box
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "damaged file: exit code $RC"
+    [ "$(wc -l <"$WORK/out.txt")" = 1 ] && grep -q "settings file $SETTINGS is damaged" "$WORK/out.txt" ||
+        fail "damaged file: not one line about it"
+}
+
+# window_is WxH [X,Y]: the window's size (and place), waited for.
+window_is() {
+    for _ in $(seq 50); do
+        xdotool getwindowgeometry "$(head -n 1 "$WORK/window")" >"$WORK/geometry"
+        grep -q "Geometry: $1\$" "$WORK/geometry" && { [ -z "${2:-}" ] || grep -q "Position: $2 " "$WORK/geometry"; } &&
+            return 0
+        sleep 0.2
+    done
+    fail "the window is not $1 ${2:-}: $(cat "$WORK/geometry")"
+}
+
+# The Display page's window size is kept: the next run starts in that
+# window, F4 still goes to full screen and back to it.
+case_display_kept() {
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    window_is 1024x768
+    # Options: Input mode, Skill Level, Controls, Sound, Display, Main Menu.
+    key Down Down Return Down Down Down Down Return
+    until_shown 20 "display page" menu_shown 7 3
+    key Down Left                          # 800 x 600 -> 640 x 480, a window
+    window_is 640x480
+    for _ in $(seq 50); do grep -q '^window_width = 640$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "first run: exit code $RC"
+    setting_is fullscreen no
+    setting_is window_width 640
+    setting_is window_height 480
+
+    start_player
+    wait_window
+    window_is 640x480
+    key F4
+    window_is 1024x768
+    key F4
+    window_is 640x480 100,100
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "second run: exit code $RC"
+    setting_is fullscreen no
+    [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+}
+
+# raw_level FROM TO: the loudest and the quietest 0.25 s window (RMS of the
+# 16-bit stereo samples) and the largest sample of bytes FROM..TO of the mix.
+raw_level() {
+    tail -c +"$(($1 + 1))" "$WORK/mix.raw" | head -c "$(($2 - $1))" | od -An -v -td2 -w2 |
+        awk 'BEGIN { w = 22050; lo = -1 }
+             { v = $1 + 0; s += v * v; n++; a = v < 0 ? -v : v; if (a > peak) peak = a
+               if (n == w) { r = sqrt(s / n); if (r > hi) hi = r; if (lo < 0 || r < lo) lo = r; s = 0; n = 0 } }
+             END { printf "%d %d %d\n", hi, lo, peak }'
+}
+
+# The mix the game sends to the sound card, captured with SDL's disk audio
+# driver: the cues and the menu's music at start-up never reach full scale;
+# in play the level's music sounds in every quarter second, between cues
+# too; after M the output is silent.
+case_music_mix() {
+    mkdir -p "$WORK/data/music" "$WORK/data/sounds"
+    cp "$DATA"/music/*.ogg "$WORK/data/music/" && cp -r "$DATA"/sounds/* "$WORK/data/sounds/" ||
+        fail "could not copy the music and the cues"
+    cp "$FIXTURES/open.xml" "$WORK/Levels/open.xml"
+    start_x
+    # Started on the main menu: the start-up and menu-open cues sound together.
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/mix.raw" start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 5
+    sleep 1
+    key Down Return
+    until_shown 20 "level chooser" menu_shown 10 2
+    key Return
+    level_waiting() { splash_gone && message_shown 23; }
+    until_shown 40 "level waiting" level_waiting
+    key space
+    sleep 3
+    local playing muted quiet_end
+    playing=$(stat -c %s "$WORK/mix.raw")
+    key m
+    sleep 0.5
+    muted=$(stat -c %s "$WORK/mix.raw")
+    sleep 2
+    quiet_end=$(stat -c %s "$WORK/mix.raw")
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+    # 44100 frames of two 16-bit samples a second.
+    local second=176400 play mute all
+    [ "$playing" -gt $((3 * second)) ] || fail "only $playing bytes of sound before M"
+    read -r -a play <<<"$(raw_level $((playing - 2 * second)) "$playing")"
+    read -r -a mute <<<"$(raw_level "$muted" "$quiet_end")"
+    read -r -a all <<<"$(raw_level 0 "$quiet_end")"
+    echo "playing: loudest window RMS ${play[0]}, quietest ${play[1]}; after M: peak ${mute[2]}; whole run: peak ${all[2]}"
+    [ "${play[1]}" -ge 300 ] || fail "a quarter second of play is (nearly) silent: RMS ${play[1]}"
+    [ "${mute[2]}" = 0 ] || fail "not silent after M: peak ${mute[2]}"
+    [ "${all[2]}" -lt 32767 ] || fail "the mix reaches full scale"
+    grep -qx 'muted = yes' "$SETTINGS" || fail "the mute is not kept"
 }
 
 "case_$CASE"

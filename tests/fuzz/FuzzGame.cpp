@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "GameFrame.h"
+#include "MenuView.h"
 #include "Hud.h"
 
 FuzzShell::FuzzShell(int width, int height) : platform(width, height) {
@@ -11,7 +12,7 @@ FuzzShell::FuzzShell(int width, int height) : platform(width, height) {
     game = std::make_unique<Game>(sound, folders);
     game->playerName = "FUZZ";
     game->autopilot = true;
-    menu = std::make_unique<Menu>(*game, platform, sound, font);
+    menu = std::make_unique<Menu>(*game, platform, sound);
     menu->quitAction = [this] { platform.quit(0); };
     scene->drawHud = [this](const Game& g) { drawHud(g, font); };
 }
@@ -38,7 +39,7 @@ void FuzzShell::draw() {
     beginGameFrame(float(platform.windowWidth()) / float(platform.windowHeight()));
     glColor3f(1, 1, 1);
     if (menu->shown)
-        menu->drawMenu();
+        drawMenu(*menu, font, platform.windowWidth(), platform.windowHeight(), 0);
     else
         scene->renderView(*game);
     glFinish();
@@ -49,8 +50,10 @@ void FuzzShell::run(int frames, int drawEvery) {
     for (int frame = 0; frame < frames; ++frame) {
         if (platform.quitRequested || levelUnreadable) return;
         platform.now += kFrameMs;
-        if (menu->shown)
+        if (menu->shown) {
             game->advanceClock(kFrameMs);
+            menu->menuStep();
+        }
         else
             game->gameStep(kFrameMs);
         routeGameEvents();

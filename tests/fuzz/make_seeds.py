@@ -106,7 +106,7 @@ def campaign_record(name, goal):
 def main():
     src, out = sys.argv[1], sys.argv[2]
     for target in ("fuzz_level", "fuzz_game", "fuzz_editor", "fuzz_campaign",
-                   "fuzz_high_scores", "fuzz_backup"):
+                   "fuzz_high_scores", "fuzz_backup", "fuzz_settings"):
         shutil.rmtree(os.path.join(out, target), ignore_errors=True)
 
     levels = level_files(src)
@@ -120,6 +120,19 @@ def main():
         data = (SMALL_LEVEL % {"root": parts.get("root", ""), "field": parts.get("field", "")})
         for target in ("fuzz_level", "fuzz_game", "fuzz_editor"):
             write(out, target, "small_%s.xml" % name, data.encode())
+
+    # The game's settings file: as the game writes it, and with bad lines.
+    settings = (b"[player]\nname = ZOE\nskill = hard\ninput = relative\nfollow_camera = no\n\n"
+                b"[keys]\nturn_left = Left\nturn_right = Right\npause = P\nmenu = Escape\ncamera = F2\n"
+                b"tilt_up = W\nmute = M\n\n[sound]\neffects_volume = 60\nmusic_volume = 70\nmuted = no\n\n"
+                b"[display]\nfullscreen = no\nwindow_width = 1024\nwindow_height = 768\n")
+    for name, data in [
+        ("written", settings),
+        ("bad_values", b"[player]\nskill = legendary\n[keys]\npause = W\n[sound]\nmusic_volume = 900\n"),
+        ("broken_section", b"[player\nname = X\n"),
+        ("empty", b""),
+    ]:
+        write(out, "fuzz_settings", name, data)
 
     # The high-score file, then the final score (the input's last four bytes).
     table = b"".join(high_score_record(n, s) for n, s in

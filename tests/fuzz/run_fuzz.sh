@@ -18,6 +18,7 @@
 #   fuzz_campaign     the campaign list (game.dat) read and the campaign played
 #   fuzz_high_scores  the high-score file read, listed, extended and written
 #   fuzz_backup       the editor's backup notes found and recovered at start
+#   fuzz_settings     the game's settings file read and written back
 #
 # The build goes to $FUZZ_BUILD_DIR (default build-fuzz/ at the top of the
 # tree; configured with CC=clang CXX=clang++ -DCOILQUEST_FUZZ=ON on first use)
@@ -39,7 +40,7 @@ set -euo pipefail
 seconds=60
 build_only=0
 targets=()
-all_targets=(fuzz_level fuzz_game fuzz_editor fuzz_campaign fuzz_high_scores fuzz_backup)
+all_targets=(fuzz_level fuzz_game fuzz_editor fuzz_campaign fuzz_high_scores fuzz_backup fuzz_settings)
 for arg in "$@"; do
   case "$arg" in
     --build-only) build_only=1 ;;

@@ -276,3 +276,46 @@ TEST_F(GameTest, NoGrowthCountsDownOnTheGameClock) {
     }
     EXPECT_EQ(game->clockMilliseconds(), 5000 + 400 + 250 + 50 + 5000);
 }
+
+namespace {
+
+// Rebound keys steer in both input modes; the keys they replaced do not.
+TEST(GameKeys, ReboundKeysSteerAndTheOldOnesDoNot) {
+    struct Case {
+        bool relative;
+        GameAction action;
+        int newKey;        // KeyBindings' numbering
+        bool special;      // the key as GLUT hands it: special or character
+        int oldGlutKey;    // the default arrow, no longer bound
+        bool turnsLeft;    // what the new key does from heading 0
+    };
+    const Case cases[] = {
+        {true, GameAction::TurnLeft, 'z', false, 100, true},
+        {true, GameAction::TurnRight, specialKey(104), true, 102, false},  // PageUp
+        {false, GameAction::Left, 'j', false, 100, true},
+        {false, GameAction::Right, 'l', false, 102, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(keyName(c.newKey));
+        ScratchTree tree;
+        RecordingSoundCues sound;
+        Game game(sound, tree.folders);
+        tree.write("../Levels/keys.xml", LevelFixture().text());
+        ASSERT_TRUE(game.loadLevelFile(tree.path("../Levels/keys.xml").c_str()));
+        ASSERT_TRUE(game.startGame(false));
+        game.relativeInput = c.relative;
+        ASSERT_NE(game.keys.bind(c.action, c.newKey).kind, BindResult::Refused);
+        game.keyPressed(' ');  // start
+        Snake& snake = *game.snakeBody();
+        game.specialKeyPressed(c.oldGlutKey);
+        EXPECT_FALSE(snake.turningLeft || snake.turningRight) << "the replaced key still steers";
+        if (c.special)
+            game.specialKeyPressed(c.newKey - kSpecialKey);
+        else
+            game.keyPressed((unsigned char)c.newKey);
+        EXPECT_EQ(snake.turningLeft, c.turnsLeft);
+        EXPECT_EQ(snake.turningRight, !c.turnsLeft);
+    }
+}
+
+}  // namespace

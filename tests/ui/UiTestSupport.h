@@ -24,7 +24,8 @@ public:
     void showCursor(bool visible) override { cursorVisible = visible; }
     void warpPointer(int x, int y) override { warps.emplace_back(x, y); }
     void requestRedisplay() override {}
-    void toggleFullScreen() override {}
+    int desktopWidth() const override { return 1280; }
+    int desktopHeight() const override { return 1024; }
     void quit(int exitCode) override { quitCode = exitCode; }
 };
 

@@ -1,5 +1,6 @@
 // The menu's rules: its screens and items, keys, mouse, name entry, the
-// level chooser and the high-score list, over a real Game and a fake window.
+// level chooser and the high-score list, over a real Game and a fake window,
+// with no GL context: the menu's logic draws nothing.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "BitmapFont.h"
 #include "Game.h"
+#include "TextFormat.h"
 #include "HighScores.h"
 #include "LevelFloor.h"
 #include "LevelReader.h"
 #include "Menu.h"
-#include "OffscreenGL.h"
 #include "SoundCues.h"
 #include "UiTestSupport.h"
 
@@ -29,7 +29,6 @@ protected:
     WorkTree tree;
     FakePlatform platform;
     RecordingSoundCues sound;
-    BitmapFont font;
     std::unique_ptr<Game> game;
     std::unique_ptr<Menu> menu;
     int quitCalls = 0;
@@ -37,7 +36,7 @@ protected:
     // Creates the game (which reads the files of the tree) and the menu.
     void start() {
         game = std::make_unique<Game>(sound, tree.folders());
-        menu = std::make_unique<Menu>(*game, platform, sound, font);
+        menu = std::make_unique<Menu>(*game, platform, sound);
         menu->quitAction = [this] { ++quitCalls; };
         menu->lineHeight = 16;
     }
@@ -120,9 +119,10 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
         const char* name;
         Items items;
     } cases[] = {
-        {false, "", {"Input mode", "Skill Level", "Main Menu"}},
-        {false, "ABC", {"Input mode", "Change player name", "Skill Level", "Main Menu"}},
-        {true, "ABC", {"Input mode", "Main Menu"}},
+        {false, "", {"Input mode", "Skill Level", "Controls", "Sound", "Display", "Main Menu"}},
+        {false, "ABC",
+         {"Input mode", "Change player name", "Skill Level", "Controls", "Sound", "Display", "Main Menu"}},
+        {true, "ABC", {"Input mode", "Controls", "Sound", "Display", "Main Menu"}},
     };
     for (const auto& c : cases) {
         game->running = c.running;
@@ -207,7 +207,7 @@ TEST_F(MenuTest, ChangePlayerNameKeepsTheBoxAndReturnsToOptions) {
     EXPECT_EQ(menu->selected, 0);
     type("ABCDEF\r");
     EXPECT_EQ(game->playerName, "ABCDEF");
-    menu->drawMenu();  // performs the pending "Options"
+    menu->menuStep();  // performs the pending "Options"
     EXPECT_EQ(menu->title, "Options");
     EXPECT_TRUE(menu->pendingCommands.empty());
 
@@ -239,12 +239,12 @@ TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
     menu->menuCommand(MenuCommand::NewGame);
     EXPECT_TRUE(menu->nameEntry);
     EXPECT_EQ(menu->pendingCommands, std::vector<MenuCommand>{MenuCommand::NewGame});
-    menu->drawMenu();  // not ready: nothing runs
+    menu->menuStep();  // not ready: nothing runs
     EXPECT_EQ(quitCalls, 0);
 
     testing::internal::CaptureStdout();
     type("ABC\r");
-    menu->drawMenu();
+    menu->menuStep();
     for (const GameEvent& event : game->takeEvents()) menu->gameEvent(event);  // as the shell does
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(game->playerName, "ABC");
@@ -315,19 +315,9 @@ TEST_F(MenuTest, PointerSelectsAndClicksItems) {
     EXPECT_EQ(menu->title, "Options");
 }
 
-// Loading a level needs a GL context for its textures and display lists.
-class LevelChooserTest : public MenuTest {
-protected:
-    std::unique_ptr<OffscreenContext> gl;
-    void SetUp() override {
-        gl = std::make_unique<OffscreenContext>(64, 64);
-        ASSERT_TRUE(gl->ok());
-    }
-    void TearDown() override {
-        MenuTest::TearDown();
-        gl.reset();
-    }
-};
+// The game loads a level without GL (the scene prepares its GL side later),
+// so the chooser is tested without a context too.
+using LevelChooserTest = MenuTest;
 
 TEST_F(LevelChooserTest, ListsEachLevelOnceAndLoadsTheChosenOne) {
     tree.write("Levels/level_one.xml", levelXml(20, 16));
@@ -418,7 +408,7 @@ TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
     // The page goes (the main menu is built anew): its command goes with it.
     menu->buildMainMenu();
     EXPECT_TRUE(menu->pendingCommands.empty());
-    menu->drawMenu();
+    menu->menuStep();
     EXPECT_EQ(quitCalls, 0);
     EXPECT_EQ(menu->title, "MAIN MENU");
 }

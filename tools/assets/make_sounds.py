@@ -2,8 +2,9 @@
 """Synthesizes the game's fifteen sound cues as WAV files.
 
 Every cue is a few oscillators, envelopes, noise and echoes, computed sample by
-sample: 44.1 kHz, 16-bit PCM, mono, peak-normalized below full scale with short
-fades at both ends so nothing clicks or clips.  The random noise uses fixed
+sample: 44.1 kHz, 16-bit PCM, mono, peak-normalized well below full scale
+(two cues may sound at once, over the music) with short fades at both ends
+so nothing clicks or clips.  The random noise uses fixed
 seeds, so the files are the same on every run.
 
 Usage: make_sounds.py SOUNDS_DIR      (normally data/sounds)
@@ -17,7 +18,7 @@ import sys
 import wave
 
 RATE = 44100
-PEAK = 0.84
+PEAK = 0.36  # two cues together and the music at full volume stay under full scale
 TAU = 2 * math.pi
 
 

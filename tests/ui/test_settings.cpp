@@ -1,0 +1,282 @@
+// The settings file (reading, writing, what a damaged file gives), the key
+// bindings' rules, and the Controls, Sound and Display pages of the menu,
+// over a real Game and a fake window with no GL context.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "KeyBindings.h"
+#include "Menu.h"
+#include "Settings.h"
+#include "SoundCues.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+Settings changedSettings() {
+    Settings s;
+    s.playerName = "ZOE";
+    s.skill = 2;
+    s.relativeInput = true;
+    s.followCamera = true;
+    EXPECT_EQ(s.keys.bind(GameAction::Pause, 'p').kind, BindResult::Bound);
+    s.sound = {30, 90, true};
+    s.display = {false, 1024, 768};
+    return s;
+}
+
+TEST(SettingsFile, WrittenAndReadBackWholeAndAtomically) {
+    WorkTree tree;
+    const std::string path = settingsPath(tree.root() + "/config");  // the folder does not exist yet
+    const Settings written = changedSettings();
+    std::string error;
+    ASSERT_TRUE(writeSettings(path, written, error)) << error;
+    Settings read;
+    const SettingsRead result = readSettings(path, read);
+    EXPECT_EQ(result.outcome, SettingsRead::Read);
+    EXPECT_TRUE(result.report(path).empty());
+    EXPECT_TRUE(read == written);
+    EXPECT_NE(settingsText(read).find("pause = P\n"), std::string::npos) << settingsText(read);
+
+    // Whatever the name box took comes back as it was typed.
+    for (const std::string& name : std::vector<std::string>{" A B ", "x;y#z", "%41=\"", "\xe9t\xe9", "a\tb"}) {
+        Settings named;
+        named.playerName = name;
+        Settings back;
+        const SettingsRead again = parseSettings(settingsText(named), back);
+        EXPECT_TRUE(again.problems.empty()) << again.report("F");
+        EXPECT_EQ(back.playerName, name);
+    }
+}
+
+TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
+    const Settings defaults;
+    const struct {
+        const char* what;
+        std::string text;
+        SettingsRead::Outcome outcome;
+        const char* line;  // part of the line for standard error
+    } cases[] = {
+        {"empty", "", SettingsRead::Empty, "is empty"},
+        {"blank lines", "\n  \n", SettingsRead::Empty, "is empty"},
+        {"binary", std::string("\x7f" "ELF\0\0\x01", 7), SettingsRead::Damaged, "is damaged"},
+        {"broken section", "[player\nname = ZOE\n", SettingsRead::Damaged, "is damaged (line 1)"},
+        {"no equals sign", "[player]\nname = ZOE\nskill hard\n", SettingsRead::Damaged, "line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s = changedSettings();
+        const SettingsRead result = parseSettings(c.text, s);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_TRUE(s == defaults);
+        EXPECT_NE(result.report("F").find(c.line), std::string::npos) << result.report("F");
+    }
+    Settings s = changedSettings();
+    const SettingsRead missing = readSettings("/nonexistent/coilquest.ini", s);
+    EXPECT_EQ(missing.outcome, SettingsRead::Missing);
+    EXPECT_TRUE(s == defaults);
+    EXPECT_FALSE(missing.report("F").empty());
+}
+
+TEST(SettingsFile, ABadValueOrUnknownKeyKeepsOnlyThatDefault) {
+    const std::string text =
+        "[player]\nname = ZOE\nskill = legendary\ninput = relative\ncolour = green\n"
+        "[keys]\npause = P\nmenu = F10\ntilt_up = NoSuchKey\n"
+        "[sound]\neffects_volume = 150\nmusic_volume = 25\n"
+        "[display]\nfullscreen = no\nwindow_width = 12\n";
+    Settings s;
+    const SettingsRead result = parseSettings(text, s);
+    EXPECT_EQ(result.outcome, SettingsRead::Read);
+    EXPECT_EQ(s.playerName, "ZOE");
+    EXPECT_TRUE(s.relativeInput);
+    EXPECT_EQ(s.keys.key(GameAction::Pause), 'p');
+    EXPECT_EQ(s.sound.music, 25);
+    EXPECT_FALSE(s.display.fullScreen);
+    const Settings defaults;
+    EXPECT_EQ(s.skill, defaults.skill);
+    EXPECT_EQ(s.keys.key(GameAction::Menu), defaults.keys.key(GameAction::Menu));  // F10 is kept for Quit
+    EXPECT_EQ(s.keys.key(GameAction::TiltUp), defaults.keys.key(GameAction::TiltUp));
+    EXPECT_EQ(s.sound.effects, defaults.sound.effects);
+    EXPECT_EQ(s.display.width, defaults.display.width);
+    const std::string line = result.report("F");
+    for (const char* named : {"skill", "colour", "menu", "tilt_up", "effects_volume", "window_width"})
+        EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+
+    // Two actions of one mode on one key: the file's keys are not used.
+    Settings clash;
+    parseSettings("[keys]\npause = W\n", clash);
+    EXPECT_TRUE(clash.keys == KeyBindings());
+}
+
+TEST(KeyBindings, FreeKeysBindUsedKeysSwapOrAreRefused) {
+    const int left = specialKey(100), right = specialKey(102);
+    const struct {
+        GameAction action;
+        int key;
+        BindResult::Kind kind;
+        const char* message;  // part of it
+        GameAction other;     // which action holds the old key afterwards
+        int otherKey;
+    } cases[] = {
+        {GameAction::Pause, 'p', BindResult::Bound, "", GameAction::Pause, 'p'},
+        // Tilt up takes S from Tilt down, which gets W.
+        {GameAction::TiltUp, 's', BindResult::Swapped, "Swapped with Tilt down", GameAction::TiltDown, 'w'},
+        // A turn and a direction are never used together: they share keys.
+        {GameAction::TurnLeft, right, BindResult::Swapped, "Swapped with Relative right", GameAction::TurnRight, left},
+        {GameAction::Menu, specialKey(10), BindResult::Refused, "F10 is kept for Quit", GameAction::Menu, 27},
+        {GameAction::Pause, 13, BindResult::Refused, "Enter", GameAction::Pause, ' '},
+        // Space would swap to Left, which is also the turn's key in the other mode's table.
+        {GameAction::Left, ' ', BindResult::Refused, "Space is used by Start / pause", GameAction::Pause, ' '},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(actionLabel(c.action)) + " <- " + keyName(c.key));
+        KeyBindings keys;
+        const BindResult result = keys.bind(c.action, c.key);
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+        EXPECT_EQ(keys.key(c.other), c.otherKey);
+        EXPECT_TRUE(keys.consistent());
+        if (c.kind != BindResult::Refused) {
+            EXPECT_EQ(keys.key(c.action), c.key);
+        }
+    }
+    for (int key : std::vector<int>{' ', 27, 'w', left, specialKey(2), specialKey(104), '7'})
+        EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
+}
+
+TEST(WindowSizes, TheDesktopsOwnSizeIsOfferedAndNothingLarger) {
+    const auto sizes = windowSizes(1366, 768);
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(1366, 768)), sizes.end());
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(800, 600)), sizes.end());
+    for (const auto& [w, h] : sizes) EXPECT_TRUE(w <= 1366 && h <= 768) << w << "x" << h;
+}
+
+class SettingsPagesTest : public ::testing::Test {
+protected:
+    WorkTree tree;
+    FakePlatform platform;
+    RecordingSoundCues sound;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Menu> menu;
+
+    void SetUp() override {
+        game = std::make_unique<Game>(sound, tree.folders());
+        menu = std::make_unique<Menu>(*game, platform, sound);
+        menu->lineHeight = 16;
+        menu->settingsPath = "/home/u/.config/coilquest/coilquest.ini";
+        menu->toggleMenu();
+    }
+    // Selects the item with `text` at the start and presses Enter.
+    void choose(const std::string& start) {
+        for (size_t i = 0; i < menu->items.size(); ++i)
+            if (menu->items[i].text.rfind(start, 0) == 0) {
+                menu->selected = int16_t(i);
+                menu->menuKeyPressed(menukeys::kEnter);
+                return;
+            }
+        FAIL() << "no item " << start;
+    }
+    std::string itemText(int i) const { return menu->items[size_t(i)].text; }
+};
+
+TEST_F(SettingsPagesTest, OptionsSayWhereTheSettingsAreKept) {
+    choose("Options");
+    EXPECT_EQ(menu->footer, "Settings: /home/u/.config/coilquest/coilquest.ini");
+    choose("Main Menu");
+    EXPECT_EQ(menu->footer, "");
+}
+
+TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
+    choose("Options");
+    choose("Controls");
+    EXPECT_EQ(menu->title, "CONTROLS");
+    EXPECT_EQ(itemText(0), "Relative left: Left");
+    EXPECT_EQ(itemText(6), "Start / pause: Space");
+    EXPECT_EQ(menu->items.back().text, "Main Menu");
+
+    choose("Start / pause");  // waits for a key; the next one is taken, Enter included
+    EXPECT_EQ(menu->capturing, int(GameAction::Pause));
+    menu->menuKeyPressed('P');
+    EXPECT_EQ(menu->capturing, -1);
+    EXPECT_EQ(itemText(6), "Start / pause: P");
+    EXPECT_EQ(menu->selected, 6);
+    EXPECT_EQ(game->keys.key(GameAction::Pause), 'p');
+
+    choose("Tilt up");
+    menu->menuKeyPressed('s');
+    EXPECT_EQ(menu->footer, "Swapped with Tilt down");
+    EXPECT_EQ(itemText(9), "Tilt up: S");
+    EXPECT_EQ(itemText(10), "Tilt down: W");
+
+    choose("Menu");
+    menu->menuSpecialKeyPressed(10);  // F10
+    EXPECT_EQ(menu->footer, "Refused: F10 is kept for Quit");
+    EXPECT_EQ(game->keys.key(GameAction::Menu), 27);
+
+    choose("Camera left");
+    menu->menuKeyPressed(27);  // Escape keeps the key
+    EXPECT_EQ(game->keys.key(GameAction::CameraLeft), 'a');
+    EXPECT_EQ(menu->title, "CONTROLS");
+
+    // Sixteen rows do not fit under the middle of an 800 x 600 window: the
+    // list moves up, and the pointer finds each row where it is drawn.
+    EXPECT_EQ(menu->listLift(600), 119);
+    EXPECT_EQ(menu->itemAt(400, 600 - (600 / 2 - 60 + 119 - 15 * 21) - 8), 15);  // the last, "Main Menu"
+    EXPECT_EQ(menu->itemAt(400, 600 - (600 / 2 - 60 + 119) - 8), 0);
+
+    choose("Restore defaults");
+    EXPECT_TRUE(game->keys == KeyBindings());
+    EXPECT_EQ(itemText(6), "Start / pause: Space");
+}
+
+TEST_F(SettingsPagesTest, SoundPageSetsVolumesAndMute) {
+    choose("Options");
+    choose("Sound");
+    EXPECT_EQ(menu->title, "SOUND");
+    EXPECT_EQ(itemText(0), "Effects volume: 80%");
+    menu->menuSpecialKeyPressed(menukeys::kLeft);
+    menu->menuSpecialKeyPressed(menukeys::kLeft);
+    EXPECT_EQ(sound.levels().effects, 60);
+    EXPECT_EQ(itemText(0), "Effects volume: 60%");
+    menu->menuSpecialKeyPressed(menukeys::kDown);
+    for (int i = 0; i < 5; ++i) menu->menuSpecialKeyPressed(menukeys::kRight);
+    EXPECT_EQ(sound.levels().music, 100);  // no further than full
+    menu->menuKeyPressed(menukeys::kEnter);  // Enter wraps round to silent
+    EXPECT_EQ(sound.levels().music, 0);
+    EXPECT_EQ(menu->selected, 1);
+    choose("Mute");
+    EXPECT_TRUE(sound.levels().muted);
+    EXPECT_EQ(itemText(2), "Mute (M): on");
+    menu->toggleMute();  // the M key
+    EXPECT_FALSE(sound.levels().muted);
+    EXPECT_EQ(itemText(2), "Mute (M): off");
+}
+
+TEST_F(SettingsPagesTest, DisplayPageChoosesFullScreenOrAWindowSize) {
+    choose("Options");
+    choose("Display");
+    EXPECT_EQ(menu->title, "DISPLAY");
+    EXPECT_EQ(itemText(0), "Full screen (F4): on");
+    EXPECT_EQ(itemText(1), "Window size: 800 x 600");
+    menu->menuSpecialKeyPressed(menukeys::kDown);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 8; ++i) {
+        menu->menuSpecialKeyPressed(menukeys::kRight);
+        seen.push_back(itemText(1));
+    }
+    EXPECT_FALSE(platform.display().fullScreen);  // a size is a window's
+    EXPECT_EQ(itemText(0), "Full screen (F4): off");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Window size: 1280 x 1024"), seen.end());  // the desktop's
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "Window size: 1920 x 1080"), seen.end());  // larger than it
+    menu->menuSpecialKeyPressed(menukeys::kUp);
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_TRUE(platform.display().fullScreen);
+}
+
+}  // namespace
