@@ -213,6 +213,12 @@ bool Game::steersRelatively() const {
 
 int Game::actionForKey(int key) const { return keys.actionFor(key, steersRelatively()); }
 
+void Game::pause() {
+    if (paused) return;
+    paused = true;
+    message = kPausedMessage;
+}
+
 void Game::gameAction(GameAction action) {
     using A = GameAction;
     switch (action) {

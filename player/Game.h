@@ -53,6 +53,9 @@ public:
     bool running = false;
     bool campaign = false;
     bool paused = false;
+    // Pauses a running level with the pause message (the player's pause key
+    // goes on); a game paused already keeps its message.
+    void pause();
     std::string message;
     float noGrowthSeconds = 0;
     float minimumLength = 0;

@@ -91,6 +91,8 @@ void Menu::toggleMenu() {
         buildMainMenu();
         shown = true;
     } else if (game_.running) {
+        // The game waits for the player's own key after the menu.
+        game_.pause();
         sound_.play(Cue::MenuClose);
         platform_.showCursor(false);
         shown = false;
@@ -410,13 +412,26 @@ void Menu::keyCaptured(int key) {
 }
 
 void Menu::back() {
-    if (nameEntry || capturing >= 0) return;
+    if (capturing >= 0) return;
+    if (nameEntry) {
+        // The box closes with nothing entered; the page under it stays.
+        nameEntry = false;
+        pendingCommands.clear();
+        box.length = 0;
+        std::fill(std::begin(box.text), std::end(box.text) - 1, ' ');
+        ready = true;
+        sound_.play(Cue::Selection);
+        return;
+    }
     if (title == "MAIN MENU") {
         toggleMenu();  // closes over a running game only
         return;
     }
     sound_.play(Cue::Selection);
-    menuCommand(C::MainMenu);
+    // The pages chosen from Options go back to it, the others to the main menu.
+    const bool fromOptions = title == "SELECT YOUR SKILL" || title == "INPUT_MODE" ||
+                             title == "CONTROLS" || title == "SOUND" || title == "DISPLAY";
+    menuCommand(fromOptions ? C::Options : C::MainMenu);
 }
 
 bool Menu::menuStep() {
@@ -473,6 +488,10 @@ void Menu::menuKeyPressed(unsigned char key) {
         return;
     }
     if (nameEntry) {
+        if (key == menukeys::kEscape) {
+            back();
+            return;
+        }
         if (nameEntryKey(box, key)) {
             nameEntry = false;
             ready = true;

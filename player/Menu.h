@@ -27,17 +27,18 @@ constexpr int kButtonDown = 0;
 }  // namespace menukeys
 
 // The box in which the player types a name. It keeps its text between uses.
+// Longest player name kept from the name entry box.
+constexpr int kPlayerNameLength = 9;
+
 struct NameEntryBox {
     static constexpr int kMaximumLength = 10;
     int x = 100;
     int y = 100;
-    int maximumLength = kMaximumLength;
+    // The box takes exactly what is kept.
+    int maximumLength = kPlayerNameLength;
     int length = 0;
     char text[kMaximumLength + 1] = "          ";
 };
-
-// Longest player name kept from the name entry box.
-constexpr int kPlayerNameLength = 9;
 
 constexpr const char* kNoCampaignTitle = "NO CAMPAIGN FOUND!";
 

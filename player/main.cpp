@@ -540,8 +540,14 @@ bool shellKey(int code) {
     Shell& s = *shell;
     if (s.menu->shown && (s.menu->nameEntry || s.menu->capturing >= 0)) return false;
     if (code == s.game->keys.key(GameAction::Menu)) {
+        // Over the menu the key goes back a page (closing the main menu over a
+        // running game); otherwise it opens the menu.
+        if (s.menu->shown) {
+            s.menu->back();
+            return true;
+        }
         s.menu->toggleMenu();
-        return !s.menu->shown;  // an opened menu sees the key too
+        return false;  // the opened menu sees the key too
     }
     if (code == s.game->keys.key(GameAction::Mute)) {
         s.menu->toggleMute();

@@ -153,7 +153,12 @@ case_new_game() {
     # The menu of a running game: "End current Game", "Resume Game", ...
     until_shown 20 "menu over the running game" menu_shown 9 5
     key Escape
-    until_shown 20 "game again after Escape" playing
+    # Closed over the game, the menu leaves it paused until the player's key:
+    # "[     PAUSED     ]".
+    paused() { splash_gone && message_shown 18; }
+    until_shown 20 "game paused after Escape" paused
+    key space
+    until_shown 20 "game again after Space" playing
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"

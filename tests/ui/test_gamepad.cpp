@@ -93,7 +93,9 @@ TEST_F(GamepadTest, DrivesTheMenusAndTypesAName) {
     ASSERT_EQ(menu->title, "SOUND");
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(sound.levels().effects, 70);
-    press(SDL_CONTROLLER_BUTTON_B);  // back
+    press(SDL_CONTROLLER_BUTTON_B);  // back to Options, then to the main menu
+    EXPECT_EQ(menu->title, "Options");
+    press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(menu->title, "MAIN MENU");
 
     // The name box: Up gives A then B, Right adds an A, Down turns it back to 9.

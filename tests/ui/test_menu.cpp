@@ -88,9 +88,38 @@ TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     EXPECT_FALSE(menu->shown);
     EXPECT_FALSE(platform.cursorVisible);
     EXPECT_EQ(sound.played.back(), Cue::MenuClose);
+    // The game waits for the player's key after the menu.
+    EXPECT_TRUE(game->paused);
     // Every toggle puts the pointer in the middle of the window.
     ASSERT_EQ(platform.warps.size(), 3u);
     for (const auto& warp : platform.warps) EXPECT_EQ(warp, std::make_pair(400, 300));
+}
+
+// Escape (back) goes one page up: the pages chosen from Options to Options,
+// Options to the main menu; the main menu stays when no game runs.
+TEST_F(MenuTest, BackGoesUpOnePage) {
+    start();
+    menu->toggleMenu();
+    const struct {
+        MenuCommand page;
+        const char* title;
+        std::vector<const char*> backs;
+    } cases[] = {
+        {MenuCommand::Options, "Options", {"MAIN MENU", "MAIN MENU"}},
+        {MenuCommand::SkillLevel, "SELECT YOUR SKILL", {"Options", "MAIN MENU"}},
+        {MenuCommand::HiScores, "HIGH SCORES", {"MAIN MENU"}},
+        {MenuCommand::Training, "LOAD LEVEL", {"MAIN MENU"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        menu->menuCommand(c.page);
+        ASSERT_EQ(menu->title, c.title);
+        for (const char* up : c.backs) {
+            menu->back();
+            EXPECT_EQ(menu->title, up);
+            EXPECT_TRUE(menu->shown);
+        }
+    }
 }
 
 TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
@@ -173,8 +202,11 @@ TEST_F(MenuTest, NameEntryKeys) {
         const char* name;
     } cases[] = {
         {"", "ABC\r", "ABC       ", 3, "ABC"},
-        {"", "ABCDEFGHIJKL\r", "ABCDEFGHIJ", 10, "ABCDEFGHI"},
-        {"", "\b\bA\\\x1b\r", "A         ", 1, "A"},
+        // The box takes the nine letters a name keeps.
+        {"", "ABCDEFGHIJKL\r", "ABCDEFGHI ", 9, "ABCDEFGHI"},
+        {"", "\b\bA\\\r", "A         ", 1, "A"},
+        // Escape closes the box with nothing entered: the name stays.
+        {"OLD", "AB\x1b", "          ", 0, "OLD"},
         {"", "AB\bC\r", "AC        ", 2, "AC"},
         {"OLD", "\r", "          ", 0, "OLD"},
     };
