@@ -166,6 +166,15 @@ void Menu::menuCommand(MenuCommand command) {
     switch (command) {
         case C::NoAction: break;
         case C::Quit:
+            // A game in progress is not lost on one key: the menu asks first.
+            if (game_.running) {
+                setMenu(kQuitQuestion, {{C::ConfirmQuit, "Yes, quit"}, {C::MainMenu, "No"}});
+                selected = 1;
+                break;
+            }
+            if (quitAction) quitAction();
+            break;
+        case C::ConfirmQuit:
             if (quitAction) quitAction();
             break;
         case C::NewGame:
@@ -185,6 +194,10 @@ void Menu::menuCommand(MenuCommand command) {
             pendingCommands.push_back(C::Options);
             return;
         case C::EndGame:
+            setMenu(kEndGameQuestion, {{C::ConfirmEndGame, "Yes, end it"}, {C::MainMenu, "No"}});
+            selected = 1;
+            break;
+        case C::ConfirmEndGame:
             game_.endGame();
             buildMainMenu();
             break;

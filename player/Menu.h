@@ -70,7 +70,12 @@ enum class MenuCommand {
     Display,          // full screen or window, and the window's size
     FullScreen,
     WindowSize,
+    ConfirmEndGame,   // "Yes" on the question that End current Game asks
+    ConfirmQuit,      // "Yes" on the question that Quit asks over a game
 };
+
+constexpr const char* kEndGameQuestion = "END THE GAME?";
+constexpr const char* kQuitQuestion = "QUIT AND LOSE THE GAME?";
 
 struct MenuItem {
     MenuCommand command = MenuCommand::NoAction;

@@ -572,7 +572,13 @@ void keyboard(unsigned char key, int, int) {
 void special(int key, int, int) {
     Shell& s = *shell;
     glutPostRedisplay();
-    if (key == GLUT_KEY_F10) quitProgram(0);
+    if (key == GLUT_KEY_F10) {
+        // Over a game in progress F10 asks first (F10 again, or Yes, quits).
+        if (!s.game->running || (s.menu->shown && s.menu->title == kQuitQuestion)) quitProgram(0);
+        if (!s.menu->shown) s.menu->toggleMenu();
+        s.menu->menuCommand(MenuCommand::Quit);
+        return;
+    }
     if (key == GLUT_KEY_F4) s.platform->toggleFullScreen();
     if (key == GLUT_KEY_F1) s.wireframe = !s.wireframe;
     if (!shellKey(specialKey(key))) {

@@ -97,6 +97,13 @@ message_gone() { at_most 0 652 1024 16 "$YELLOW" 0.001; }
 # The score line at the bottom left and LIVES at the bottom right.
 hud_shown() { at_least 10 742 300 16 "$WHITE" 0.03 && at_least 874 742 128 16 "$WHITE" 0.03; }
 hud_gone() { at_most 10 742 300 16 "$WHITE" 0.001; }
+# F10 over a game in progress asks first ("QUIT AND LOSE THE GAME?", Yes,
+# No); F10 again quits.
+quit_over_game() {
+    key F10
+    until_shown 20 "the quit question" menu_shown 23 2
+    key F10
+}
 
 # --- the cases --------------------------------------------------------------
 
@@ -159,7 +166,7 @@ case_new_game() {
     until_shown 20 "game paused after Escape" paused
     key space
     until_shown 20 "game again after Space" playing
-    key F10
+    quit_over_game
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
     [ ! -e "$WORK/Levels/temp.dat" ] || fail "../Levels/temp.dat left behind"
@@ -264,6 +271,8 @@ case_settings_kept() {
     key Escape
     until_shown 20 "menu over the game" menu_shown 9 5
     key Return
+    until_shown 20 "the question of End current Game" menu_shown 13 2
+    key Up Return                          # Yes, end it
     until_shown 20 "main menu" menu_shown 9 5
     # Options: Input mode, Change player name, Skill Level, Controls, Sound, Display, Main Menu.
     key Down Down Return
@@ -308,7 +317,7 @@ case_settings_kept() {
     until_shown 20 "P starts the level" playing
     key m                                  # mute, kept with the rest
     for _ in $(seq 50); do grep -q '^muted = yes$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
-    key F10
+    quit_over_game
     wait_exit 30
     [ "$RC" = 0 ] || fail "second run: exit code $RC"
     [ ! -s "$WORK/out.txt" ] || fail "second run: unexpected output"
@@ -419,7 +428,7 @@ case_music_mix() {
     muted=$(stat -c %s "$WORK/mix.raw")
     sleep 2
     quiet_end=$(stat -c %s "$WORK/mix.raw")
-    key F10
+    quit_over_game
     wait_exit 30
     [ "$RC" = 0 ] || fail "exit code $RC"
     # 44100 frames of two 16-bit samples a second.

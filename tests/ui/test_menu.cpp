@@ -95,6 +95,38 @@ TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     for (const auto& warp : platform.warps) EXPECT_EQ(warp, std::make_pair(400, 300));
 }
 
+// Ending a game or quitting over one asks first; "No" (the first choice
+// offered) and Escape keep the game.
+TEST_F(MenuTest, EndingOrQuittingAGameAsksFirst) {
+    start();
+    int quits = 0;
+    menu->quitAction = [&] { ++quits; };
+    game->running = true;
+    menu->toggleMenu();
+    for (MenuCommand command : {MenuCommand::EndGame, MenuCommand::Quit}) {
+        menu->menuCommand(command);
+        EXPECT_EQ(menu->title, command == MenuCommand::EndGame ? kEndGameQuestion : kQuitQuestion);
+        EXPECT_EQ(menu->items[size_t(menu->selected)].text, "No");
+        menu->menuKeyPressed(menukeys::kEnter);  // No
+        EXPECT_EQ(menu->title, "MAIN MENU");
+        menu->menuCommand(command);
+        menu->back();
+        EXPECT_EQ(menu->title, "MAIN MENU");
+        EXPECT_TRUE(game->running);
+        EXPECT_EQ(quits, 0);
+    }
+    menu->menuCommand(MenuCommand::Quit);
+    menu->menuCommand(MenuCommand::ConfirmQuit);
+    EXPECT_EQ(quits, 1);
+    menu->menuCommand(MenuCommand::EndGame);
+    menu->menuCommand(MenuCommand::ConfirmEndGame);
+    EXPECT_FALSE(game->running);
+    EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
+    // With no game, Quit quits at once.
+    menu->menuCommand(MenuCommand::Quit);
+    EXPECT_EQ(quits, 2);
+}
+
 // Escape (back) goes one page up: the pages chosen from Options to Options,
 // Options to the main menu; the main menu stays when no game runs.
 TEST_F(MenuTest, BackGoesUpOnePage) {
@@ -386,9 +418,12 @@ TEST_F(LevelChooserTest, ItemsActByTheirCommandNotTheirText) {
     EXPECT_FALSE(menu->shown);
     EXPECT_TRUE(game->running);
 
-    // "End current Game" ends the game and shows the idle main menu.
+    // "End current Game", then "Yes", ends the game and shows the idle main menu.
     menu->toggleMenu();
     ASSERT_EQ(menu->itemTexts(), kRunningMainMenu);
+    menu->menuKeyPressed(menukeys::kEnter);
+    ASSERT_EQ(menu->title, kEndGameQuestion);
+    menu->menuSpecialKeyPressed(menukeys::kUp);  // from "No" to "Yes, end it"
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_FALSE(game->running);
     EXPECT_EQ(game->levelReader, nullptr);
