@@ -454,10 +454,55 @@ void pollGamepad() {
     }
 }
 
+// ---------------------------------------------------------------------------
+// A game in play pauses when the window loses the keyboard or is hidden; it
+// goes on only on the player's own pause key.
+
+// Whether the window has the keyboard: false only when another window has
+// it (with no window manager the focus follows the pointer: kept).
+bool windowHasFocus() {
+    Display* display = glXGetCurrentDisplay();
+    const Window own = glXGetCurrentDrawable();
+    if (!display || !own) return true;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == PointerRoot) return true;
+    if (focus == None) return false;
+    // The focus on the window or on the frame a window manager put round it.
+    for (Window w = own; w != None;) {
+        if (w == focus) return true;
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (w == root) break;
+        w = parent;
+    }
+    return false;
+}
+
+void pauseUnattendedGame() {
+    Shell& s = *shell;
+    if (s.game->running && !s.menu->shown && !s.game->autopilot) s.game->pause();
+}
+
+void watchFocus() {
+    static int lastCheck = -1000;
+    static bool hadFocus = true;
+    const int now = shell->platform->elapsedMilliseconds();
+    if (now - lastCheck < 250) return;
+    lastCheck = now;
+    const bool focused = windowHasFocus();
+    if (hadFocus && !focused) pauseUnattendedGame();
+    hadFocus = focused;
+}
+
 void idle() {
     Shell& s = *shell;
     s.pacer.wait();
     pollGamepad();
+    watchFocus();
     // The menu changes only when its selection blinks or the player acts
     // (input callbacks ask for a frame themselves): no frame is drawn for nothing.
     if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
@@ -471,7 +516,10 @@ void idle() {
     glutPostRedisplay();
 }
 
-void visibility(int state) { glutIdleFunc(state == GLUT_VISIBLE ? idle : nullptr); }
+void visibility(int state) {
+    if (state != GLUT_VISIBLE) pauseUnattendedGame();
+    glutIdleFunc(state == GLUT_VISIBLE ? idle : nullptr);
+}
 
 void display() {
     Shell& s = *shell;

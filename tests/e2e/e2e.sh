@@ -444,5 +444,51 @@ case_music_mix() {
     grep -qx 'muted = yes' "$SETTINGS" || fail "the mute is not kept"
 }
 
+# Another window takes the keyboard: the game in play pauses, and it stays
+# paused when the keyboard comes back, until the player's pause key.
+case_focus_lost() {
+    cp "$FIXTURES/open.xml" "$WORK/Levels/open.xml"
+    start_x
+    start_player --level ../Levels/open.xml
+    wait_window
+    local game_window
+    game_window=$(head -n 1 "$WORK/window")
+    level_waiting() { splash_gone && message_shown 23; }
+    until_shown 40 "level waiting" level_waiting
+    key space
+    playing() { message_gone && hud_shown; }
+    until_shown 20 "level playing" playing
+    # A second window (the game's own, in a window) takes the focus.
+    (cd "$WORK/bin" && exec ./coilquest_player --windowed >"$WORK/other.txt" 2>&1) &
+    local other_pid=$!
+    local other
+    for _ in $(seq 100); do
+        other=$(xdotool search --onlyvisible --name '^Coilquest$' 2>/dev/null | grep -vx "$game_window" | head -n 1)
+        [ -n "$other" ] && break
+        sleep 0.2
+    done
+    [ -n "$other" ] || fail "the second window did not appear"
+    xdotool windowfocus --sync "$other"
+    paused() { message_shown 18; }
+    until_shown 20 "the game paused when the focus left" paused
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null
+    xdotool windowfocus --sync "$game_window"
+    sleep 1
+    until_shown 5 "still paused with the focus back" paused
+    key space
+    until_shown 20 "playing again after Space" playing
+    # Hidden and shown again: paused.
+    xdotool windowunmap --sync "$game_window"
+    sleep 0.5
+    xdotool windowmap --sync "$game_window"
+    until_shown 20 "the game paused while hidden" paused
+    key space
+    until_shown 20 "playing after Space" playing
+    quit_over_game
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+}
+
 "case_$CASE"
 echo "ok ($CASE)"
