@@ -14,7 +14,7 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
         line.y = 100;
         line.yellow = true;
         lines.push_back(line);
-        return lines;
+        // The score, the lives and the title stay under the message.
     }
     const char* name = game.playerName.c_str();
     if (game.campaign) {
@@ -28,7 +28,11 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
         lines.push_back({w / 2 - 300, 40,
                          formatText("NO GROWTH - %5.2f seconds remaining", double(game.noGrowthSeconds))});
     }
-    lines.push_back({w - 150, 10, formatText("LIVES: %i", game.lives)});
+    // Every glyph is 16 pixels wide: a score line that reaches the lives
+    // (a long name, a wide score at 800 pixels) puts them below the lines
+    // at the top.
+    const int scoreEnd = 10 + 16 * int(lines.front().text.size());
+    lines.push_back({w - 150, scoreEnd + 16 > w - 150 ? 60 : 10, formatText("LIVES: %i", game.lives)});
     HudText title{50, h - 20, kTitleLine};
     title.raster = true;
     lines.push_back(title);
@@ -42,7 +46,10 @@ void drawHud(const Game& game, const BitmapFont& font) {
     glPushAttrib(GL_CURRENT_BIT | GL_POLYGON_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     for (const HudText& line : hudLayout(game, w, h)) {
-        if (line.yellow) glColor3f(1, 1, 0);
+        if (line.yellow)
+            glColor3f(1, 1, 0);
+        else
+            glColor3f(1, 1, 1);
         if (line.raster)
             glRasterPrint(font, line.x, line.y, "%s", line.text.c_str());
         else

@@ -94,9 +94,9 @@ menu_shown() { # TITLE_GLYPHS ITEM_COUNT
 # The paused game's yellow message of N glyphs, centred 100 pixels above the bottom.
 message_shown() { at_least $((512 - 8 * $1)) 652 $((16 * $1)) 16 "$YELLOW" 0.05; }
 message_gone() { at_most 0 652 1024 16 "$YELLOW" 0.001; }
-# The score line at the bottom left and LIVES at the bottom right.
+# The score line at the bottom left and LIVES at the bottom right (shown with
+# the messages too).
 hud_shown() { at_least 10 742 300 16 "$WHITE" 0.03 && at_least 874 742 128 16 "$WHITE" 0.03; }
-hud_gone() { at_most 10 742 300 16 "$WHITE" 0.001; }
 # F10 over a game in progress asks first ("QUIT AND LOSE THE GAME?", Yes,
 # No); F10 again quits.
 quit_over_game() {
@@ -151,7 +151,7 @@ case_new_game() {
     xdotool type --delay 80 ABC
     key Return
     # The first of two levels, paused: "Level 1 - Press [SPACE] to start!".
-    level_waiting() { splash_gone && message_shown 33 && hud_gone; }
+    level_waiting() { splash_gone && message_shown 33 && hud_shown; }
     until_shown 40 "first level waiting for Space" level_waiting
     key space
     playing() { message_gone && hud_shown; }
@@ -265,7 +265,7 @@ case_settings_kept() {
     key Return
     xdotool type --delay 80 ZOE
     key Return
-    level_waiting() { splash_gone && message_shown 33 && hud_gone; }
+    level_waiting() { splash_gone && message_shown 33 && hud_shown; }
     until_shown 40 "first level waiting" level_waiting
     # End the game: the Options page then offers the skill.
     key Escape

@@ -32,7 +32,7 @@ HudText raster(int x, int y, const std::string& text) {
     return t;
 }
 
-TEST(HudLayout, ShowsTheMessageAloneWhilePausedElseScoreLivesAndTitle) {
+TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     WorkTree tree;
     SilentSoundCues sound;
     Game game(sound, tree.folders());
@@ -47,7 +47,12 @@ TEST(HudLayout, ShowsTheMessageAloneWhilePausedElseScoreLivesAndTitle) {
         float noGrowth;
         std::vector<HudText> lines;
     } cases[] = {
-        {true, true, "ABC", 50, 1, 5, 0, 2.0f, {paused}},
+        {true, true, "ABC", 50, 1, 5, 0, 2.0f,
+         {paused, {10, 10, "ABC - SCORE: 50 - ITEMS: 1 - GOAL: 5"},
+          {100, 40, "NO GROWTH -  2.00 seconds remaining"}, {650, 10, "LIVES: 0"}, title}},
+        // A nine-letter name and a long score reach the lives: they go below.
+        {false, true, "ABCDEFGHI", 12345, 30, 50, 3, 0.0f,
+         {{10, 10, "ABCDEFGHI - SCORE: 12345 - ITEMS: 30 - GOAL: 50"}, {650, 60, "LIVES: 3"}, title}},
         {false, true, "ABC", 30, 3, 10, 2, 0.0f,
          {{10, 10, "ABC - SCORE: 30 - ITEMS: 3 - GOAL: 10"}, {650, 10, "LIVES: 2"}, title}},
         {false, false, "", -100, 3, 10, 1, 4.5f,
