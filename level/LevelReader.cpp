@@ -88,7 +88,7 @@ namespace {
 constexpr int kSelectBufferSize = 16384;
 }  // namespace
 
-std::vector<int> LevelReader::pick(int x, int y, float time) {
+std::vector<int> pickNearest(int x, int y, const std::function<void()>& draw) {
     // Each pick has its own buffer: GL writes into it until the render mode
     // goes back to GL_RENDER below.
     std::vector<GLuint> buffer(kSelectBufferSize);
@@ -109,7 +109,7 @@ std::vector<int> LevelReader::pick(int x, int y, float time) {
     glMultMatrixd(projection);
     glMatrixMode(GL_MODELVIEW);
 
-    if (levelGroup) levelGroup->render(time);
+    draw();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -132,4 +132,10 @@ std::vector<int> LevelReader::pick(int x, int y, float time) {
     }
     if (records.empty()) return {-1};
     return std::min_element(records.begin(), records.end())->second;
+}
+
+std::vector<int> LevelReader::pick(int x, int y, float time) {
+    return pickNearest(x, y, [&] {
+        if (levelGroup) levelGroup->render(time);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,3 +61,10 @@ public:
     // Reads a parsed tree into rootGroup, with the parse's diagnostics.
     LevelLoadResult read(XmlParseResult parsed);
 };
+
+// The name path of the nearest record `draw` leaves in GL's selection buffer
+// under window position (x, y) (y from the top), drawn through a pick matrix
+// of 4 x 4 pixels with the current projection; {-1} when nothing is hit. The
+// caller's context is current with the model-view matrix of the view; `draw`
+// pushes the names below the first (0).
+std::vector<int> pickNearest(int x, int y, const std::function<void()>& draw);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "CLevelMapDoc.h"
@@ -63,4 +65,29 @@ protected:
     OffscreenContext gl;
     FakeHost host;
     CLevelMapDoc doc{host};
+};
+
+// A view test on the game's own levels: the source tree's bin/ is the working
+// folder, as when the editor is started there.
+class BundledLevelTest : public ViewTest {
+protected:
+    void SetUp() override {
+        std::filesystem::current_path(std::string(COILQUEST_SOURCE_DIR) + "/bin");
+        ViewTest::SetUp();
+    }
+    // Opens ../Levels/`name`, which must read back as the file's own bytes.
+    void open(const std::string& name) {
+        path = "../Levels/" + name;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        original = fileText(path);
+        ASSERT_EQ(doc.levelText(), original) << name;
+    }
+    static std::string fileText(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string path, original;  // of the level opened last
 };

@@ -23,25 +23,8 @@
 
 namespace {
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class DecorationTest : public ViewTest {
+class DecorationTest : public BundledLevelTest {
 protected:
-    void SetUp() override {
-        std::filesystem::current_path(std::string(COILQUEST_SOURCE_DIR) + "/bin");
-        ViewTest::SetUp();
-    }
-    void open(const std::string& name) {
-        path = "../Levels/" + name;
-        ASSERT_TRUE(doc.OnOpenDocument(path));
-        original = fileText(path);
-        ASSERT_EQ(doc.levelText(), original) << name;
-    }
     // A 320 x 320 plan at 8 pixels a unit, world (0, 0) at pixel (160, 159).
     std::unique_ptr<CEditGLView> plan() {
         auto view = std::make_unique<CEditGLView>(doc);
@@ -53,7 +36,6 @@ protected:
     static std::pair<int, int> at(float x, float z) {
         return {int(std::lround(160 + 8 * x)), int(std::lround(159 + 8 * z))};
     }
-    std::string path, original;
 };
 
 TEST_F(DecorationTest, EveryBundledLevelSelectsEachDecorationAndLightAndSavesUnchanged) {

@@ -22,29 +22,12 @@
 
 namespace {
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const char* const kBundledLevels[] = {"desert.xml", "courtyard.xml", "stone_hall.xml",
                                       "meadow.xml", "orbit.xml",     "pinwheel.xml",
                                       "metal_maze.xml", "woodland.xml"};
 
-class OutlinerTest : public ViewTest {
+class OutlinerTest : public BundledLevelTest {
 protected:
-    void SetUp() override {
-        std::filesystem::current_path(std::string(COILQUEST_SOURCE_DIR) + "/bin");
-        ViewTest::SetUp();
-    }
-    void open(const std::string& name) {
-        path = "../Levels/" + name;
-        ASSERT_TRUE(doc.OnOpenDocument(path));
-        original = fileText(path);
-        ASSERT_EQ(doc.levelText(), original) << name;
-    }
     // The row named `name`, or a failure.
     const OutlineRow& row(const std::vector<OutlineRow>& rows, const std::string& name) {
         auto found = std::find_if(rows.begin(), rows.end(),
@@ -62,7 +45,6 @@ protected:
     }
 
     LevelOutline outline{doc};
-    std::string path, original;
 };
 
 TEST_F(OutlinerTest, RowsAreTheFilesTreeInItsOrder) {
