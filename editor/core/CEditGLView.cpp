@@ -111,6 +111,10 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         {kZoomToSelection, [](CEditGLView& v) { v.zoomToSelection(); }, anySelected},
         {kInsertDecoration, [](CEditGLView& v) { v.insertAtPointer(false); }, always},
         {kInsertLight, [](CEditGLView& v) { v.insertAtPointer(true); }, always},
+        {kAddShape, [&doc](CEditGLView&) { doc.addShapeToDecoration(doc.decorationForNewShape()); },
+         [&doc](const CEditGLView&) {
+             return CommandState{doc.decorationForNewShape() != nullptr, false};
+         }},
     };
 }
 }  // namespace
@@ -301,6 +305,9 @@ std::vector<std::pair<int, int>> CEditGLView::wallHandles() {
     std::vector<std::pair<int, int>> handles;
     auto* wall = dynamic_cast<Wall*>(doc_.selectedNode());
     if (!wall || mode_ != EditMode::Select || !drawn_) return handles;
+    // A decoration's shape lies where the decoration's transforms put it:
+    // it is sized in the form.
+    if (doc_.decorationOf(wall)) return handles;
     const double a = wall->orientationAngle * 3.14159265358979323846 / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     const GLint viewport[4] = {0, 0, width_, height_};
@@ -385,8 +392,15 @@ void CEditGLView::selectPress(int x, int y, unsigned modifiers) {
         }
     }
     std::string path;
-    PlacedNode* node = handleAt(x, y);
-    if (!node) node = pickNode(x, y, PLAN_VIEW_TIME, &path);
+    // With Alt, or on a double click, a decoration's shape under the
+    // pointer is taken on its own (its mark still takes the decoration).
+    const bool shapes = modifiers & (kAltHeld | kDoubleClick);
+    PlacedNode* node = shapes ? pickNode(x, y, PLAN_VIEW_TIME, &path, true) : nullptr;
+    if (!dynamic_cast<Wall*>(node)) {
+        path.clear();
+        node = handleAt(x, y);
+        if (!node) node = pickNode(x, y, PLAN_VIEW_TIME, &path);
+    }
     const bool shift = modifiers & kShiftHeld;
     if (movable(node)) {
         if (shift) {

@@ -1,6 +1,7 @@
 #include "CGLView.h"
 
 #include "NodeHandle.h"
+#include "Wall.h"
 #include "ScenePick.h"
 
 #include <cstdio>
@@ -77,7 +78,7 @@ void CGLView::loadLastFrame() {
     glLoadMatrixd(modelview_);
 }
 
-PlacedNode* CGLView::pickNode(int x, int y, float time, std::string* pathText) {
+PlacedNode* CGLView::pickNode(int x, int y, float time, std::string* pathText, bool shapes) {
     makeCurrent();
     if (!doc_.level || !doc_.level->levelGroup) return nullptr;
     loadLastFrame();
@@ -95,14 +96,22 @@ PlacedNode* CGLView::pickNode(int x, int y, float time, std::string* pathText) {
         text += entry;
     };
     CSGNode* branch = doc_.level->rootGroup.getChild(unsigned(path[1]));
-    // A shape of a decoration selects the decoration.
+    // A shape of a decoration selects the decoration, or the shape itself.
     if (branch && branch != doc_.level->levelGroup) {
-        NodeHandle* handle = doc_.handleFor(branch);
-        if (handle && pathText) {
+        PlacedNode* picked = doc_.handleFor(branch);
+        if (shapes) {
+            CSGNode* node = branch;
+            for (size_t i = 2; i < path.size() && node; ++i) {
+                auto* group = dynamic_cast<CSGGroup*>(node);
+                node = group ? group->getChild(unsigned(path[i])) : nullptr;
+            }
+            if (auto* wall = dynamic_cast<Wall*>(node)) picked = wall;
+        }
+        if (picked && pathText) {
             for (size_t i = 0; i < path.size(); ++i) append(path[i]);
             *pathText = text;
         }
-        return handle;
+        return picked;
     }
     // On the playing field: the path from it, as the field's own pick gives it.
     append(path[0]);

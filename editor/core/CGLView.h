@@ -35,6 +35,9 @@ constexpr int kShowGrid = 166;
 // Insert > Decoration and Insert > Light.
 constexpr int kInsertDecoration = 169;
 constexpr int kInsertLight = 170;
+// Insert > Shape in Decoration: one more wall in the selected decoration (or
+// the decoration of the selected shape).
+constexpr int kAddShape = 171;
 }  // namespace view_command
 
 // Keys the panes take, whatever the toolkit calls them.
@@ -52,6 +55,10 @@ enum MouseModifier : unsigned {
     kNoModifier = 0,
     kShiftHeld = 1,
     kControlHeld = 2,
+    // Alt held, or the second press of a double click: in the plan, a press
+    // on a decoration's shape takes that shape rather than the decoration.
+    kAltHeld = 4,
+    kDoubleClick = 8,
 };
 
 // The cursor a pane wants over it.
@@ -124,7 +131,10 @@ public:
     virtual bool SelectAt(int x, int y, float time);
     // The floor, wall, item or start marker under (x, y) drawn at `time`, or
     // nullptr; `path` gets the status text naming it.
-    PlacedNode* pickNode(int x, int y, float time, std::string* path = nullptr);
+    // A shape of a decoration picks the decoration, or with `shapes` the
+    // shape itself (a wall of the decoration's group).
+    PlacedNode* pickNode(int x, int y, float time, std::string* path = nullptr,
+                         bool shapes = false);
 
     float zoom() const { return zoom_; }
     void setZoom(float zoom) { zoom_ = zoom; }

@@ -59,39 +59,6 @@ std::unique_ptr<PlacedNode> copyOf(const PlacedNode& node) {
     return nullptr;
 }
 
-// A copy of a decoration group or a light as a new node of the level,
-// through its own file text (so the copy holds exactly what would be
-// saved); its walls are to be given their GL objects.
-std::unique_ptr<CSGNode> copyOfTreeNode(const CSGNode& node) {
-    if (auto* light = dynamic_cast<const CSGLight*>(&node)) {
-        auto copy = std::make_unique<CSGLight>(light->lightIndex);
-        std::copy(light->position, light->position + 4, copy->position);
-        std::copy(light->ambient, light->ambient + 4, copy->ambient);
-        std::copy(light->diffuse, light->diffuse + 4, copy->diffuse);
-        std::copy(light->specular, light->specular + 4, copy->specular);
-        return copy;
-    }
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    if (!out) return nullptr;
-    std::fputs("<CSGGroup SaveLightState = \"1\" >\n", out);
-    node.xmlWrite(out);
-    std::fputs("</CSGGroup>\n", out);
-    std::fclose(out);
-    const std::string text(buffer, size);
-    std::free(buffer);
-    LevelReader reader;
-    if (!reader.loadText(text).ok || reader.rootGroup.children.empty()) return nullptr;
-    std::unique_ptr<CSGNode> copy = std::move(reader.rootGroup.children.front());
-    reader.rootGroup.children.clear();
-    if (auto* group = dynamic_cast<CSGGroup*>(copy.get()))
-        forEachNode(*group, [](CSGNode& n) {
-            if (auto* wall = dynamic_cast<Wall*>(&n)) wall->setNeedsRebind(true);
-        });
-    return copy;
-}
-
 // The texture slots the walls of `node` (itself or inside it) refer to.
 std::vector<int> wallSlots(CSGNode& node) {
     std::vector<int> slots;
@@ -288,7 +255,7 @@ bool CLevelMapDoc::wallOrItemSelected() const {
 
 bool CLevelMapDoc::canCopySelection() const {
     for (const PlacedNode* node : selection_.nodes()) {
-        if (dynamic_cast<const Wall*>(node)) return true;
+        if (dynamic_cast<const Wall*>(node) || dynamic_cast<const NodeHandle*>(node)) return true;
         const auto* item = dynamic_cast<const Item*>(node);
         if (item && item->knownType()) return true;
     }
@@ -315,6 +282,15 @@ void CLevelMapDoc::changed() { host_.documentStateChanged(); }
 void CLevelMapDoc::nodeLeaving(const CSGNode* node) {
     if (auto* placed = dynamic_cast<const PlacedNode*>(node))
         selectionChanged(selection_.remove(placed));
+    // A group leaves with the selected shapes inside it.
+    if (auto* group = dynamic_cast<const CSGGroup*>(node)) {
+        std::vector<const PlacedNode*> inside;
+        forEachNode(*group, [&](const CSGNode& n) {
+            auto* placed = dynamic_cast<const PlacedNode*>(&n);
+            if (placed && placed->isSelected) inside.push_back(placed);
+        });
+        for (const PlacedNode* placed : inside) selectionChanged(selection_.remove(placed));
+    }
     // A decoration or light leaves with its handle (and a decoration with
     // the lights inside it).
     std::vector<const NodeHandle*> going;
@@ -452,6 +428,16 @@ bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     for (NodeHandle* handle : selectedHandles()) nodes.push_back(handle->target());
     for (PlacedNode* node : selectedWallsAndItems()) nodes.push_back(node);
     if (nodes.empty()) return false;
+    // A decoration whose every wall goes goes as a whole (before its walls,
+    // which then go with it).
+    for (DecorationHandle* d : decorations()) {
+        const std::vector<Wall*> walls = d->walls();
+        const bool allGo = !walls.empty() && std::all_of(walls.begin(), walls.end(), [&](Wall* w) {
+            return std::find(nodes.begin(), nodes.end(), w) != nodes.end();
+        });
+        if (allGo && std::find(nodes.begin(), nodes.end(), &d->group()) == nodes.end())
+            nodes.insert(nodes.begin(), &d->group());
+    }
     std::vector<AddRemoveNodesCommand::Place> places;
     DocumentTextures without = textures;
     for (CSGNode* node : nodes) {
@@ -481,6 +467,32 @@ bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     return true;
 }
 
+std::vector<const CSGNode*> CLevelMapDoc::selectedTreeNodes() const {
+    std::vector<const CSGNode*> found;
+    if (!level) return found;
+    auto selected = [&](const CSGNode* node) {
+        auto handle = handles_.find(node);
+        return handle != handles_.end() && handle->second->isSelected;
+    };
+    std::vector<const CSGGroup*> groups;
+    for (const auto& child : level->rootGroup.children)
+        if (isDecorationGroup(*child, *level) && selected(child.get())) {
+            found.push_back(child.get());
+            groups.push_back(static_cast<const CSGGroup*>(child.get()));
+        }
+    forEachNode(level->rootGroup, [&](const CSGNode& node) {
+        if (!dynamic_cast<const CSGLight*>(&node) || !selected(&node)) return;
+        // A light in a selected decoration goes with it.
+        for (const CSGGroup* group : groups) {
+            unsigned position = 0;
+            CSGGroup* parent = nullptr;
+            if (const_cast<CSGGroup*>(group)->findNode(&node, position, parent)) return;
+        }
+        found.push_back(&node);
+    });
+    return found;
+}
+
 std::string CLevelMapDoc::selectionText() const {
     std::vector<PlacedNode*> nodes = selectedWallsAndItems();
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
@@ -489,8 +501,9 @@ std::string CLevelMapDoc::selectionText() const {
                                    return item && !item->knownType();
                                }),
                 nodes.end());
-    if (nodes.empty()) return {};
-    return levelclipboard::fragmentText({nodes.begin(), nodes.end()}, textures);
+    const std::vector<const CSGNode*> treeNodes = selectedTreeNodes();
+    if (nodes.empty() && treeNodes.empty()) return {};
+    return levelclipboard::fragmentText({nodes.begin(), nodes.end()}, textures, treeNodes);
 }
 
 bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float, float>> at,
@@ -499,15 +512,28 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
     std::string why;
     std::optional<levelclipboard::Fragment> fragment = levelclipboard::readFragment(text, &why);
     if (!fragment) {
-        host_.showMessage("Cannot paste: the clipboard holds no walls or items of a level (" +
-                          why + ").");
+        host_.showMessage(
+            "Cannot paste: the clipboard holds no walls, items, decorations or lights of a level (" +
+            why + ").");
         return false;
     }
     gesturesMustEnd.notify();
+    // Decorations and lights stand in the plan at their handles' places.
+    std::vector<std::unique_ptr<NodeHandle>> treeHandles;
+    for (auto& node : fragment->treeNodes) {
+        std::unique_ptr<NodeHandle> handle;
+        if (auto* light = dynamic_cast<CSGLight*>(node.get()))
+            handle = std::make_unique<LightHandle>(*light);
+        else
+            handle = std::make_unique<DecorationHandle>(static_cast<CSGGroup&>(*node));
+        handle->pull();
+        treeHandles.push_back(std::move(handle));
+    }
     double dx = gridStep, dz = 0;
     if (at) {
         plangeometry::Bounds b;
         for (const auto& node : fragment->nodes) b.add(plangeometry::boundsOf(*node));
+        for (const auto& handle : treeHandles) b.add(handle->x, handle->z);
         dx = at->first - b.centreX();
         dz = at->second - b.centreZ();
         if (snap) {
@@ -521,30 +547,56 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
     std::vector<AddRemoveNodesCommand::Place> places;
     std::vector<std::unique_ptr<CSGNode>> nodes;
     std::vector<PlacedNode*> pasted;
+    std::vector<CSGNode*> treePasted;
     bool refused = false;
+    // A wall comes on slot 0, then takes its own picture's slot.
+    auto takePicture = [&](Wall& wall, const std::string& picture) {
+        wall.setTextureID(0);
+        wall.setNeedsRebind(true);
+        with.addReference(0);
+        if (!picture.empty() && with.assign(wall, picture) == DocumentTextures::Assigned::Refused)
+            refused = true;
+    };
+    // Within the places a level file holds: what is saved opens as saved.
+    auto moved = [](float v, double by) { return float(limits::kPosition.clamp(double(v) + by)); };
+    unsigned fieldAt = 0;
+    CSGGroup* root = nullptr;
+    level->rootGroup.findNode(level->levelGroup, fieldAt, root);
+    unsigned decorationsIn = 0, lightsIn = 0;
+    const size_t wallsAndItems = fragment->nodes.size();
+    for (size_t i = 0; i < fragment->treeNodes.size(); ++i) {
+        std::unique_ptr<CSGNode>& node = fragment->treeNodes[i];
+        NodeHandle& handle = *treeHandles[i];
+        handle.moveTo(moved(handle.x, dx), moved(handle.z, dz));
+        std::vector<Wall*> walls;
+        if (auto* decoration = dynamic_cast<DecorationHandle*>(&handle)) walls = decoration->walls();
+        for (size_t k = 0; k < walls.size() && k < fragment->treePictures[i].size(); ++k)
+            takePicture(*walls[k], fragment->treePictures[i][k]);
+        // Decorations before the playing field after the others; lights at
+        // the field's end, after the walls and items.
+        if (dynamic_cast<LightHandle*>(&handle))
+            places.push_back(
+                {&group, unsigned(group.children.size() + wallsAndItems + lightsIn++), node.get()});
+        else
+            places.push_back({root, fieldAt + decorationsIn++, node.get()});
+        treePasted.push_back(node.get());
+        nodes.push_back(std::move(node));
+    }
     for (size_t i = 0; i < fragment->nodes.size(); ++i) {
         std::unique_ptr<PlacedNode>& node = fragment->nodes[i];
-        // Within the places a level file holds: what is saved opens as saved.
-        node->x = float(limits::kPosition.clamp(double(node->x) + dx));
-        node->z = float(limits::kPosition.clamp(double(node->z) + dz));
+        node->x = moved(node->x, dx);
+        node->z = moved(node->z, dz);
         node->isSelected = false;
         PlacedNode* raw = node.get();
-        if (auto* wall = dynamic_cast<Wall*>(raw)) {
-            // The wall comes on slot 0, then takes its own picture's slot.
-            wall->setTextureID(0);
-            wall->setNeedsRebind(true);
-            with.addReference(0);
-            const std::string& picture = fragment->pictures[i];
-            if (!picture.empty() &&
-                with.assign(*wall, picture) == DocumentTextures::Assigned::Refused)
-                refused = true;
-        }
+        if (auto* wall = dynamic_cast<Wall*>(raw)) takePicture(*wall, fragment->pictures[i]);
         places.push_back({&group, unsigned(group.children.size() + i), raw});
         nodes.push_back(std::move(node));
         pasted.push_back(raw);
     }
     perform(AddRemoveNodesCommand::adding("Paste", *this, std::move(places), std::move(nodes),
                                           textures, std::move(with)));
+    for (CSGNode* node : treePasted) pasted.push_back(handleFor(node));
+    lights();  // the pasted lights numbered in file order
     setSelection(pasted);
     if (refused)
         host_.showMessage("The level already uses " + std::to_string(DocumentTextures::kMaxSlots) +
@@ -567,13 +619,12 @@ bool CLevelMapDoc::duplicateSelection(float dx) {
     std::vector<CSGNode*> treeCopies;
     // Decorations and lights: each copy right after its original (places
     // counted as they will be once every copy is in).
-    unsigned addedBefore = 0;
     std::map<const CSGGroup*, unsigned> addedIn;
     for (NodeHandle* handle : handles) {
         unsigned position = 0;
         CSGGroup* parent = nullptr;
         if (!level->rootGroup.findNode(handle->target(), position, parent)) continue;
-        std::unique_ptr<CSGNode> copy = copyOfTreeNode(*handle->target());
+        std::unique_ptr<CSGNode> copy = levelclipboard::copyOfTreeNode(*handle->target());
         if (!copy) continue;
         if (NodeHandle* copied = handleFor(copy.get())) {
             copied->pull();
@@ -583,17 +634,18 @@ bool CLevelMapDoc::duplicateSelection(float dx) {
         places.push_back({parent, position + 1 + addedIn[parent]++, copy.get()});
         treeCopies.push_back(copy.get());
         nodes.push_back(std::move(copy));
-        ++addedBefore;
     }
+    // Walls and items at the end of their group: a decoration's shape stays
+    // in its decoration, right after its last child.
     for (PlacedNode* original : originals) {
         std::unique_ptr<PlacedNode> copy = copyOf(*original);
         if (!copy) continue;
+        unsigned position = 0;
+        CSGGroup* parent = &group;
+        if (!level->rootGroup.findNode(original, position, parent)) parent = &group;
         copy->x = float(limits::kPosition.clamp(double(copy->x) + dx));
         if (auto* wall = dynamic_cast<Wall*>(copy.get())) with.addReference(wall->getTextureID());
-        places.push_back({&group,
-                          unsigned(group.children.size() + addedIn[&group] + nodes.size() -
-                                   addedBefore),
-                          copy.get()});
+        places.push_back({parent, unsigned(parent->children.size() + addedIn[parent]++), copy.get()});
         copies.push_back(copy.get());
         nodes.push_back(std::move(copy));
     }
@@ -769,6 +821,63 @@ LightHandle* CLevelMapDoc::insertLight(float x, float z) {
     select(handle);
     host_.updateAllViews();
     return handle;
+}
+
+DecorationHandle* CLevelMapDoc::decorationOf(const CSGNode* node) {
+    if (!node || !level) return nullptr;
+    for (DecorationHandle* d : decorations()) {
+        unsigned position = 0;
+        CSGGroup* parent = nullptr;
+        if (&d->group() == node || d->group().findNode(node, position, parent)) return d;
+    }
+    return nullptr;
+}
+
+DecorationHandle* CLevelMapDoc::decorationForNewShape() {
+    PlacedNode* one = selectedNode();
+    if (auto* d = dynamic_cast<DecorationHandle*>(one)) return d;
+    return dynamic_cast<Wall*>(one) ? decorationOf(one) : nullptr;
+}
+
+Wall* CLevelMapDoc::addShapeToDecoration(DecorationHandle* decoration) {
+    if (!decoration || !level) return nullptr;
+    gesturesMustEnd.notify();
+    CSGGroup& group = decoration->group();
+    const std::vector<Wall*> walls = decoration->walls();
+    std::unique_ptr<Wall> wall;
+    if (walls.empty()) {
+        wall = std::make_unique<Wall>(0.0f, 0.0f, 1.0f, 1.0f);
+        wall->setTextureID(0);
+    } else {
+        // Like the last shape, beside all of them along x (their own
+        // coordinates, which the decoration's transforms then place).
+        wall = std::make_unique<Wall>(*walls.back());
+        wall->isSelected = false;
+        plangeometry::Bounds all;
+        for (Wall* w : walls) all.add(plangeometry::boundsOf(*w));
+        wall->x = 0;
+        const plangeometry::Bounds own = plangeometry::boundsOf(*wall);
+        wall->x = float(limits::kPosition.clamp(all.maxX + 0.5 - own.minX));
+    }
+    wall->setNeedsRebind(true);
+    // Right after the last wall among the group's own children (so the
+    // transforms before it place it the same), else at the group's end.
+    unsigned position = unsigned(group.children.size());
+    for (size_t i = group.children.size(); i-- > 0;)
+        if (dynamic_cast<Wall*>(group.children[i].get())) {
+            position = unsigned(i + 1);
+            break;
+        }
+    DocumentTextures with = textures;
+    with.addReference(wall->getTextureID());
+    Wall* raw = wall.get();
+    std::vector<std::unique_ptr<CSGNode>> nodes;
+    nodes.push_back(std::move(wall));
+    perform(AddRemoveNodesCommand::adding("Add Shape", *this, {{&group, position, raw}},
+                                          std::move(nodes), textures, std::move(with)));
+    select(raw);
+    host_.updateAllViews();
+    return raw;
 }
 
 namespace {

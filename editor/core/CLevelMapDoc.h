@@ -123,8 +123,9 @@ public:
     // Whether a wall or an item is selected (what Cut, Copy, Delete and
     // Duplicate work on).
     bool wallOrItemSelected() const;
-    // Whether the selection holds a wall or an item the clipboard can carry
-    // (an item of a type the game does not play cannot be pasted: nor copied).
+    // Whether the selection holds a wall, a decoration, a light or an item
+    // the clipboard can carry (an item of a type the game does not play
+    // cannot be pasted: nor copied).
     bool canCopySelection() const;
 
     // --- Changes, each an undoable command -----------------------------
@@ -161,27 +162,30 @@ public:
     bool rotateSelection(double pivotX, double pivotZ);
     // Appends a special item of type 17 at (x, 0, z) and selects it.
     Item* insertItem(float x, float z);
-    // Deletes the selected walls and items (never the floor or the start
-    // marker); their texture references are dropped. False when nothing was
-    // deleted. The step is named `stepName` ("Cut" when the selection went
-    // to the clipboard).
+    // Deletes the selected walls, items, decorations and lights (never the
+    // floor or the start marker); their texture references are dropped. A
+    // decoration whose every wall is selected goes as a whole, so none is
+    // left without shapes. False when nothing was deleted. The step is named
+    // `stepName` ("Cut" when the selection went to the clipboard).
     bool deleteSelection(const std::string& stepName = "Delete");
-    // The selected walls and items as level-file text for the clipboard
-    // (items of a type the game does not play left out); empty when none is
-    // selected.
+    // The selected walls, items, decorations and lights as level-file text
+    // for the clipboard (items of a type the game does not play left out);
+    // empty when none is selected.
     std::string selectionText() const;
-    // Inserts the walls and items of level-file text as one step, keeping
-    // their places relative to each other. With `at` (x, z) they lie around
+    // Inserts the walls, items, decorations and lights of level-file text as
+    // one step, keeping their places relative to each other (decorations
+    // before the playing field after the others, lights at its end). With `at` (x, z) they lie around
     // that point: the middle of what they cover moved there, by whole grid
     // steps when `snap` is set (so what lay on the grid stays on it).
     // Without `at` they go `gridStep` further along x than where they were
     // copied. Their pictures are shared through the texture table; they
-    // become the selection. Text that holds no wall or item is refused with
-    // a message.
+    // become the selection. Text that holds none of them is refused with a
+    // message.
     bool paste(const std::string& text, std::optional<std::pair<float, float>> at, double gridStep,
                bool snap = true);
-    // Copies of the selected walls and items `dx` further along x, as one
-    // step; the copies become the selection.
+    // Copies of the selected walls, items, decorations and lights `dx`
+    // further along x, as one step; a copy of a decoration's shape stays in
+    // that decoration. The copies become the selection.
     bool duplicateSelection(float dx);
     // What makes the level unplayable or suspicious, as the level tool's
     // check says it, for the level as it would be saved. Findings of the
@@ -217,6 +221,19 @@ public:
     // A white point light at (x, 4, z) at the end of the playing field;
     // selected; one step.
     LightHandle* insertLight(float x, float z);
+    // The decoration whose group `node` is or lies in; nullptr for a node of
+    // the playing field or of no decoration.
+    DecorationHandle* decorationOf(const CSGNode* node);
+    // The decoration a new shape goes to: the one selected decoration, or
+    // the decoration of the one selected shape; nullptr otherwise.
+    DecorationHandle* decorationForNewShape();
+    // One more wall in `decoration`, like its last (size, angle, picture and
+    // its placement) and beside all its walls along x, so it sits on none;
+    // a 1 x 1 wall on slot 0 at the decoration's place when it has none. It
+    // goes right after the last wall among the group's own children, is
+    // selected alone (its form then edits its place within the decoration)
+    // and is one step.
+    Wall* addShapeToDecoration(DecorationHandle* decoration);
     // A decoration's animation: 0 none, 1 a rotation (about y, 45 degrees a
     // second), 2 a precession (30 degrees, 10 a second), in place of the one
     // it has or before its first shape; one step, false when it has that
@@ -257,6 +274,9 @@ private:
     std::vector<PlacedNode*> selectedWallsAndItems() const;
     // The selected decorations and lights, in the order of the tree.
     std::vector<NodeHandle*> selectedHandles();
+    // The decoration groups and lights whose handles are selected, in the
+    // order of the tree (a light inside a selected decoration goes with it).
+    std::vector<const CSGNode*> selectedTreeNodes() const;
 
     EditorHost& host_;
     CommandHistory history_;

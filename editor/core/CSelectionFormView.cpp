@@ -40,11 +40,12 @@ int itemEntry(const PlacedNode* node) {
 }
 
 // What the kind field says of one node.
-const char* kindLabel(const PlacedNode* node) {
+const char* kindLabel(const PlacedNode* node, CLevelMapDoc& doc) {
     if (dynamic_cast<const LevelFloor*>(node)) return "LEVEL_FLOOR";
     if (dynamic_cast<const DecorationHandle*>(node)) return "DECORATION";
     if (dynamic_cast<const LightHandle*>(node)) return "LIGHT";
-    if (dynamic_cast<const Wall*>(node)) return "WALL";
+    // A shape of a decoration: its place is within the decoration.
+    if (dynamic_cast<const Wall*>(node)) return doc.decorationOf(node) ? "DECORATION_SHAPE" : "WALL";
     if (dynamic_cast<const SnakeStartMarker*>(node)) return "SNAKE_START_POSITION";
     const int entry = itemEntry(node);
     return entry >= 0 ? CSelectionFormView::kItemTypes[entry].label : "UNKNOWN";
@@ -65,6 +66,14 @@ std::vector<PlacedNode*> surfacesOf(PlacedNode* node) {
 }
 
 DecorationHandle* decoration(PlacedNode& n) { return dynamic_cast<DecorationHandle*>(&n); }
+
+// A decoration's place along one axis: its translation's, or the translation
+// part (row `row`, last column) of its matrix.
+float* decorationPlace(DecorationHandle& d, float CSGTranslation::*member, int row) {
+    if (CSGTranslation* t = d.translation()) return &(t->*member);
+    if (CSGTransformation* m = d.transformation()) return &m->matrix.at(row, 3);
+    return nullptr;
+}
 CSGLight* lightOf(PlacedNode& n) {
     auto* l = dynamic_cast<LightHandle*>(&n);
     return l ? &l->light() : nullptr;
@@ -158,21 +167,21 @@ const std::map<int, Access>& accesses() {
         {kPositionX,
          {[](PlacedNode& n) -> float* {
              if (DecorationHandle* d = decoration(n))
-                 return d->translation() ? &d->translation()->VX : nullptr;
+                 return decorationPlace(*d, &CSGTranslation::VX, 0);
              if (CSGLight* l = lightOf(n)) return &l->position[0];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x;
          }}},
         {kPositionZ,
          {[](PlacedNode& n) -> float* {
              if (DecorationHandle* d = decoration(n))
-                 return d->translation() ? &d->translation()->VZ : nullptr;
+                 return decorationPlace(*d, &CSGTranslation::VZ, 2);
              if (CSGLight* l = lightOf(n)) return &l->position[2];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z;
          }}},
         {kPositionY,
          {[](PlacedNode& n) -> float* {
              if (DecorationHandle* d = decoration(n))
-                 return d->translation() ? &d->translation()->VY : nullptr;
+                 return decorationPlace(*d, &CSGTranslation::VY, 1);
              if (CSGLight* l = lightOf(n)) return &l->position[1];
              return nullptr;
          }}},
@@ -280,9 +289,9 @@ void CSelectionFormView::Refresh() {
     // What is selected: one kind, the same kind several times, or a mix.
     std::string kind = "NONE";
     if (!selected.empty()) {
-        kind = kindLabel(selected.front());
+        kind = kindLabel(selected.front(), doc_);
         for (const PlacedNode* node : selected)
-            if (kind != kindLabel(node)) kind = "MIXED";
+            if (kind != kindLabel(node, doc_)) kind = "MIXED";
         if (selected.size() > 1) kind += " (" + std::to_string(selected.size()) + ")";
     }
     controls_.setText(kKind, kind);

@@ -36,18 +36,6 @@ std::string format(const char* fmt, ...) {
 // Whether the node is the editor's own and not written to the file.
 bool editorsOwn(const CSGNode& node) { return dynamic_cast<const SnakeStartMarker*>(&node); }
 
-// The decoration (a child of the root) holding `node`, or nullptr.
-CSGGroup* decorationHolding(CLevelMapDoc& doc, const CSGNode* node) {
-    for (const auto& child : doc.level->rootGroup.children) {
-        if (!isDecorationGroup(*child, *doc.level)) continue;
-        auto* group = static_cast<CSGGroup*>(child.get());
-        unsigned position = 0;
-        CSGGroup* parent = nullptr;
-        if (group == node || group->findNode(node, position, parent)) return group;
-    }
-    return nullptr;
-}
-
 struct Namer {
     std::map<const CSGNode*, int> numbers;  // walls and items as the check counts them
     int decorations = 0, lights = 0;
@@ -152,8 +140,10 @@ std::vector<PlacedNode*> LevelOutline::selectionFor(const OutlineRow& row) const
     if (!doc_.level) return {};
     if (row.kind == OutlineRow::Light || row.kind == OutlineRow::Decoration)
         return {doc_.handleFor(row.node)};
-    if (CSGGroup* decoration = decorationHolding(doc_, row.node))
-        return {doc_.handleFor(decoration)};
+    // A shape of a decoration is chosen on its own (its form edits its place
+    // within the decoration); the rest of a decoration stands for all of it.
+    if (row.kind == OutlineRow::Wall) return {static_cast<PlacedNode*>(row.node)};
+    if (DecorationHandle* decoration = doc_.decorationOf(row.node)) return {decoration};
     switch (row.kind) {
         case OutlineRow::Floor:
         case OutlineRow::Wall:

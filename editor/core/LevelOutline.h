@@ -46,9 +46,10 @@ public:
     // call: the rows hold no state of their own.
     std::vector<OutlineRow> rows() const;
 
-    // What choosing the row selects in the views: the floor, a wall or an
-    // item of the field itself; a decoration's or a light's handle; for a
-    // transform or a shape inside a decoration, that decoration; for a
+    // What choosing the row selects in the views: the floor, a wall (of the
+    // field or a shape of a decoration) or an item of the field itself; a
+    // decoration's or a light's handle; for a transform inside a
+    // decoration, that decoration; for a
     // group in the field, its walls and items. Nothing for what only the
     // level properties form shows (settings, texture list, sky box, the
     // playing field as a whole).

@@ -20,6 +20,9 @@ T* firstChild(const CSGGroup& group) {
 CSGNode* DecorationHandle::target() const { return &group_; }
 
 CSGTranslation* DecorationHandle::translation() const { return firstChild<CSGTranslation>(group_); }
+CSGTransformation* DecorationHandle::transformation() const {
+    return firstChild<CSGTransformation>(group_);
+}
 CSGRotation* DecorationHandle::rotation() const { return firstChild<CSGRotation>(group_); }
 CSGAnimRotation* DecorationHandle::spin() const { return firstChild<CSGAnimRotation>(group_); }
 CSGAnimZPrecession* DecorationHandle::precession() const {
@@ -34,29 +37,41 @@ std::vector<Wall*> DecorationHandle::walls() const {
     return walls;
 }
 
+bool DecorationHandle::placeable() const { return translation() || transformation(); }
+
 void DecorationHandle::pull() {
-    const CSGTranslation* t = translation();
-    x = t ? t->VX : 0;
-    y = t ? t->VY : 0;
-    z = t ? t->VZ : 0;
+    x = nodeX();
+    z = nodeZ();
+    if (const CSGTranslation* t = translation())
+        y = t->VY;
+    else if (const CSGTransformation* m = transformation())
+        y = m->matrix.at(1, 3);
+    else
+        y = 0;
 }
 
 void DecorationHandle::moveTo(float nx, float nz) {
-    CSGTranslation* t = translation();
-    if (!t) return;  // a group placed otherwise stays where it is
-    t->VX = nx;
-    t->VZ = nz;
+    if (CSGTranslation* t = translation()) {
+        t->VX = nx;
+        t->VZ = nz;
+    } else if (CSGTransformation* m = transformation()) {
+        m->matrix.at(0, 3) = nx;
+        m->matrix.at(2, 3) = nz;
+    }
+    // A group placed otherwise stays where it is.
     pull();
 }
 
 float DecorationHandle::nodeX() const {
-    const CSGTranslation* t = translation();
-    return t ? t->VX : 0;
+    if (const CSGTranslation* t = translation()) return t->VX;
+    if (const CSGTransformation* m = transformation()) return m->matrix.at(0, 3);
+    return 0;
 }
 
 float DecorationHandle::nodeZ() const {
-    const CSGTranslation* t = translation();
-    return t ? t->VZ : 0;
+    if (const CSGTranslation* t = translation()) return t->VZ;
+    if (const CSGTransformation* m = transformation()) return m->matrix.at(2, 3);
+    return 0;
 }
 
 CSGNode* LightHandle::target() const { return &light_; }

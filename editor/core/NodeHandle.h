@@ -7,6 +7,7 @@
 class CSGGroup;
 class CSGLight;
 class CSGTranslation;
+class CSGTransformation;
 class CSGRotation;
 class CSGAnimRotation;
 class CSGAnimZPrecession;
@@ -36,7 +37,9 @@ public:
 };
 
 // A decoration: a group among the root's children (not the playing field)
-// whose first translation places it.
+// placed by its first translation, or, without one, by the translation part
+// of its first general transformation (what lies in the matrix's last
+// column, the rest of the matrix kept).
 class DecorationHandle : public NodeHandle {
 public:
     explicit DecorationHandle(CSGGroup& group) : group_(group) {}
@@ -49,11 +52,14 @@ public:
 
     // The group's transforms, the first of each kind, or nullptr.
     CSGTranslation* translation() const;
+    CSGTransformation* transformation() const;
     CSGRotation* rotation() const;
     CSGAnimRotation* spin() const;
     CSGAnimZPrecession* precession() const;
     // The walls the group holds, at any depth.
     std::vector<Wall*> walls() const;
+    // Whether the decoration can be moved: it has a translation or a matrix.
+    bool placeable() const;
 
 private:
     CSGGroup& group_;

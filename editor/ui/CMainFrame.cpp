@@ -211,6 +211,8 @@ void CMainFrame::buildMenus() {
     insert->Append(kInsertDecoration, "&Decoration",
                    "Insert a decoration (a group with a translation and one wall) at the pointer");
     insert->Append(kInsertLight, "&Light", "Insert a light at the pointer");
+    insert->Append(kAddShape, "&Shape in Decoration\tCtrl+Shift+D",
+                   "Add a wall to the selected decoration, beside its other shapes");
 
     auto* grid = new wxMenu;
     auto* size = new wxMenu;
@@ -610,6 +612,7 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case kShowGrid:
     case kInsertDecoration:
     case kInsertLight:
+    case kAddShape:
         editView_->onCommand(id);
         repaintPanes();
         break;
@@ -675,6 +678,7 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     case kRotate:
     case kZoomToLevel:
     case kZoomToSelection:
+    case kAddShape:
         if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
         break;
     default:

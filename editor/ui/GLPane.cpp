@@ -56,6 +56,8 @@ void GLPane::mouse(wxMouseEvent& e) {
         unsigned modifiers = kNoModifier;
         if (e.ShiftDown()) modifiers |= kShiftHeld;
         if (e.ControlDown()) modifiers |= kControlHeld;
+        if (e.AltDown()) modifiers |= kAltHeld;
+        if (type == wxEVT_LEFT_DCLICK) modifiers |= kDoubleClick;
         view_->onLeftDown(x, y, modifiers);
     } else if (type == wxEVT_LEFT_UP) {
         view_->onLeftUp(x, y);

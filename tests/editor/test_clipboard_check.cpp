@@ -128,14 +128,21 @@ TEST_F(ClipboardTest, TextThatIsNoLevelFragmentIsRefused) {
         "<CSGGroup SaveLightState = \"1\" >\n<Wall\n",
         "<CSGGroup SaveLightState = \"1\" >\n<LevelGroupNode SaveLightState = \"1\" >\n"
         "</LevelGroupNode>\n</CSGGroup>\n",
+        // A group beside the field that holds no wall or light once what a
+        // decoration may not hold (here a second field) is left out.
+        "<CSGGroup SaveLightState = \"1\" >\n<CSGGroup SaveLightState = \"1\" >\n"
+        "<CSGTranslation VX = \"1\" />\n<LevelGroupNode SaveLightState = \"1\" >\n<Wall />\n"
+        "</LevelGroupNode>\n</CSGGroup>\n</CSGGroup>\n",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(levelclipboard::isFragment(text));
         EXPECT_FALSE(doc.paste(text, std::nullopt, 1));
     }
-    ASSERT_EQ(host.messages.size(), 3u);
-    EXPECT_EQ(host.messages[0].rfind("Cannot paste: the clipboard holds no walls or items", 0), 0u)
+    ASSERT_EQ(host.messages.size(), std::size(texts));
+    EXPECT_EQ(host.messages[0].rfind(
+                  "Cannot paste: the clipboard holds no walls, items, decorations or lights", 0),
+              0u)
         << host.messages[0];
     EXPECT_EQ(doc.levelText(), before);
     EXPECT_FALSE(doc.history().canUndo());
