@@ -183,17 +183,14 @@ std::optional<Fragment> readFragment(const std::string& text, std::string* why) 
         fragment.treeNodes.push_back(std::move(child));
         fragment.treePictures.push_back(std::move(pictures));
     };
-    // Decorations: plain groups beside the playing field that hold a wall
-    // or a light once what they may not hold is left out.
-    for (auto& child : reader.rootGroup.children) {
-        if (!child || typeid(*child) != typeid(CSGGroup)) continue;
-        auto& group = static_cast<CSGGroup&>(*child);
-        keepDecorationParts(group, 0);
-        if (holdsAnything(group)) takeTreeNode(child);
-    }
-    if (reader.levelGroup) {
-        auto& children = reader.levelGroup->children;
-        for (auto& child : children) {
+    // The playing field: the first LevelGroupNode among the root's children
+    // (the reader remembers the last one read anywhere, which may lie inside
+    // a group that is left out below).
+    LevelGroupNode* field = nullptr;
+    for (auto& child : reader.rootGroup.children)
+        if ((field = dynamic_cast<LevelGroupNode*>(child.get()))) break;
+    if (field) {
+        for (auto& child : field->children) {
             if (dynamic_cast<CSGLight*>(child.get())) {
                 takeTreeNode(child);
                 continue;
@@ -208,13 +205,23 @@ std::optional<Fragment> readFragment(const std::string& text, std::string* why) 
             child.release();
         }
     }
-    // What was taken leaves empty places in the reader's tree.
-    if (reader.levelGroup) {
-        auto& children = reader.levelGroup->children;
+    // Decorations: plain groups beside the playing field that hold a wall
+    // or a light once what they may not hold is left out.
+    for (auto& child : reader.rootGroup.children) {
+        if (!child || typeid(*child) != typeid(CSGGroup)) continue;
+        auto& group = static_cast<CSGGroup&>(*child);
+        keepDecorationParts(group, 0);
+        if (holdsAnything(group)) takeTreeNode(child);
+    }
+    // What was taken leaves empty places in the reader's tree, whose
+    // remembered nodes may be gone.
+    if (field) {
+        auto& children = field->children;
         children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
     }
     auto& roots = reader.rootGroup.children;
     roots.erase(std::remove(roots.begin(), roots.end(), nullptr), roots.end());
+    reader.clear();
     if (fragment.nodes.empty() && fragment.treeNodes.empty())
         return refuse("it holds no walls, items, decorations or lights");
     return fragment;

@@ -17,7 +17,13 @@
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
 #include "FakeEditor.h"
+#include "LevelCheck.h"
+#include "LevelClipboard.h"
+#include "LevelGroupNode.h"
+#include "LevelOutline.h"
 #include "NodeHandle.h"
+#include "PlanGeometry.h"
+#include "ValueLimits.h"
 #include "ViewTestSupport.h"
 #include "Wall.h"
 
@@ -119,6 +125,16 @@ TEST_F(DecorationTest, EachChangeIsOneStepUndoneToTheSameBytes) {
              d.duplicateSelection(1);
          },
          "VX = \"1.000000\" VY = \"4.000000\" VZ = \"-10.000000\""},
+        // A decoration placed by a matrix moves by the matrix's last column.
+        {"matrix moved", "metal_maze.xml", false, 0,
+         [](CLevelMapDoc& d, NodeHandle*, FakeControls&, CSelectionFormView&) {
+             d.moveSelection(2, 1);
+         },
+         "a00=\"2.000000\" a01=\"0.000000\" a02=\"0.000000 \" a03=\"2.000000\" \n"
+         "a10=\"0.000000\" a11=\"0.939693\" a12=\"-0.342020 \" a13=\"3.500000\" \n"
+         "a20=\"0.000000\" a21=\"0.342020\" a22=\"0.939693 \" a23=\"-7.500000\""},
+        {"matrix height typed", "metal_maze.xml", false, 0, typed(kPositionY, "5"),
+         "a13=\"5.000000\""},
         {"light colour", "courtyard.xml", true, 1, typed(kDiffuse + 1, "0.25"), "0.250000"},
         {"light height", "stone_hall.xml", true, 0, typed(kPositionY, "9"), "9.000000"},
         {"light moved", "courtyard.xml", true, 0,
@@ -236,6 +252,364 @@ TEST_F(DecorationTest, PlanPicksALightByItsMarkAndNudgesIt) {
     doc.undo();
     doc.undo();
     EXPECT_EQ(doc.levelText(), original);
+}
+
+// What one change does: a single step, whose undo gives back the bytes
+// before it and whose redo the bytes after it.
+std::string oneStep(CLevelMapDoc& doc, const std::function<void()>& change) {
+    const std::string before = doc.levelText();
+    const std::string undoneBefore = doc.history().canUndo() ? doc.history().undoName() : "";
+    change();
+    const std::string after = doc.levelText();
+    EXPECT_NE(after, before);
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), before);
+    EXPECT_EQ(doc.history().canUndo() ? doc.history().undoName() : "", undoneBefore);
+    doc.redo();
+    EXPECT_EQ(doc.levelText(), after);
+    return after;
+}
+
+// A ring of four pillars turning in a precession, as a designer makes it:
+// Insert > Decoration, its animation and static rotation in the form, three
+// more shapes with Insert > Shape in Decoration, each shape chosen and given
+// its place, size, angle and picture in the form. Every change is one step;
+// the file reads back the same, passes the level check, and undoing it all
+// gives the empty level's bytes.
+TEST_F(DecorationTest, ARingOfPillarsIsBuiltFromTheInterfaceAndSavedPlayable) {
+    using namespace selectionform;
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    LevelOutline outline(doc);
+    // What the form shows, for the node chosen (an undone and redone step
+    // leaves nothing selected).
+    auto typeIn = [&](std::vector<std::pair<int, const char*>> fields) {
+        form.Refresh();
+        for (const auto& [id, text] : fields) {
+            ASSERT_TRUE(controls.enabled(id)) << id;
+            controls.setText(id, text);
+        }
+        form.Apply();
+    };
+    const std::string empty = doc.levelText();
+    DecorationHandle* ring = nullptr;
+    oneStep(doc, [&] { ring = doc.insertDecoration(12, -8); });
+    ASSERT_NE(ring, nullptr);
+    oneStep(doc, [&] {
+        doc.select(ring);
+        form.Refresh();
+        controls.setCurrentEntry(kAnimation, 2);
+        form.Clicked(kAnimation);
+    });
+    oneStep(doc, [&] {
+        doc.select(ring);
+        form.Refresh();
+        controls.setChecked(kStaticRotation, true);
+        form.Clicked(kStaticRotation);
+    });
+    oneStep(doc, [&] {
+        doc.select(ring);
+        typeIn({{kPositionY, "2.5"}, {kRotationAngle, "-90"}, {kDeclination, "20"},
+                {kSpinSpeed, "25"}});
+    });
+    // Three more shapes: each like the last and beside all the others, the
+    // new one chosen; the second and third added with a shape chosen.
+    for (int i = 0; i < 3; ++i) {
+        oneStep(doc, [&] {
+            doc.select(i == 0 ? static_cast<PlacedNode*>(ring) : ring->walls().front());
+            auto view = plan();
+            ASSERT_TRUE(view->commandState(view_command::kAddShape)->enabled);
+            view->onCommand(view_command::kAddShape);
+            EXPECT_EQ(doc.selectedNode(), ring->walls().back());
+        });
+        const std::vector<Wall*> walls = ring->walls();
+        ASSERT_EQ(walls.size(), size_t(i + 2));
+        const plangeometry::Bounds added = plangeometry::boundsOf(*walls.back());
+        for (size_t k = 0; k + 1 < walls.size(); ++k)
+            EXPECT_GT(added.minX, plangeometry::boundsOf(*walls[k]).maxX) << "shape " << k;
+    }
+    // Each pillar chosen in the outliner and placed on the ring.
+    host.dialogAnswers.push_back(std::string(COILQUEST_SOURCE_DIR) + "/data/Textures/stone.jpg");
+    const char* places[4][3] = {
+        {"1.5", "0", "0"}, {"0", "1.5", "-90"}, {"-1.5", "0", "-180"}, {"0", "-1.5", "-270"}};
+    for (int i = 0; i < 4; ++i) {
+        Wall* pillar = ring->walls()[size_t(i)];
+        for (const OutlineRow& r : outline.rows())
+            if (r.node == pillar) outline.choose(r);
+        ASSERT_EQ(doc.selectedNode(), pillar);
+        form.Refresh();
+        EXPECT_EQ(controls.text(kKind), "DECORATION_SHAPE");
+        EXPECT_FALSE(controls.enabled(kPositionY)) << "a wall has no height of its own";
+        oneStep(doc, [&] {
+            doc.select(pillar);
+            typeIn({{kPositionX, places[i][0]}, {kPositionZ, places[i][1]}, {kWidth, "0.6"},
+                    {kDepth, "0.6"}, {kAngle, places[i][2]}});
+        });
+        if (i == 0)
+            oneStep(doc, [&] {
+                doc.select(pillar);
+                form.Refresh();
+                form.Clicked(kChooseTexture);
+            });
+    }
+    // The pillars after the first took its picture as they were added
+    // before it had one: the three others get it together.
+    oneStep(doc, [&] {
+        const std::vector<Wall*> walls = ring->walls();
+        std::vector<PlacedNode*> rest(walls.begin() + 1, walls.end());
+        doc.setSelection(rest);
+        form.Refresh();
+        host.dialogAnswers.push_back(std::string(COILQUEST_SOURCE_DIR) +
+                                     "/data/Textures/stone.jpg");
+        form.Clicked(kChooseTexture);
+    });
+
+    const std::string text = doc.levelText();
+    const std::string expected =
+        "<CSGGroup SaveLightState = \"1\" >\n<CSGTranslation\n"
+        "  VX = \"12.000000\" VY = \"2.500000\" VZ = \"-8.000000\" \n/>\n<CSGRotation\n"
+        "  AxisX = \"1.000000\" AxisY = \"0.000000\" AxisZ = \"0.000000\" AngleDeg= "
+        "\"-90.000000\"\n/>\n<CSGAnimZPrecession\n"
+        "  DeclinationDeg = \"20.000000\" AngularSpeedDPS = \"25.000000\" StartAngleDeg= "
+        "\"0.000000\"\n/>\n<Wall\n"
+        "  CenterX = \"1.500000\" CenterZ = \"0.000000\" Width = \"0.600000\" Depth = "
+        "\"0.600000\" OrientationAngle = \"0.000000\" TextureID = \"1\"";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    for (const char* centre : {"CenterX = \"0.000000\" CenterZ = \"1.500000\"",
+                               "CenterX = \"-1.500000\" CenterZ = \"0.000000\"",
+                               "CenterX = \"0.000000\" CenterZ = \"-1.500000\""})
+        EXPECT_NE(text.find(centre), std::string::npos) << centre;
+    EXPECT_EQ(doc.textures.textureTable.at(1).refCount, 4);
+
+    // Saved, it reads back as saved and the game's check finds no error.
+    const std::string file = (std::filesystem::temp_directory_path() / "coilquest_ring.xml").string();
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    LevelReader reader;
+    ASSERT_TRUE(reader.load(file.c_str()));
+    for (const Finding& f : checkLevel(reader, ".")) EXPECT_NE(f.severity, Finding::Error) << f.message;
+    FakeHost otherHost;
+    CLevelMapDoc other(otherHost);
+    ASSERT_TRUE(other.OnOpenDocument(file));
+    EXPECT_EQ(other.levelText(), text);
+    ASSERT_EQ(other.decorations().size(), 1u);
+    EXPECT_EQ(other.decorations()[0]->walls().size(), 4u);
+    std::filesystem::remove(file);
+
+    while (doc.history().canUndo()) doc.undo();
+    EXPECT_EQ(doc.levelText(), empty);
+    EXPECT_EQ(doc.textures.textureTable[0].refCount, 1);
+}
+
+// A shape of a bundled decoration chosen on its own - in the outliner, with
+// Alt+click or a double click in the plan - is edited, nudged, duplicated
+// and deleted within its decoration; each change one step.
+TEST_F(DecorationTest, AShapeChosenWithinADecorationIsEditedOnItsOwn) {
+    using namespace selectionform;
+    open("desert.xml");
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    DecorationHandle* ring = doc.decorations()[2];  // at (12, 2.5, -8), turned -90 about x
+    const std::vector<Wall*> pillars = ring->walls();
+    ASSERT_EQ(pillars.size(), 6u);
+
+    // In the plan a plain click on the first pillar takes the ring, Alt+click
+    // or a double click the pillar; the pillar lies 1.5 along the ring's x.
+    auto view = plan();
+    const auto p = at(13.5f, -8.75f);
+    view->onLeftDown(p.first, p.second, kNoModifier);
+    view->onLeftUp(p.first, p.second);
+    EXPECT_EQ(doc.selectedNode(), ring);
+    for (unsigned modifier : {unsigned(kAltHeld), unsigned(kDoubleClick)}) {
+        doc.clearSelection();
+        view->onLeftDown(p.first, p.second, modifier);
+        view->onLeftUp(p.first, p.second);
+        EXPECT_EQ(doc.selectedNode(), pillars[0]) << modifier;
+        EXPECT_TRUE(view->wallHandles().empty()) << "sized in the form, not by handles";
+    }
+    EXPECT_EQ(doc.levelText(), original);
+
+    form.Refresh();
+    EXPECT_EQ(controls.text(kKind), "DECORATION_SHAPE");
+    EXPECT_EQ(controls.text(kPositionX), "1.50");
+    EXPECT_EQ(controls.text(kWidth), "0.60");
+    const std::string ringText = "VX = \"12.000000\" VY = \"2.500000\" VZ = \"-8.000000\"";
+    auto inRing = [&](const std::string& text, const std::string& what) {
+        const size_t ringAt = text.find(ringText), end = text.find("</CSGGroup>", ringAt);
+        const size_t found = text.find(what, ringAt);
+        return ringAt != std::string::npos && found < end;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;  // in the ring's group afterwards
+    };
+    const Case cases[] = {
+        {"place and size typed",
+         [&] {
+             controls.setText(kPositionX, "2");
+             controls.setText(kDepth, "0.8");
+             form.Apply();
+         },
+         "CenterX = \"2.000000\" CenterZ = \"0.000000\" Width = \"0.600000\" Depth = \"0.800000\""},
+        {"nudged", [&] { view->onKey(kKeyDown, kNoModifier); },
+         "CenterX = \"1.500000\" CenterZ = \"1.000000\""},
+        {"duplicated", [&] { view->onCommand(view_command::kDuplicate); },
+         "CenterX = \"2.500000\" CenterZ = \"0.000000\""},
+        {"deleted", [&] { view->onCommand(view_command::kDelete); },
+         "<CSGAnimZPrecession\n  DeclinationDeg = \"20.000000\" AngularSpeedDPS = "
+         "\"-25.000000\" StartAngleDeg= \"0.000000\"\n/>\n<Wall\n  CenterX = \"0.750000\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.select(pillars[0]);
+        form.Refresh();
+        const std::string changed = oneStep(doc, c.change);
+        EXPECT_TRUE(inRing(changed, c.expected)) << changed;
+        EXPECT_EQ(ring->walls().size(), c.name == std::string("deleted")      ? 5u
+                                        : c.name == std::string("duplicated") ? 7u
+                                                                              : 6u);
+        doc.undo();
+        EXPECT_EQ(doc.levelText(), original);
+    }
+
+    // The last shapes deleted take their decoration with them.
+    doc.setSelection({pillars.begin(), pillars.end()});
+    const std::string gone = oneStep(doc, [&] { doc.deleteSelection(); });
+    EXPECT_EQ(gone.find(ringText), std::string::npos);
+    EXPECT_EQ(doc.decorations().size(), 2u);
+    EXPECT_TRUE(doc.selection().empty());
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), original);
+}
+
+// A metal_maze-style decoration, placed by a matrix, is dragged by its mark.
+TEST_F(DecorationTest, ADecorationPlacedByAMatrixIsDraggedByItsMark) {
+    open("metal_maze.xml");
+    auto view = plan();
+    DecorationHandle* d = doc.decorations()[0];
+    EXPECT_FLOAT_EQ(d->x, 0);
+    EXPECT_FLOAT_EQ(d->z, -8.5f);
+    const auto p = at(0, -8.5f), q = at(-3, -6.5f);
+    view->onLeftDown(p.first, p.second, kNoModifier);
+    EXPECT_EQ(doc.selectedNode(), d);
+    view->onMouseMove(q.first, q.second);
+    view->onLeftUp(q.first, q.second);
+    const Matrix4& m = d->transformation()->matrix;
+    EXPECT_FLOAT_EQ(m.at(0, 3), -3);
+    EXPECT_FLOAT_EQ(m.at(1, 3), 3.5f);
+    EXPECT_FLOAT_EQ(m.at(2, 3), -6.5f);
+    EXPECT_FLOAT_EQ(m.at(1, 1), 0.939693f) << "the rest of the matrix stays";
+    EXPECT_EQ(doc.history().undoName(), "Move");
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), original);
+}
+
+// Decorations and lights through the clipboard: copied, cut and pasted into
+// the same level or another, each paste one step; the pictures of a
+// decoration's walls find their slots in the level pasted into.
+TEST_F(DecorationTest, DecorationsAndLightsGoThroughTheClipboard) {
+    struct Case {
+        const char* name;
+        const char* level;
+        bool light;
+        size_t index;
+        bool cut;
+        const char* expected;  // in the level after the paste
+    };
+    const Case cases[] = {
+        {"ring copied", "desert.xml", false, 2, false,
+         "VX = \"13.000000\" VY = \"2.500000\" VZ = \"-8.000000\""},
+        {"bar cut", "desert.xml", false, 0, true,
+         "VX = \"1.000000\" VY = \"4.000000\" VZ = \"-10.000000\""},
+        {"matrix decoration copied", "metal_maze.xml", false, 0, false, "a03=\"1.000000\""},
+        {"light copied", "courtyard.xml", true, 1, false, nullptr},
+        {"light cut", "stone_hall.xml", true, 0, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.level);
+        NodeHandle* h = c.light ? static_cast<NodeHandle*>(doc.lights().at(c.index))
+                                : static_cast<NodeHandle*>(doc.decorations().at(c.index));
+        const float x = h->nodeX(), z = h->nodeZ();
+        doc.select(h);
+        ASSERT_TRUE(doc.canCopySelection());
+        const std::string text = doc.selectionText();
+        ASSERT_TRUE(levelclipboard::isFragment(text)) << text;
+        if (c.cut) {
+            oneStep(doc, [&] { doc.deleteSelection("Cut"); });
+            EXPECT_EQ(doc.history().undoName(), "Cut");
+        }
+        const std::string before = doc.levelText();
+        // The copy is selected, one grid step along x from where it was.
+        NodeHandle* copy = nullptr;
+        const std::string pasted = oneStep(doc, [&] {
+            doc.paste(text, std::nullopt, 1);
+            EXPECT_EQ(doc.selection().size(), 1u);
+            copy = dynamic_cast<NodeHandle*>(doc.selectedNode());
+        });
+        if (c.expected) EXPECT_NE(pasted.find(c.expected), std::string::npos) << pasted;
+        ASSERT_NE(copy, nullptr);
+        doc.select(copy);
+        EXPECT_FLOAT_EQ(copy->nodeX(), x + 1);
+        EXPECT_FLOAT_EQ(copy->nodeZ(), z);
+        // The whole copy is what was copied: copied again, it gives the same
+        // text but for its place.
+        copy->moveTo(x, z);
+        EXPECT_EQ(doc.selectionText(), text);
+        copy->moveTo(x + 1, z);
+        EXPECT_EQ(doc.levelText(), pasted);
+        doc.undo();
+        EXPECT_EQ(doc.levelText(), before);
+        if (c.cut) doc.undo();
+        EXPECT_EQ(doc.levelText(), original);
+
+        // Into a new level: its walls' pictures take slots there.
+        FakeHost otherHost;
+        CLevelMapDoc other(otherHost);
+        ASSERT_TRUE(other.OnNewDocument());
+        const std::string empty = other.levelText();
+        const auto emptyTable = other.textures.textureTable;
+        ASSERT_TRUE(other.paste(text, std::make_pair(3.0f, 2.0f), 1, false));
+        auto* there = dynamic_cast<NodeHandle*>(other.selectedNode());
+        ASSERT_NE(there, nullptr);
+        EXPECT_FLOAT_EQ(there->nodeX(), 3);
+        EXPECT_FLOAT_EQ(there->nodeZ(), 2);
+        for (const Finding& f : other.checkLevel())
+            EXPECT_NE(f.severity, Finding::Error) << f.message;
+        if (auto* d = dynamic_cast<DecorationHandle*>(there))
+            for (Wall* w : d->walls())
+                EXPECT_EQ(other.textures.slotName(w->getTextureID()), doc.textures.slotName(2));
+        other.undo();
+        EXPECT_EQ(other.levelText(), empty);
+        EXPECT_EQ(other.textures.textureTable, emptyTable);
+    }
+}
+
+// Clipboard text made by hand: a decoration keeps only what a decoration may
+// hold, and its place stays within the range a level file holds.
+TEST_F(DecorationTest, AHostileDecorationOnTheClipboardIsPastedTamed) {
+    const std::string text =
+        "<CSGGroup SaveLightState = \"1\" >\n<CSGGroup SaveLightState = \"1\" >\n"
+        "<CSGTranslation VX = \"1e30\" VY = \"1\" VZ = \"-5\" />\n"
+        "<GameSettingsNode NormalItemsNumber = \"9\" />\n"
+        "<LevelGroupNode SaveLightState = \"1\" >\n<Wall Width = \"3\" Depth = \"1\" />\n"
+        "</LevelGroupNode>\n<Item ItemTypeID = \"17\" />\n"
+        "<Wall CenterX = \"1\" Width = \"2\" Depth = \"1\" TextureID = \"7\" />\n"
+        "</CSGGroup>\n</CSGGroup>\n";
+    const std::string empty = doc.levelText();
+    ASSERT_TRUE(doc.paste(text, std::nullopt, 1));
+    ASSERT_EQ(doc.decorations().size(), 1u);
+    DecorationHandle* d = doc.decorations()[0];
+    ASSERT_EQ(d->group().children.size(), 2u) << doc.levelText();
+    EXPECT_FLOAT_EQ(d->translation()->VX, float(limits::kPosition.high));
+    ASSERT_EQ(d->walls().size(), 1u);
+    EXPECT_EQ(d->walls()[0]->getTextureID(), 0) << "a slot the fragment does not list";
+    EXPECT_EQ(doc.level->levelGroup->children.size(), 2u) << "marker and floor only";
+    for (const Finding& f : doc.checkLevel()) EXPECT_NE(f.severity, Finding::Error) << f.message;
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), empty);
 }
 
 }  // namespace
