@@ -2,7 +2,9 @@
 // makes them: clicks, Shift+clicks and rubber bands in the plan, drags, the
 // arrow keys, Duplicate, Rotate, the resize handles, Delete, copy and paste,
 // walls and items added, decorations and lights inserted, animated, turned
-// and selected, nodes reordered through the outliner, the forms' fields typed
+// and selected, shapes added to decorations and chosen on their own (in the
+// outliner, with Alt+click), decorations placed by a matrix among them,
+// nodes reordered through the outliner, the forms' fields typed
 // (in range or not) and applied, pictures and item types chosen. After every
 // step:
 //   - the level as saved reads back to the very same level;
@@ -70,6 +72,16 @@ protected:
             doc.setAnimation(d, pick(3));
         }
         for (int i = pick(3); i > 0; --i) doc.insertLight(coordinate(), coordinate());
+        // A decoration placed by a general matrix, as a hand-written file has it.
+        if (chance(0.5))
+            doc.paste(
+                "<CSGGroup SaveLightState = \"1\" >\n<CSGGroup SaveLightState = \"1\" >\n"
+                "<CSGTransformation>\n<Matrix Label=\"M\"\n"
+                "a00=\"2\" a01=\"0\" a02=\"0\" a03=\"1\"\na10=\"0\" a11=\"0.94\" a12=\"-0.34\" "
+                "a13=\"3\"\na20=\"0\" a21=\"0.34\" a22=\"0.94\" a23=\"-2\"\n"
+                "a30=\"0\" a31=\"0\" a32=\"0\" a33=\"1\"\n/>\n</CSGTransformation>\n"
+                "<Wall Width = \"3\" Depth = \"0.5\" />\n</CSGGroup>\n</CSGGroup>\n",
+                std::make_pair(coordinate(), coordinate()), 1, false);
         doc.clearSelection();
         ASSERT_TRUE(doc.OnSaveDocument(file));
         ASSERT_TRUE(doc.OnOpenDocument(file));
@@ -109,7 +121,7 @@ protected:
         plan->setGridSize(chance(0.8) ? 1 : 2);
         plan->setSnapToGrid(chance(0.85));
         plan->setMode(EditMode::Select);
-        switch (pick(24)) {
+        switch (pick(27)) {
         case 0:
             clickAt(coordinate(), coordinate(), kNoModifier);
             return "click";
@@ -246,6 +258,36 @@ protected:
             if (siblings.empty()) return "no sibling to reorder";
             outline.move(moved, *siblings[size_t(pick(int(siblings.size())))]);
             return "reorder";
+        }
+        case 23: {
+            // Insert > Shape in Decoration, a decoration or one of its shapes chosen.
+            const std::vector<DecorationHandle*> all = doc.decorations();
+            if (all.empty()) return "no decoration for a shape";
+            DecorationHandle* d = all[size_t(pick(int(all.size())))];
+            const std::vector<Wall*> shapes = d->walls();
+            if (!shapes.empty() && chance(0.5))
+                doc.select(shapes[size_t(pick(int(shapes.size())))]);
+            else
+                doc.select(d);
+            plan->onCommand(view_command::kAddShape);
+            return "add shape";
+        }
+        case 24: {
+            // A decoration's shape chosen on its own: its outliner row, or
+            // Alt+click at the decoration's place.
+            if (chance(0.5)) {
+                std::vector<OutlineRow> shapes;
+                for (const OutlineRow& r : outline.rows())
+                    if (r.kind == OutlineRow::Wall && doc.decorationOf(r.node)) shapes.push_back(r);
+                if (shapes.empty()) return "no shape to choose";
+                outline.choose(shapes[size_t(pick(int(shapes.size())))]);
+                return "choose shape";
+            }
+            const std::vector<DecorationHandle*> all = doc.decorations();
+            if (all.empty()) return "no decoration to enter";
+            DecorationHandle* d = all[size_t(pick(int(all.size())))];
+            clickAt(d->nodeX() + coordinate() / 8, d->nodeZ() + coordinate() / 8, kAltHeld);
+            return "alt+click";
         }
         default: {
             // Undo and redo of the newest step give back the same file.
