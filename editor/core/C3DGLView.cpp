@@ -6,9 +6,12 @@
 
 #include "BindNodeTextures.h"
 #include "CSGGroup.h"
+#include "CSGTransforms.h"
+#include "NodeHandle.h"
 #include "ForEachNode.h"
 #include "TextureMapping.h"
 #include "ImageLibrary.h"
+#include "Item.h"
 #include "LevelFloor.h"
 #include "PlanGeometry.h"
 #include "Wall.h"
@@ -128,8 +131,61 @@ void C3DGLView::draw() {
     host_.swapBuffers(pane_);
 }
 
+namespace {
+
+void edge(double x0, double y0, double z0, double x1, double y1, double z1) {
+    glVertex3d(x0, y0, z0);
+    glVertex3d(x1, y1, z1);
+}
+
+// A wall's box a little larger, so that the lines lie outside its faces.
+void wallBox(const Wall& wall) {
+    auto c = plangeometry::wallCorners(wall);
+    for (auto& p : c) {
+        p.x = wall.x + (p.x - wall.x) * 1.02;
+        p.z = wall.z + (p.z - wall.z) * 1.02;
+    }
+    const double top = wall.height * 1.02;
+    glBegin(GL_LINES);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& a = c[i];
+        const auto& b = c[(i + 1) % 4];
+        edge(a.x, 0.01, a.z, b.x, 0.01, b.z);
+        edge(a.x, top, a.z, b.x, top, b.z);
+        edge(a.x, 0.01, a.z, a.x, top, a.z);
+    }
+    glEnd();
+}
+
+bool isTransform(const CSGNode& node) {
+    return dynamic_cast<const CSGTranslation*>(&node) || dynamic_cast<const CSGRotation*>(&node) ||
+           dynamic_cast<const CSGTransformation*>(&node) ||
+           dynamic_cast<const CSGAnimRotation*>(&node) ||
+           dynamic_cast<const CSGAnimZPrecession*>(&node);
+}
+
+// The walls of a decoration's group (only `one` when given) outlined where
+// the group draws them at `time`: its transforms applied in their order, as
+// the group applies them.
+void decorationBoxes(CSGGroup& group, const Wall* one, float time) {
+    glPushMatrix();
+    for (const auto& child : group.children) {
+        if (isTransform(*child))
+            child->render(time);
+        else if (auto* wall = dynamic_cast<const Wall*>(child.get()); wall && (!one || wall == one))
+            wallBox(*wall);
+        else if (auto* inner = dynamic_cast<CSGGroup*>(child.get()))
+            decorationBoxes(*inner, one, time);
+    }
+    glPopMatrix();
+}
+
+}  // namespace
+
 // A selected node keeps its look (a wall's picture shows under a light
-// tint); these lines around it say it is selected.
+// tint); these lines around it say it is selected: a wall's box (a
+// decoration's shape where the decoration puts it), the boxes of all a
+// selected decoration's shapes, a star of six rays at a selected light.
 void C3DGLView::drawSelectionOutlines() {
     if (doc_.selection().empty()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT);
@@ -140,45 +196,42 @@ void C3DGLView::drawSelectionOutlines() {
     glDepthFunc(GL_LEQUAL);
     glLineWidth(2);
     glColor3f(1, 0.15f, 0.15f);
-    glBegin(GL_LINES);
-    auto edge = [](double x0, double y0, double z0, double x1, double y1, double z1) {
-        glVertex3d(x0, y0, z0);
-        glVertex3d(x1, y1, z1);
-    };
-    for (const PlacedNode* node : doc_.selection().nodes()) {
+    for (PlacedNode* node : doc_.selection().nodes()) {
         if (auto* wall = dynamic_cast<const Wall*>(node)) {
-            // Its box a little larger, so that the lines lie outside its faces.
-            auto c = plangeometry::wallCorners(*wall);
-            for (auto& p : c) {
-                p.x = wall->x + (p.x - wall->x) * 1.02;
-                p.z = wall->z + (p.z - wall->z) * 1.02;
-            }
-            const double top = wall->height * 1.02;
-            for (size_t i = 0; i < 4; ++i) {
-                const auto& a = c[i];
-                const auto& b = c[(i + 1) % 4];
-                edge(a.x, 0.01, a.z, b.x, 0.01, b.z);
-                edge(a.x, top, a.z, b.x, top, b.z);
-                edge(a.x, 0.01, a.z, a.x, top, a.z);
-            }
+            if (DecorationHandle* d = doc_.decorationOf(wall))
+                decorationBoxes(d->group(), wall, doc_.animTime);
+            else
+                wallBox(*wall);
+        } else if (auto* d = dynamic_cast<DecorationHandle*>(node)) {
+            decorationBoxes(d->group(), nullptr, doc_.animTime);
+        } else if (auto* light = dynamic_cast<const LightHandle*>(node)) {
+            const double r = 0.5;
+            glBegin(GL_LINES);
+            edge(light->x - r, light->y, light->z, light->x + r, light->y, light->z);
+            edge(light->x, light->y - r, light->z, light->x, light->y + r, light->z);
+            edge(light->x, light->y, light->z - r, light->x, light->y, light->z + r);
+            glEnd();
         } else if (auto* floor = dynamic_cast<const LevelFloor*>(node)) {
             const double a = floor->Width / 2.0, b = floor->Heigth / 2.0, y = 0.02;
+            glBegin(GL_LINES);
             edge(-a, y, -b, a, y, -b);
             edge(a, y, -b, a, y, b);
             edge(a, y, b, -a, y, b);
             edge(-a, y, b, -a, y, -b);
+            glEnd();
         } else if (auto* item = dynamic_cast<const Item*>(node)) {
             const double h = item->size * 1.15, cx = item->x, cy = item->y + item->size,
                          cz = item->z;
+            glBegin(GL_LINES);
             for (int i = 0; i < 4; ++i) {
                 const double sx = (i & 1) ? h : -h, sz = (i & 2) ? h : -h;
                 edge(cx + sx, cy - h, cz + sz, cx + sx, cy + h, cz + sz);
                 edge(cx - h, cy + (i & 1 ? h : -h), cz + sz, cx + h, cy + (i & 1 ? h : -h), cz + sz);
                 edge(cx + sx, cy + (i & 2 ? h : -h), cz - h, cx + sx, cy + (i & 2 ? h : -h), cz + h);
             }
+            glEnd();
         }
     }
-    glEnd();
     glPopAttrib();
 }
 

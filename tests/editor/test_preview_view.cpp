@@ -21,6 +21,7 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "NodeHandle.h"
 #include "ViewTestSupport.h"
 #include "Wall.h"
 
@@ -356,6 +357,54 @@ TEST_F(BundledLevelTest, DesertInPlanAndPreview) {
         EXPECT_TRUE(glIsTexture(preview.textureName(slot)));
         EXPECT_NE(preview.textureName(slot), preview.textureName(0));
     }
+}
+
+// A selected decoration, one of its shapes or a light is outlined where the
+// preview draws it: desert's right ring stands far back on the right, so a
+// shape's box drawn in the ring's own coordinates (near the field's middle)
+// would be in the wrong place.
+TEST_F(BundledLevelTest, SelectedDecorationsShapesAndLightsAreOutlinedWhereTheyAre) {
+    auto isOutline = [](const unsigned char* p) {
+        return p[0] > 240 && std::abs(p[1] - 38) <= 4 && std::abs(p[2] - 38) <= 4;
+    };
+    struct Outline {
+        size_t pixels = 0;
+        double x = 0, y = 0;  // their middle, as parts of the frame from the bottom left
+    };
+    C3DGLView preview(doc);
+    preview.onSize(800, 480);
+    preview.initialUpdate();
+    auto outlineOf = [&](PlacedNode* node) {
+        doc.clearSelection();
+        preview.draw();
+        const auto none = frame(800, 480);
+        doc.select(node);
+        preview.draw();
+        const auto selected = frame(800, 480);
+        Outline o;
+        for (size_t i = 0; i < none.size(); i += 4)
+            if (isOutline(&selected[i]) && !isOutline(&none[i])) {
+                ++o.pixels;
+                o.x += double(i / 4 % 800) / 800;
+                o.y += double(i / 4 / 800) / 480;
+            }
+        if (o.pixels) o.x /= double(o.pixels), o.y /= double(o.pixels);
+        return o;
+    };
+    ASSERT_TRUE(doc.OnOpenDocument("../Levels/desert.xml"));
+    DecorationHandle* ring = doc.decorations()[2];
+    const Outline pillar = outlineOf(ring->walls()[0]);
+    const Outline whole = outlineOf(ring);
+    EXPECT_GT(pillar.pixels, 20u);
+    EXPECT_GT(whole.pixels, 3 * pillar.pixels) << "six pillars against one";
+    for (const Outline& o : {pillar, whole}) {
+        // The field's middle shows at about (0.5, 0.5), the ring at (0.7, 0.7).
+        EXPECT_GT(o.x, 0.65) << "on the right";
+        EXPECT_GT(o.y, 0.6) << "far back";
+    }
+    ASSERT_TRUE(doc.OnOpenDocument("../Levels/courtyard.xml"));
+    LightHandle* light = doc.lights()[0];
+    EXPECT_GT(outlineOf(light).pixels, 20u);
 }
 
 }  // namespace
