@@ -13,7 +13,9 @@ struct ValueLimit;
 // apply to it - a wall's picture, size, angle and place, the floor's picture,
 // the start marker's heading and place, a special item's type, times, amount
 // and place, a decoration's translation, static rotation, animation and the
-// sizes and picture of its walls, a light's position and colours. With several nodes selected it shows what they share: a field
+// sizes and picture of its walls, one shape of a decoration on its own (kind
+// DECORATION_SHAPE: its place in the decoration's frame, size, angle and
+// picture), a light's position and colours. With several nodes selected it shows what they share: a field
 // is offered when every selected node has it, and shows a value when they
 // all have the same (empty otherwise, and left alone by Apply while empty).
 // Every typed field shows the range it accepts beside it.

@@ -194,7 +194,7 @@ void CMainFrame::buildMenus() {
     editMenu_->Append(kSelectAll, "Select &All\tCtrl+A", "Select every wall and item");
     editMenu_->Append(kSelectNone, "Select &None", "Select nothing (Escape in the plan view)");
     editMenu_->Append(kDuplicate, "D&uplicate\tCtrl+D",
-                      "Copies of the selected walls and items, one grid step to the right");
+                      "Copies of the selected walls, items, decorations and lights, one grid step to the right");
     editMenu_->Append(kRotate, "R&otate Left\tCtrl+R",
                       "Turn the selection a quarter turn to the left about its middle");
 
