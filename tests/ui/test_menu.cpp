@@ -38,7 +38,6 @@ protected:
         game = std::make_unique<Game>(sound, tree.folders());
         menu = std::make_unique<Menu>(*game, platform, sound);
         menu->quitAction = [this] { ++quitCalls; };
-        menu->lineHeight = 16;
     }
     void type(const std::string& keys) {
         for (unsigned char key : keys) menu->menuKeyPressed(key);
