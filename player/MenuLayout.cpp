@@ -144,7 +144,8 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
         first = std::clamp(menu.firstRow, 0, total - visible);
         if (selectedFirst >= 0) {
             if (selectedFirst < first) first = selectedFirst;
-            if (selectedEnd > first + visible) first = std::max(selectedFirst, selectedEnd - visible);
+            // An item longer than the window shows from its first row.
+            if (selectedEnd > first + visible) first = std::min(selectedFirst, selectedEnd - visible);
         }
         first = std::clamp(first, 0, total - visible);
         if (first > 0) screen.lines.push_back({x0, gl(top, g), kMoreAbove, kNote});
