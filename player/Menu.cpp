@@ -65,7 +65,8 @@ std::string shortLevelName(const std::string& fileName) {
 }
 
 std::string highScoreRow(int row, const std::string& name, int score) {
-    return formatText("%2d %10s    %c  %5d punti", row, name.c_str(), char(GLYPH_MARKER), score);
+    // The arrow marks the selected row only.
+    return formatText("%2d %10s    %5d punti", row, name.c_str(), score);
 }
 
 Menu::Menu(Game& game, Platform& platform, SoundCues& sound)
@@ -112,7 +113,9 @@ void Menu::toggleMenu() {
         shown = false;
         pendingCommands.clear();
     }
-    platform_.warpPointer(platform_.windowWidth() / 2, platform_.windowHeight() / 2);
+    warpedX_ = platform_.windowWidth() / 2;
+    warpedY_ = platform_.windowHeight() / 2;
+    platform_.warpPointer(warpedX_, warpedY_);
 }
 
 void Menu::buildMainMenu() {
@@ -588,6 +591,10 @@ int Menu::itemAt(int x, int y) const {
 
 // While the name box is shown the items are hidden: the mouse reaches none.
 void Menu::menuMouseMotion(int x, int y) {
+    // The pointer put in the middle of the window by the menu itself chooses
+    // nothing: the page opens with its own selection.
+    if (x == warpedX_ && y == warpedY_) return;
+    warpedX_ = warpedY_ = -1;
     if (nameEntry || capturing >= 0) return;
     const int i = itemAt(x, y);
     if (i >= 0 && i != selected) {

@@ -196,6 +196,7 @@ private:
     Platform& platform_;
     SoundCues& sound_;
     bool blinkStarted_ = false;
+    int warpedX_ = -1, warpedY_ = -1;  // where the menu last put the pointer
     int blinkTime_ = 0;
 };
 

@@ -21,16 +21,19 @@ std::vector<std::string> wrapText(const std::string& text, int columns) {
         return s;
     };
     while (int(rest.size()) > columns) {
+        // The later of the last blank and the place after the last "/" that
+        // leave something on the line; failing both, the line is cut full.
+        size_t take = size_t(columns), skip = size_t(columns);
         const size_t blank = rest.rfind(' ', size_t(columns));
-        size_t take = 0, skip = 0;
-        if (blank != std::string::npos && blank > 0 && !trimRight(rest.substr(0, blank)).empty()) {
-            take = blank;
-            skip = blank;
-            while (skip < rest.size() && rest[skip] == ' ') ++skip;
-        } else {
-            const size_t slash = rest.rfind('/', size_t(columns - 1));
-            take = skip = (slash != std::string::npos && slash > 0) ? slash + 1 : size_t(columns);
+        const size_t slash = rest.rfind('/', size_t(columns - 1));
+        const bool blankFits = blank != std::string::npos && !trimRight(rest.substr(0, blank)).empty();
+        const bool slashFits = slash != std::string::npos && slash > 0;
+        if (slashFits && (!blankFits || slash + 1 > blank)) {
+            take = skip = slash + 1;
+        } else if (blankFits) {
+            take = skip = blank;
         }
+        while (skip < rest.size() && rest[skip] == ' ') ++skip;
         lines.push_back(trimRight(rest.substr(0, take)));
         rest = rest.substr(skip);
     }

@@ -24,8 +24,9 @@ struct ScreenRect {
 // 1200 x 900, then 8 more for each half of 800 x 600 that both sides grow.
 int glyphSizeFor(int w, int h);
 
-// Splits `text` into lines of at most `columns` characters: at blanks, a
-// word too long for a line after a "/" or, failing that, anywhere.
+// Splits `text` into lines of at most `columns` characters: at the last
+// blank or after the last "/" that fits (a path breaks between its folders),
+// failing both anywhere.
 std::vector<std::string> wrapText(const std::string& text, int columns);
 
 // One line of text: (x, y) is the bottom-left corner of its first glyph.

@@ -74,7 +74,7 @@ TEST(Contrast, EveryTextColourReadsOnItsBackground) {
     }
 }
 
-TEST(WrapText, BreaksAtBlanksThenAfterSlashesThenAnywhere) {
+TEST(WrapText, BreaksAtBlanksOrAfterSlashesThenAnywhere) {
     const struct {
         const char* text;
         int columns;
@@ -84,7 +84,8 @@ TEST(WrapText, BreaksAtBlanksThenAfterSlashesThenAnywhere) {
         {"short", 20, {"short"}},
         {"", 5, {""}},
         {"Settings: /home/someone/.config/coilquest/coilquest.ini", 24,
-         {"Settings:", "/home/someone/.config/", "coilquest/coilquest.ini"}},
+         {"Settings: /home/someone/", ".config/coilquest/", "coilquest.ini"}},
+        {"Start / pause: Space", 10, {"Start /", "pause:", "Space"}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
         {"a    b", 3, {"a", "b"}},
     };
@@ -295,7 +296,8 @@ TEST_F(LayoutTest, ALongListScrollsWithTheSelection) {
     EXPECT_EQ(itemsShown(s).back(), 14);
     EXPECT_FALSE(has(s, kMoreBelow));
     for (const TextLine& line : s.lines) {
-        if (line.item >= 0 && line.text.size() > 1) EXPECT_EQ(line.text, menu->items[size_t(line.item)].text);
+        if (line.item < 0 || line.text.size() <= 1) continue;
+        EXPECT_EQ(line.text, menu->items[size_t(line.item)].text);
     }
     // A large window shows the whole list.
     s = layoutMenu(*menu, 1280, 1024);
@@ -322,7 +324,8 @@ TEST_F(LayoutTest, TheSelectionIsSteadyAndLongItemsAreWhole) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), whole), texts.end()) << whole;
     // The pointer finds each item where it is drawn.
     for (const TextLine& line : off.lines) {
-        if (line.item >= 0) EXPECT_EQ(menu->itemAt(line.x + 1, 600 - 1 - (line.y + off.glyph / 2)), line.item) << line.text;
+        if (line.item < 0) continue;
+        EXPECT_EQ(menu->itemAt(line.x + 1, 600 - 1 - (line.y + off.glyph / 2)), line.item) << line.text;
     }
 }
 
@@ -421,7 +424,9 @@ TEST(HudFits, EveryLineInsideAndApartAtEverySize) {
                     EXPECT_GE(p.y, 0) << line.text;
                     EXPECT_LE(p.x + p.width, size.w) << line.text;
                     EXPECT_LE(p.y + p.height, size.h) << line.text;
-                    if (!line.raster) EXPECT_EQ(line.glyph, glyphSizeFor(size.w, size.h));
+                    if (!line.raster) {
+                        EXPECT_EQ(line.glyph, glyphSizeFor(size.w, size.h));
+                    }
                 }
                 for (size_t i = 0; i < lines.size(); ++i)
                     for (size_t j = i + 1; j < lines.size(); ++j)

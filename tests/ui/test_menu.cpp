@@ -328,8 +328,8 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     start();
     menu->menuCommand(MenuCommand::HiScores);
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
-                                  " 3        LOW    \x0e    -20 punti", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
+                                  " 3        LOW      -20 punti", "Main Menu"}));
     menu->menuKeyPressed(menukeys::kEnter);  // a row: nothing happens
     EXPECT_EQ(menu->title, "HIGH SCORES");
 
@@ -345,8 +345,8 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     game->highScoreProblem = "Permission denied";
     menu->gameEvent({GameEventType::HighScoreNotStored});
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
-                                  " 3        LOW    \x0e    -20 punti", "SCORE 500 NOT STORED:",
+    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
+                                  " 3        LOW      -20 punti", "SCORE 500 NOT STORED:",
                                   "Permission denied", "Main Menu"}));
 }
 
@@ -366,6 +366,15 @@ TEST_F(MenuTest, PointerSelectsAndClicksItems) {
         {491, 210, 0}, {492, 210, -1}, {320, 326, 5}, {320, 327, -1}, {400, 250, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(menu->itemAt(c.x, c.y), c.item) << c.x << ", " << c.y;
+
+    // The menu puts the pointer in the middle (over "Help" here): that
+    // chooses nothing; the player's own move there does.
+    ASSERT_EQ(menu->itemAt(400, 300), 4);
+    menu->menuMouseMotion(400, 300);
+    EXPECT_EQ(menu->selected, 0);
+    menu->menuMouseMotion(401, 300);
+    EXPECT_EQ(menu->selected, 4);
+    menu->selected = 0;
 
     sound.clear();
     menu->menuMouseMotion(350, 245);

@@ -90,7 +90,9 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
         game.paused = c.paused;
         game.message = c.message;
         game.keys = KeyBindings();
-        if (c.pauseKey != ' ') ASSERT_EQ(game.keys.bind(GameAction::Pause, c.pauseKey).kind, BindResult::Bound);
+        if (c.pauseKey != ' ') {
+            ASSERT_EQ(game.keys.bind(GameAction::Pause, c.pauseKey).kind, BindResult::Bound);
+        }
         game.campaign = c.campaign;
         game.playerName = c.name;
         game.score = c.score;
