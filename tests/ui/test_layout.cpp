@@ -107,7 +107,7 @@ struct Size {
     int w, h;
 };
 // The sizes of the Display page, and the desktops of the test machines.
-const Size kSizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+const Size kSizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1280, 1024}, {1920, 1080}};
 
 // What is wrong with a laid-out page, or "".
 std::string problems(const MenuScreen& s, const Menu& menu) {
