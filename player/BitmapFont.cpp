@@ -48,9 +48,8 @@ void pushTextAttributes() {
 
 // Every glyph of `text` as one run of quads from the pen at the origin: one
 // draw for the whole line, where a call per glyph would cost a draw each.
-void drawGlyphs(const BitmapFont& font, const std::string& text) {
+void drawGlyphs(int size, const std::string& text) {
     const float cell = 1.0f / 16.0f;
-    const int size = font.glyphSize;
     int x = 0;
     glBegin(GL_QUADS);
     for (unsigned char c : text) {
@@ -72,6 +71,14 @@ void drawGlyphs(const BitmapFont& font, const std::string& text) {
 }  // namespace
 
 void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatTextV(format, args);
+    va_end(args);
+    drawText(font, font.glyphSize, x, y, text);
+}
+
+void drawText(const BitmapFont& font, int size, int x, int y, const std::string& text) {
     pushTextAttributes();
     // The glyphs are tinted by the current colour, whatever environment the
     // last drawing left. Only the environment and the binding change, and
@@ -81,10 +88,6 @@ void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &oldEnvironment);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    va_list args;
-    va_start(args, format);
-    const std::string text = formatTextV(format, args);
-    va_end(args);
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
@@ -102,7 +105,7 @@ void glPrint(const BitmapFont& font, int x, int y, const char* format, ...) {
     glLoadIdentity();
     glTranslated(x, y, 0);
 
-    drawGlyphs(font, text);
+    drawGlyphs(size, text);
 
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();

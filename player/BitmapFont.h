@@ -40,6 +40,10 @@ void setGlyphPicture(GLuint texture, BitmapFont& font, int size);
 void glPrint(const BitmapFont& font, int x, int y, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// `text` as it is (cut to kPrintBufferSize - 1 characters by the caller),
+// in glyphs of size x size pixels; otherwise as glPrint.
+void drawText(const BitmapFont& font, int size, int x, int y, const std::string& text);
+
 // printf-style text with the raster font; (x, y) is the baseline of the first
 // line, origin bottom-left; every line feed starts a line 14 pixels lower.
 void glRasterPrint(const BitmapFont& font, int x, int y, const char* format, ...)

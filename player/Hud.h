@@ -12,15 +12,29 @@ struct HudText {
     int y = 0;
     std::string text;
     bool raster = false;  // GLUT's raster font instead of the glyph font
-    bool yellow = false;  // else the current colour (white)
+    bool yellow = false;  // else white
+    int glyph = 16;       // the glyph font's size in pixels
 };
 
 constexpr const char* kTitleLine = "Coilquest v0.9 Beta";
+// The raster font's cell, for the plate behind the title line.
+constexpr int kRasterGlyphWidth = 9;
+constexpr int kRasterGlyphHeight = 15;
 
-// What the heads-up display shows for `game` in a window of w x h pixels:
-// the paused game's message alone, or the score line, the no-growth line
-// while it lasts, the lives and the title line.
+// What the heads-up display shows for `game` in a window of w x h pixels,
+// its glyphs sized for the window (MenuLayout's glyphSizeFor): the score
+// line (broken at its " - " where it would reach the lives), the lives at
+// the bottom right, the no-growth line while it lasts, the title line, and
+// over them, centred, the paused game's message (wrapped to the window, its
+// SPACE naming the key bound to start and pause) or, once the last life is
+// lost, GAME OVER with the final score and the key that goes on.
 std::vector<HudText> hudLayout(const Game& game, int w, int h);
+
+// Where a line's dark plate goes: a little wider and taller than its text.
+struct HudPlate {
+    int x, y, width, height;
+};
+HudPlate hudPlate(const HudText& line);
 
 // Draws the heads-up display of one game frame (the window size is the font's).
 void drawHud(const Game& game, const BitmapFont& font);

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "Game.h"
+#include "Item.h"
+#include "MenuLayout.h"
 #include "TextFormat.h"
 #include "Platform.h"
 #include "SoundCues.h"
@@ -18,10 +20,22 @@ using C = MenuCommand;
 const MenuItem kMainMenuItem = {C::MainMenu, "Main Menu"};
 const std::vector<MenuItem> kMainMenuIdle = {
     {C::NewGame, "New Game"}, {C::Training, "Training"}, {C::Options, "Options"},
-    {C::HiScores, "Hi-Scores"}, {C::Quit, "Quit"}};
+    {C::HiScores, "Hi-Scores"}, {C::Help, "Help"}, {C::Quit, "Quit"}};
 const std::vector<MenuItem> kMainMenuRunning = {
     {C::EndGame, "End current Game"}, {C::ResumeGame, "Resume Game"}, {C::Options, "Options"},
-    {C::HiScores, "Hi-Scores"}, {C::Quit, "Quit"}};
+    {C::HiScores, "Hi-Scores"}, {C::Help, "Help"}, {C::Quit, "Quit"}};
+
+// The special items of the help page, in the colours they are drawn in.
+const struct {
+    int type;
+    const char* text;
+} kSpecialItemHelp[] = {
+    {ITEM_LIFE_EXTRA, "Extra life"},
+    {ITEM_NO_GROWTH, "No growth for a while"},
+    {ITEM_DECREASE_LENGTH, "Shorter snake"},
+    {ITEM_INCREASE_SPEED, "Faster snake"},
+    {ITEM_DECREASE_SPEED, "Slower snake"},
+};
 const std::vector<MenuItem> kInputModeItems = {{C::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
                                                {C::ChooseInputMode, "Relative (Left & Right only)"},
                                                kMainMenuItem};
@@ -51,7 +65,8 @@ std::string shortLevelName(const std::string& fileName) {
 }
 
 std::string highScoreRow(int row, const std::string& name, int score) {
-    return formatText("%2d %10s    %c  %5d punti", row, name.c_str(), char(GLYPH_MARKER), score);
+    // The arrow marks the selected row only.
+    return formatText("%2d %10s    %5d punti", row, name.c_str(), score);
 }
 
 Menu::Menu(Game& game, Platform& platform, SoundCues& sound)
@@ -98,7 +113,9 @@ void Menu::toggleMenu() {
         shown = false;
         pendingCommands.clear();
     }
-    platform_.warpPointer(platform_.windowWidth() / 2, platform_.windowHeight() / 2);
+    warpedX_ = platform_.windowWidth() / 2;
+    warpedY_ = platform_.windowHeight() / 2;
+    platform_.warpPointer(warpedX_, warpedY_);
 }
 
 void Menu::buildMainMenu() {
@@ -106,6 +123,7 @@ void Menu::buildMainMenu() {
     title = "MAIN MENU";
     items = game_.running ? kMainMenuRunning : kMainMenuIdle;
     footer.clear();
+    firstRow = 0;
     capturing = -1;
     selected = 0;
     nameEntry = false;
@@ -119,6 +137,7 @@ void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& new
     items = newItems;
     footer.clear();
     selected = 0;
+    firstRow = 0;
 }
 
 void Menu::refuseNewGame() {
@@ -241,6 +260,7 @@ void Menu::menuCommand(MenuCommand command) {
             adjust(+1, true);  // Enter steps the value on, round to the first
             break;
         case C::Display: showDisplay(); break;
+        case C::Help: showHelp(); break;
         case C::InputMode:
             setMenu("INPUT_MODE", kInputModeItems);
             selected = game_.relativeInput ? 1 : 0;
@@ -289,6 +309,31 @@ void Menu::showDisplay() {
     setMenu("DISPLAY", {{C::FullScreen, "Full screen (F4): " + onOff(d.fullScreen)},
                         {C::WindowSize, "Window size: " + std::to_string(d.width) + " x " + std::to_string(d.height)},
                         kMainMenuItem});
+}
+
+void Menu::showHelp() {
+    const KeyBindings& keys = game_.keys;
+    auto names = [&](std::initializer_list<GameAction> actions) {
+        std::string text;
+        for (GameAction action : actions) text += (text.empty() ? "" : " ") + keyName(keys.key(action));
+        return text;
+    };
+    using A = GameAction;
+    std::vector<MenuItem> page = {
+        {C::NoAction, "Steer (Classic): " + names({A::Up, A::Down, A::Left, A::Right})},
+        {C::NoAction, "Turn (Relative): " + names({A::TurnLeft, A::TurnRight})},
+        {C::NoAction, "Start / pause: " + names({A::Pause})},
+        {C::NoAction, "Menu, back: " + names({A::Menu})},
+        {C::NoAction, "Follow camera: " + names({A::Camera})},
+        {C::NoAction, "Free camera: " + names({A::TiltUp, A::TiltDown, A::CameraLeft, A::CameraRight})},
+        {C::NoAction, "Mute: " + names({A::Mute})},
+        {C::NoAction, "Wireframe F1, full screen F4, quit F10"},
+        {C::NoAction, "Special items:"},
+    };
+    for (const auto& special : kSpecialItemHelp)
+        page.push_back({C::NoAction, special.text, specialItemColour(special.type)});
+    page.push_back(kMainMenuItem);
+    setMenu(kHelpTitle, page);
 }
 
 void Menu::adjust(int step, bool wrap) {
@@ -535,25 +580,21 @@ void Menu::menuSpecialKeyPressed(int key) {
     }
 }
 
-int Menu::listLift(int h) const {
-    // The last item's glyphs stay above the footer line (y 24 to 40).
-    const int lowest = h / 2 - 60 - (int(items.size()) - 1) * (lineHeight + 5);
-    return lowest < 44 ? 44 - lowest : 0;
-}
-
 int Menu::itemAt(int x, int y) const {
-    const int w = platform_.windowWidth();
     const int h = platform_.windowHeight();
-    const int spacing = lineHeight + 5;
-    const int r = y - (h / 2 + 40) + listLift(h);
-    if (r <= 0 || r >= int(items.size()) * spacing) return -1;
-    const int i = r / spacing;
-    if (x > w / 2 - 60 && x < lineHeight * (int(items[size_t(i)].text.size()) + 2) + w / 2 - 60) return i;
+    const MenuScreen screen = layoutMenu(*this, platform_.windowWidth(), h);
+    // GLUT counts rows from the top, the layout from the bottom.
+    for (const MenuScreen::ItemArea& area : screen.itemAreas)
+        if (area.rect.contains(x, h - 1 - y)) return area.item;
     return -1;
 }
 
 // While the name box is shown the items are hidden: the mouse reaches none.
 void Menu::menuMouseMotion(int x, int y) {
+    // The pointer put in the middle of the window by the menu itself chooses
+    // nothing: the page opens with its own selection.
+    if (x == warpedX_ && y == warpedY_) return;
+    warpedX_ = warpedY_ = -1;
     if (nameEntry || capturing >= 0) return;
     const int i = itemAt(x, y);
     if (i >= 0 && i != selected) {

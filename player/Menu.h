@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameEvent.h"
 #include "PadButton.h"
+#include "Palette.h"
 
 class Game;
 class Platform;
@@ -72,14 +74,29 @@ enum class MenuCommand {
     WindowSize,
     ConfirmEndGame,   // "Yes" on the question that End current Game asks
     ConfirmQuit,      // "Yes" on the question that Quit asks over a game
+    Help,             // the keys and the special items
 };
 
 constexpr const char* kEndGameQuestion = "END THE GAME?";
 constexpr const char* kQuitQuestion = "QUIT AND LOSE THE GAME?";
+constexpr const char* kHelpTitle = "HELP";
+// What the name entry page says above and below the box.
+constexpr const char* kNameEntryLabel = "Choose Player Name:";
+constexpr const char* kNameEntryHint = "Enter: done   Escape: back";
 
 struct MenuItem {
+    MenuItem() = default;
+    MenuItem(MenuCommand c, std::string t) : command(c), text(std::move(t)) {}
+    // An item with a colour square in front.
+    MenuItem(MenuCommand c, std::string t, Rgb colour)
+        : command(c), text(std::move(t)), swatch(true), swatchColour(colour) {}
+
     MenuCommand command = MenuCommand::NoAction;
     std::string text;
+    // A square of this colour stands in front of the text (the help page's
+    // special items).
+    bool swatch = false;
+    Rgb swatchColour;
 };
 
 // The menu screen's logic: a title and a column of items chosen with the
@@ -96,8 +113,12 @@ public:
 
     std::function<void()> quitAction;
     bool shown = false;
-    int16_t lineHeight = 20;
     int16_t selected = 0;
+    // The first row of a list too long for the window that is shown; the
+    // view moves it so that the selected item shows (MenuLayout).
+    int firstRow = 0;
+    // Width over height of the banner picture (0: no banner).
+    float bannerAspect = 2.0f;
     std::string title;
     std::vector<MenuItem> items;
     std::string footer;  // a line shown at the bottom (empty: none)
@@ -110,6 +131,7 @@ public:
 
     // Files of the level chooser (in the game's Levels folder), in item order.
     std::vector<std::string> levelFileNames;
+    // The blink of the name box's text cursor (the selection stays steady).
     bool blinkOn = false;
 
     void toggleMenu();
@@ -156,17 +178,16 @@ public:
     // Returns true when the entry is finished (Enter).
     bool nameEntryKey(NameEntryBox& entry, unsigned char key);
 
-    // The item under window position (x, y) (GLUT's, from the top-left), or -1.
+    // The item under window position (x, y) (GLUT's, from the top-left), or
+    // -1: where the page as laid out for the window (MenuLayout) shows it.
     int itemAt(int x, int y) const;
-    // How many pixels a list too long for a window `h` pixels high is moved
-    // up, title and all, so that its last item shows (0 for short lists).
-    int listLift(int h) const;
 
 private:
     void listLevels();
     void showControls();
     void showSound();
     void showDisplay();
+    void showHelp();
     void keyCaptured(int key);
     void listHighScores();
     void refuseNewGame();
@@ -175,6 +196,7 @@ private:
     Platform& platform_;
     SoundCues& sound_;
     bool blinkStarted_ = false;
+    int warpedX_ = -1, warpedY_ = -1;  // where the menu last put the pointer
     int blinkTime_ = 0;
 };
 

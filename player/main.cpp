@@ -677,7 +677,16 @@ void initApplication() {
     s.game = std::make_unique<Game>(*s.sound, s.folders);
     s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound);
     s.menu->quitAction = [] { shell->platform->quit(0); };
-    s.menu->lineHeight = 16;
+    // The banner keeps the picture's own proportions.
+    s.menu->bannerAspect = 0;
+    if (s.splash != 0) {
+        GLint pictureWidth = 0, pictureHeight = 0;
+        glBindTexture(GL_TEXTURE_2D, s.splash);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pictureWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pictureHeight);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (pictureWidth > 0 && pictureHeight > 0) s.menu->bannerAspect = float(pictureWidth) / float(pictureHeight);
+    }
     s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
     s.game->autopilot = s.options.autopilot;
     applySettings(s.fileSettings);

@@ -71,32 +71,99 @@ $(cat "$SETTINGS" 2>/dev/null || echo '(no file)')"
 
 # Pixel conditions, awk expressions over r, g, b in 0..255.
 WHITE='r > 204 && g > 204 && b > 204'
-RED='r > 128 && g < 64 && b < 64'
 YELLOW='r > 153 && g > 153 && b < 77'
 SPLASH='r > 28 && r < 68 && g > 108 && g < 148 && b > 204 && b < 244' # near #3080e0
 LIT='r > 25 || g > 25 || b > 25'
 
-# Screen layout at 1024 x 768: text starts at x = 1024/2 - 60; the title's
-# glyphs cover rows 398-413, item i rows 428 + 21 i to 443 + 21 i.
-TEXT_X=452
-title_is() { at_least $TEXT_X 398 $((16 * $1)) 16 "$2" 0.05; }
-item_shown() { at_least $TEXT_X $((428 + 21 * $1)) 192 16 "$RED" 0.03; }
-no_item() { at_most $TEXT_X $((428 + 21 * $1)) 400 16 "$RED" 0.001; }
-splash_shown() { at_least 0 0 400 200 "$SPLASH" 0.95 && at_most 420 0 600 190 "$LIT" 0.001; }
-splash_gone() { at_most 0 0 400 200 "$SPLASH" 0.05; }
-# A menu: the splash, a white title of N glyphs, items 0 .. COUNT-1.
-menu_shown() { # TITLE_GLYPHS ITEM_COUNT
-    splash_shown && title_is "$1" "$WHITE" || return 1
-    local i
-    for ((i = 0; i < $2; i++)); do item_shown $i || return 1; done
-    no_item "$2"
+ITEM='r > 200 && g > 110 && g < 190 && b > 100 && b < 170'  # an item's light red
+BAR='r > 120 && r < 160 && g < 20 && b < 20'                # the selection's bar
+ITEM_OR_BAR="($ITEM) || ($BAR)"
+NOTE='r > 190 && r < 215 && g > 190 && g < 215 && b > 190 && b < 215'  # notes and the marks of a long list
+
+# layout W H: where the menu puts its pieces in a window of W x H pixels
+# (player/MenuLayout.cpp): the glyph size G, the row spacing SPACING, the
+# banner (a 2 : 1 picture here) BANNER_X BANNER_Y BANNER_W BANNER_H, the
+# title's first row TITLE_Y and item i's row ITEM_Y + SPACING * i, all
+# counted from the top-left corner.
+layout() {
+    W=$1 H=$2
+    local halves=$((W * 2 / 800 < H * 2 / 600 ? W * 2 / 800 : H * 2 / 600))
+    G=$((8 * (halves > 2 ? halves : 2)))
+    SPACING=$((G + 5 * G / 16))
+    BANNER_H=$((H / 4 < (W - 2 * G) / 2 ? H / 4 : (W - 2 * G) / 2))
+    BANNER_W=$((2 * BANNER_H)) BANNER_X=$(((W - 2 * BANNER_H) / 2)) BANNER_Y=$((G / 2))
+    TITLE_Y=$((BANNER_Y + BANNER_H + G))
+    ITEM_Y=$((TITLE_Y + SPACING + G / 2))
 }
-# The paused game's yellow message of N glyphs, centred 100 pixels above the bottom.
-message_shown() { at_least $((512 - 8 * $1)) 652 $((16 * $1)) 16 "$YELLOW" 0.05; }
-message_gone() { at_most 0 652 1024 16 "$YELLOW" 0.001; }
+layout 1024 768
+
+# The title of N glyphs in a colour, the rows of the items (each in its
+# colour, or white on the selection's bar), all in a column centred on the
+# screen whatever its width.
+title_is() { at_least 0 $TITLE_Y $W $G "$2" "$(awk -v n="$1" -v g=$G -v w=$W 'BEGIN { print 0.04 * n * g / w }')"; }
+item_shown() { at_least 0 $((ITEM_Y + SPACING * $1)) $W $G "$ITEM_OR_BAR" 0.005; }
+no_item() { at_most 0 $((ITEM_Y + SPACING * $1)) $W $G "$ITEM_OR_BAR" 0.0005; }
+# The banner centred at the top, nothing in the 40 pixels beside it.
+splash_shown() {
+    at_least $BANNER_X $BANNER_Y $BANNER_W $BANNER_H "$SPLASH" 0.95 &&
+        at_most $((BANNER_X - 44)) 0 40 $((BANNER_Y + BANNER_H)) "$LIT" 0 &&
+        at_most $((BANNER_X + BANNER_W + 4)) 0 40 $((BANNER_Y + BANNER_H)) "$LIT" 0
+}
+splash_gone() { at_most $BANNER_X $BANNER_Y $BANNER_W $BANNER_H "$SPLASH" 0.05; }
+# Nothing drawn in the outer half glyph of the page: no line runs off it.
+margins_clear() {
+    local edge=$((G / 2))
+    at_most 0 0 $edge $H "$LIT" 0 && at_most $((W - edge)) 0 $edge $H "$LIT" 0 &&
+        at_most 0 $((H - edge)) $W $edge "$LIT" 0
+}
+# items_shown COUNT: rows 0 .. COUNT-1 each show an item, row COUNT none, and
+# the selection's bar is among them; one pass over every fourth column.
+items_shown() {
+    convert "$WORK/shot.mpc" -crop "${W}x$(($1 * SPACING + G))+0+$ITEM_Y" +repage -sample 25%x100% -depth 8 txt:- \
+        2>/dev/null |
+        awk -v s=$SPACING -v g=$G -v n="$1" '
+            NR > 1 {
+                split($1, p, "[,:]"); row = int(p[2] / s)
+                if (p[2] - row * s >= g) next
+                i = index($0, "("); e = index($0, ")")
+                split(substr($0, i + 1, e - i - 1), c, ","); r = c[1]; g_ = c[2]; b = c[3]
+                all[row]++
+                bar = r > 120 && r < 160 && g_ < 20 && b < 20
+                item = r > 200 && g_ > 110 && g_ < 190 && b > 100 && b < 170
+                if (bar || item) k[row]++
+                if (bar) bars++
+            }
+            END {
+                for (i = 0; i < n; i++) if (!all[i] || k[i] / all[i] < 0.005) exit 1
+                if (k[n] / all[n] > 0.0005) exit 1
+                exit !(bars > 4 * g)
+            }'
+}
+# A menu: the splash, a white title of N glyphs, items 0 .. COUNT-1 with the
+# selection's bar, nothing at the page's edges.
+menu_shown() { # TITLE_GLYPHS ITEM_COUNT
+    splash_shown && title_is "$1" "$WHITE" && items_shown "$2" && margins_clear
+}
+
+# The paused game's yellow message of N glyphs, centred 100 pixels (at
+# 16-pixel glyphs) above the bottom.
+message_row() { echo $((H - 100 * G / 16 - G)); }
+message_shown() { at_least $(((W - G * $1) / 2)) "$(message_row)" $((G * $1)) $G "$YELLOW" 0.05; }
+message_gone() { at_most 0 "$(message_row)" $W $G "$YELLOW" 0.001; }
 # The score line at the bottom left and LIVES at the bottom right (shown with
 # the messages too).
-hud_shown() { at_least 10 742 300 16 "$WHITE" 0.03 && at_least 874 742 128 16 "$WHITE" 0.03; }
+hud_shown() {
+    local m=$((10 * G / 16))
+    at_least $m $((H - m - G)) 300 $G "$WHITE" 0.03 && at_least $((W - m - 8 * G)) $((H - m - G)) $((8 * G)) $G "$WHITE" 0.03
+}
+# The last life lost: GAME OVER in yellow, above it nothing yellow, below it
+# the final score and the key that goes on in white.
+game_over_shown() {
+    local bottom=$((H - 100 * G / 16 - G))
+    at_least $(((W - 9 * G) / 2)) $((bottom - 2 * SPACING)) $((9 * G)) $G "$YELLOW" 0.05 &&
+        at_least 0 $((bottom - SPACING)) $W $G "$WHITE" 0.01 && at_least 0 $bottom $W $G "$WHITE" 0.01 &&
+        at_most 0 $((bottom - 3 * SPACING)) $W $G "$YELLOW" 0.001
+}
 # F10 over a game in progress asks first ("QUIT AND LOSE THE GAME?", Yes,
 # No); F10 again quits.
 quit_over_game() {
@@ -112,12 +179,12 @@ case_main_menu() {
     start_player
     wait_window
     # Full screen, the splash top left, "MAIN MENU" and five items.
-    until_shown 40 "main menu" menu_shown 9 5
+    until_shown 40 "main menu" menu_shown 9 6
     [ "$(xdotool getwindowgeometry "$(head -n 1 "$WORK/window")" | grep -o '[0-9]*x[0-9]*$')" = 1024x768 ] ||
         fail "not full screen"
     # Escape without a game keeps the menu.
     key Escape
-    until_shown 20 "main menu after Escape" menu_shown 9 5
+    until_shown 20 "main menu after Escape" menu_shown 9 6
     # F4: an 800 x 600 window at (100, 100); F4 again: full screen.
     key F4
     for _ in $(seq 50); do
@@ -128,7 +195,7 @@ case_main_menu() {
     grep -q 'Position: 100,100' "$WORK/geometry" && grep -q 'Geometry: 800x600' "$WORK/geometry" ||
         fail "F4 did not give an 800 x 600 window at (100, 100): $(cat "$WORK/geometry")"
     key F4
-    until_shown 20 "main menu in full screen again" menu_shown 9 5
+    until_shown 20 "main menu in full screen again" menu_shown 9 6
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
@@ -140,12 +207,12 @@ case_new_game() {
     start_x
     start_player
     wait_window
-    until_shown 40 "main menu" menu_shown 9 5
+    until_shown 40 "main menu" menu_shown 9 6
     key Return
-    # "Choose Player Name:" in dark red, the box below it, no white title.
+    # "Choose Player Name:" as the title, the box below it, no items.
     name_entry() {
-        title_is 19 "$RED" && at_most $TEXT_X 398 304 16 "$WHITE" 0.001 &&
-            at_least $TEXT_X 428 192 48 "$RED" 0.05 && splash_shown
+        title_is 19 "$WHITE" && at_least 0 $ITEM_Y $W $((3 * G)) "$ITEM" 0.005 &&
+            at_most 0 $ITEM_Y $W $((3 * G)) "$BAR" 0 && splash_shown
     }
     until_shown 20 "name entry" name_entry
     xdotool type --delay 80 ABC
@@ -158,7 +225,7 @@ case_new_game() {
     until_shown 20 "level playing after Space" playing
     key Escape
     # The menu of a running game: "End current Game", "Resume Game", ...
-    until_shown 20 "menu over the running game" menu_shown 9 5
+    until_shown 20 "menu over the running game" menu_shown 9 6
     key Escape
     # Closed over the game, the menu leaves it paused until the player's key:
     # "[     PAUSED     ]".
@@ -198,7 +265,7 @@ case_training_level_unreadable() {
     start_x
     start_player
     wait_window
-    until_shown 40 "main menu" menu_shown 9 5
+    until_shown 40 "main menu" menu_shown 9 6
     key Down Return
     # "LOAD LEVEL" with "broken" and "Main Menu".
     until_shown 20 "level chooser" menu_shown 10 2
@@ -261,7 +328,7 @@ case_settings_kept() {
     start_x
     start_player
     wait_window
-    until_shown 40 "main menu" menu_shown 9 5
+    until_shown 40 "main menu" menu_shown 9 6
     key Return
     xdotool type --delay 80 ZOE
     key Return
@@ -269,23 +336,19 @@ case_settings_kept() {
     until_shown 40 "first level waiting" level_waiting
     # End the game: the Options page then offers the skill.
     key Escape
-    until_shown 20 "menu over the game" menu_shown 9 5
+    until_shown 20 "menu over the game" menu_shown 9 6
     key Return
     until_shown 20 "the question of End current Game" menu_shown 13 2
     key Up Return                          # Yes, end it
-    until_shown 20 "main menu" menu_shown 9 5
+    until_shown 20 "main menu" menu_shown 9 6
     # Options: Input mode, Change player name, Skill Level, Controls, Sound, Display, Main Menu.
     key Down Down Return
     until_shown 20 "options" menu_shown 7 7
     key Return Down Return               # Input mode: Relative, back to Options
     key Down Down Return Down Down Return  # Skill Level: Hard, back to Options
     key Down Down Down Return            # Controls
-    # Sixteen items: the list is lifted (by 35 pixels at 768) so the last shows.
-    controls_shown() {
-        splash_shown && at_least $TEXT_X $((398 - 35)) 128 16 "$WHITE" 0.05 &&
-            at_least $TEXT_X $((428 - 35 + 21 * 15)) 192 16 "$RED" 0.03
-    }
-    until_shown 20 "controls" controls_shown
+    # Sixteen items, all on a screen 768 pixels high.
+    until_shown 20 "controls" menu_shown 8 16
     key Down Down Down Down Down Down Return p  # Start / pause takes P
     key Up Up Up Up Up Up Up Return        # Main Menu
     key Down Down Return Down Down Down Down Return  # Options, Sound
@@ -303,11 +366,16 @@ case_settings_kept() {
     setting_is music_volume 70
     quiet_first_run || fail "first run: unexpected output"
 
-    # The second run knows the name (no name box) and starts with P.
+    # The second run knows the name (no name box) and starts with P, which
+    # the waiting message names: "Level 1 - Press [P] to start!".
     start_player
     wait_window
-    until_shown 40 "main menu, second run" menu_shown 9 5
+    until_shown 40 "main menu, second run" menu_shown 9 6
     key Return
+    level_waiting() {
+        splash_gone && message_shown 29 && hud_shown &&
+            at_most $(((W - 33 * G) / 2)) "$(message_row)" $((2 * G)) $G "$YELLOW" 0.001
+    }
     until_shown 20 "level waiting without a name box" level_waiting
     key space                              # no longer the start key
     sleep 0.5
@@ -332,9 +400,9 @@ case_settings_kept() {
     printf '\x7fELF\x02\x01[[[\n' >"$SETTINGS"
     start_player
     wait_window
-    until_shown 40 "main menu over a damaged file" menu_shown 9 5
+    until_shown 40 "main menu over a damaged file" menu_shown 9 6
     key Return
-    name_box() { title_is 19 "$RED" && at_most $TEXT_X 398 304 16 "$WHITE" 0.001; }
+    name_box() { title_is 19 "$WHITE" && at_most 0 $ITEM_Y $W $((3 * G)) "$BAR" 0; }
     until_shown 20 "name box: the name is not known" name_box
     key F10
     wait_exit 30
@@ -360,7 +428,7 @@ case_display_kept() {
     start_x
     start_player
     wait_window
-    until_shown 40 "main menu" menu_shown 9 5
+    until_shown 40 "main menu" menu_shown 9 6
     window_is 1024x768
     # Options: Input mode, Skill Level, Controls, Sound, Display, Main Menu.
     key Down Down Return Down Down Down Down Return
@@ -412,7 +480,7 @@ case_music_mix() {
     # Started on the main menu: the start-up and menu-open cues sound together.
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/mix.raw" start_player
     wait_window
-    until_shown 40 "main menu" menu_shown 9 5
+    until_shown 40 "main menu" menu_shown 9 6
     sleep 1
     key Down Return
     until_shown 20 "level chooser" menu_shown 10 2
@@ -489,6 +557,105 @@ case_focus_lost() {
     wait_exit 30
     [ "$RC" = 0 ] || fail "exit code $RC"
 }
+
+# In a 640 x 480 window every page keeps within the page: the longest items
+# whole and centred, the settings path wrapped, the help page scrolled.
+case_small_window() {
+    start_x 640x480x24
+    layout 640 480
+    start_player
+    wait_window
+    until_shown 40 "main menu at 640 x 480" menu_shown 9 6
+    key Down Down Return
+    # Input mode, Skill Level, Controls, Sound, Display, Main Menu; the
+    # settings file's path in three lines along the bottom.
+    options() { menu_shown 7 6 && at_least 0 $((H - G - 3 * SPACING)) $W $((3 * SPACING)) "$NOTE" 0.005; }
+    until_shown 20 "options" options
+    key Return
+    # "Classic (Up, Down, Left, Right)": 33 glyphs with the marker, centred
+    # from x = 56 to 584.
+    long_items() {
+        menu_shown 10 3 && at_least 500 $ITEM_Y 80 $G "$WHITE" 0.03 &&
+            at_least 440 $((ITEM_Y + SPACING)) 80 $G "$ITEM" 0.03
+    }
+    until_shown 20 "input mode" long_items
+    key Escape Escape Down Down Down Down Return
+    # Help: more rows than fit. Twelve rows show from the second slot on, the
+    # fourteenth slot says there are more below.
+    slot() { echo $((ITEM_Y + SPACING * $1)); }
+    help_top() {
+        splash_shown && title_is 4 "$WHITE" && margins_clear || return 1
+        local i
+        for i in $(seq 1 12); do item_shown $i || return 1; done
+        at_least 0 "$(slot 1)" $W $G "$BAR" 0.3 && at_least 0 "$(slot 13)" 200 $G "$NOTE" 0.01 &&
+            at_most 0 "$(slot 0)" $W $G "$LIT" 0
+    }
+    until_shown 20 "help, its top" help_top
+    key Up
+    # Its end: the mark above, "Main Menu" selected in the last row shown.
+    help_end() {
+        splash_shown && margins_clear && at_least 0 "$(slot 0)" 200 $G "$NOTE" 0.01 &&
+            at_least 0 "$(slot 12)" $W $G "$BAR" 0.3 && at_most 0 "$(slot 13)" $W $G "$LIT" 0
+    }
+    until_shown 20 "help, its end" help_end
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
+}
+
+# Every page at a size, looked at (COILQUEST_E2E_KEEP keeps the pictures):
+# the menu's pages, the name box, a level waiting, a life lost, GAME OVER
+# with the score, the high-score list with the new row.
+pages_at() {
+    local size=$1
+    make_campaign_of deadly.xml
+    cp "$FIXTURES/open.xml" "$WORK/Levels/open.xml"
+    start_x "${size}x24"
+    layout "${size%x*}" "${size#*x}"
+    start_player
+    wait_window
+    until_shown 40 "$size main menu" menu_shown 9 6
+    key Down Down Return
+    until_shown 20 "$size options" menu_shown 7 6
+    key Return
+    until_shown 20 "$size input mode" menu_shown 10 3
+    key Escape Down Return
+    until_shown 20 "$size skill" menu_shown 17 5
+    key Escape Down Down Return
+    until_shown 20 "$size controls" menu_shown 8 16
+    key Escape Down Down Down Return
+    until_shown 20 "$size sound" menu_shown 5 4
+    key Escape Down Down Down Down Return
+    until_shown 20 "$size display" menu_shown 7 3
+    key Escape Escape Down Return
+    until_shown 20 "$size level chooser" menu_shown 10 2
+    key Escape Down Down Down Return
+    until_shown 20 "$size high scores, none yet" menu_shown 11 1
+    key Escape Down Down Down Down Return
+    help() { splash_shown && title_is 4 "$WHITE" && item_shown 0 && margins_clear; }
+    until_shown 20 "$size help" help
+    key Escape Return
+    name_entry() { title_is 19 "$WHITE" && at_least 0 $ITEM_Y $W $((3 * G)) "$ITEM" 0.005 && margins_clear; }
+    until_shown 20 "$size name entry" name_entry
+    xdotool type --delay 80 NINELETTR
+    key Return
+    level_waiting() { splash_gone && message_shown 33 && hud_shown; }
+    until_shown 40 "$size level waiting" level_waiting
+    # The snake starts walled in: each Space loses a life at once.
+    key space
+    until_shown 20 "$size a life lost" message_shown 41
+    key space
+    until_shown 20 "$size the second life lost" message_shown 41
+    key space
+    until_shown 20 "$size game over" game_over_shown
+    key space
+    until_shown 20 "$size the new high score" menu_shown 11 2
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "$size: F10 ended with exit code $RC"
+}
+case_pages_800x600() { pages_at 800x600; }
+case_pages_1280x1024() { pages_at 1280x1024; }
 
 "case_$CASE"
 echo "ok ($CASE)"

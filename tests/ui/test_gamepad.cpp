@@ -52,7 +52,6 @@ protected:
 
         game = std::make_unique<Game>(sound, tree.folders());
         menu = std::make_unique<Menu>(*game, platform, sound);
-        menu->lineHeight = 16;
     }
     void TearDown() override {
         menu.reset();

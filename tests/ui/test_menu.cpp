@@ -21,8 +21,8 @@
 namespace {
 
 using Items = std::vector<std::string>;
-const Items kIdleMainMenu = {"New Game", "Training", "Options", "Hi-Scores", "Quit"};
-const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options", "Hi-Scores", "Quit"};
+const Items kIdleMainMenu = {"New Game", "Training", "Options", "Hi-Scores", "Help", "Quit"};
+const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options", "Hi-Scores", "Help", "Quit"};
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -38,7 +38,6 @@ protected:
         game = std::make_unique<Game>(sound, tree.folders());
         menu = std::make_unique<Menu>(*game, platform, sound);
         menu->quitAction = [this] { ++quitCalls; };
-        menu->lineHeight = 16;
     }
     void type(const std::string& keys) {
         for (unsigned char key : keys) menu->menuKeyPressed(key);
@@ -159,7 +158,7 @@ TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
     menu->toggleMenu();
     sound.clear();
     menu->menuSpecialKeyPressed(menukeys::kUp);
-    EXPECT_EQ(menu->selected, 4);
+    EXPECT_EQ(menu->selected, 5);
     down(1);
     EXPECT_EQ(menu->selected, 0);
     down(2);
@@ -329,8 +328,8 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     start();
     menu->menuCommand(MenuCommand::HiScores);
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
-                                  " 3        LOW    \x0e    -20 punti", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
+                                  " 3        LOW      -20 punti", "Main Menu"}));
     menu->menuKeyPressed(menukeys::kEnter);  // a row: nothing happens
     EXPECT_EQ(menu->title, "HIGH SCORES");
 
@@ -346,36 +345,49 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     game->highScoreProblem = "Permission denied";
     menu->gameEvent({GameEventType::HighScoreNotStored});
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP    \x0e    990 punti", " 2        MID    \x0e    120 punti",
-                                  " 3        LOW    \x0e    -20 punti", "SCORE 500 NOT STORED:",
+    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
+                                  " 3        LOW      -20 punti", "SCORE 500 NOT STORED:",
                                   "Permission denied", "Main Menu"}));
 }
 
+// In an 800 x 600 window (16-pixel glyphs) the banner is 300 x 150 at the
+// top, the title's row starts 174 pixels from the top, the items follow 21
+// pixels apart, each reached by the pointer over its whole row (from 2
+// pixels above its glyphs): New Game from y = 201, Quit to y = 326; the main
+// menu's column is 11 glyphs wide and centred, its rows reach from x = 308
+// to 491.
 TEST_F(MenuTest, PointerSelectsAndClicksItems) {
     start();
-    menu->toggleMenu();  // items 21 pixels apart from y = 341, text from x = 341
+    menu->toggleMenu();
     const struct {
         int x, y, item;
     } cases[] = {
-        {350, 341, 0}, {350, 340, -1}, {350, 362, 1}, {340, 345, -1},
-        {350, 444, 4}, {350, 445, -1},
-        {435, 430, 4},  // "Quit" reaches x = 16 * (4 + 2) + 340
-        {436, 430, -1}, {483, 390, 2}, {484, 390, -1},  // "Options" ends at 484
+        {320, 201, 0}, {320, 200, -1}, {320, 221, 0}, {320, 222, 1}, {308, 210, 0}, {307, 210, -1},
+        {491, 210, 0}, {492, 210, -1}, {320, 326, 5}, {320, 327, -1}, {400, 250, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(menu->itemAt(c.x, c.y), c.item) << c.x << ", " << c.y;
 
+    // The menu puts the pointer in the middle (over "Help" here): that
+    // chooses nothing; the player's own move there does.
+    ASSERT_EQ(menu->itemAt(400, 300), 4);
+    menu->menuMouseMotion(400, 300);
+    EXPECT_EQ(menu->selected, 0);
+    menu->menuMouseMotion(401, 300);
+    EXPECT_EQ(menu->selected, 4);
+    menu->selected = 0;
+
     sound.clear();
-    menu->menuMouseMotion(350, 385);
-    menu->menuMouseMotion(360, 390);  // same item
+    menu->menuMouseMotion(350, 245);
+    menu->menuMouseMotion(360, 250);  // same item
     menu->menuMouseMotion(10, 10);    // nothing
     EXPECT_EQ(menu->selected, 2);
     EXPECT_EQ(sound.count(Cue::Selection), 1);
 
-    menu->menuMouseButton(2, menukeys::kButtonDown, 350, 385);  // right button
+    menu->menuMouseButton(2, menukeys::kButtonDown, 350, 245);  // right button
     EXPECT_EQ(menu->title, "MAIN MENU");
-    menu->menuMouseButton(menukeys::kLeftButton, 1, 350, 385);  // release
+    menu->menuMouseButton(menukeys::kLeftButton, 1, 350, 245);  // release
     EXPECT_EQ(menu->title, "MAIN MENU");
-    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 385);
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 245);
     EXPECT_EQ(menu->title, "Options");
 }
 
@@ -442,14 +454,14 @@ TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
     EXPECT_EQ(menu->title, "MAIN MENU");
 }
 
-// Items 21 pixels apart from y = 341 (800 x 600 window, lineHeight 16), text
-// from x = 341: New Game at y = 345, the third item at y = 387, Quit at 430.
+// Items 21 pixels apart from y = 201 in an 800 x 600 window (see above):
+// New Game at y = 210, the third item at y = 250, the sixth at 316.
 TEST_F(MenuTest, AClickActsOnTheRowUnderThePointerWithoutMotion) {
     start();
     menu->toggleMenu();
     menu->menuCommand(MenuCommand::SkillLevel);
     ASSERT_EQ(menu->selected, 0);
-    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 387);  // "Hard"
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 250);  // "Hard"
     EXPECT_EQ(game->skill, 2);
     EXPECT_EQ(menu->title, "Options");
 }
@@ -460,13 +472,13 @@ TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
     menu->toggleMenu();
     // A double-click on "New Game" without a name: the second click lands
     // on the name box, not on the hidden items.
-    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 345);
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 210);
     ASSERT_TRUE(menu->nameEntry);
-    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 345);
-    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 362);  // box border
-    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 430);  // hidden "Quit"
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 210);
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 235);  // box border
+    menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 316);  // hidden "Quit"
     sound.clear();
-    menu->menuMouseMotion(350, 387);
+    menu->menuMouseMotion(350, 250);
     EXPECT_EQ(menu->pendingCommands, std::vector<MenuCommand>{MenuCommand::NewGame});
     EXPECT_EQ(quitCalls, 0);
     EXPECT_EQ(menu->selected, 0);

@@ -12,6 +12,7 @@
 #include "Game.h"
 #include "KeyBindings.h"
 #include "Menu.h"
+#include "MenuLayout.h"
 #include "Settings.h"
 #include "SoundCues.h"
 #include "UiTestSupport.h"
@@ -168,7 +169,6 @@ protected:
     void SetUp() override {
         game = std::make_unique<Game>(sound, tree.folders());
         menu = std::make_unique<Menu>(*game, platform, sound);
-        menu->lineHeight = 16;
         menu->settingsPath = "/home/u/.config/coilquest/coilquest.ini";
         menu->toggleMenu();
     }
@@ -224,11 +224,22 @@ TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
     EXPECT_EQ(game->keys.key(GameAction::CameraLeft), 'a');
     EXPECT_EQ(menu->title, "CONTROLS");
 
-    // Sixteen rows do not fit under the middle of an 800 x 600 window: the
-    // list moves up, and the pointer finds each row where it is drawn.
-    EXPECT_EQ(menu->listLift(600), 119);
-    EXPECT_EQ(menu->itemAt(400, 600 - (600 / 2 - 60 + 119 - 15 * 21) - 8), 15);  // the last, "Main Menu"
-    EXPECT_EQ(menu->itemAt(400, 600 - (600 / 2 - 60 + 119) - 8), 0);
+    // Sixteen rows do not fit in a 640 x 480 window: the list scrolls so that
+    // the selected row shows, and the pointer finds it where it is drawn.
+    platform.width = 640;
+    platform.height = 480;
+    menu->selected = 15;  // "Main Menu"
+    const MenuScreen screen = layoutMenu(*menu, 640, 480);
+    menu->firstRow = screen.firstRow;
+    EXPECT_GT(screen.firstRow, 0);
+    int found = 0;
+    for (const TextLine& line : screen.lines)
+        if (line.item == 15 && line.text == "Main Menu") {
+            EXPECT_EQ(menu->itemAt(line.x + 4, 480 - 1 - (line.y + 8)), 15);
+            ++found;
+        }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(menu->itemAt(320, 480 - 1 - (screen.lines.front().y + 8)), -1);  // the title
 
     choose("Restore defaults");
     EXPECT_TRUE(game->keys == KeyBindings());

@@ -16,7 +16,8 @@
 
 // Found by argument lookup, so they live beside HudText.
 bool operator==(const HudText& a, const HudText& b) {
-    return a.x == b.x && a.y == b.y && a.text == b.text && a.raster == b.raster && a.yellow == b.yellow;
+    return a.x == b.x && a.y == b.y && a.text == b.text && a.raster == b.raster && a.yellow == b.yellow &&
+           (a.raster || a.glyph == b.glyph);
 }
 
 std::ostream& operator<<(std::ostream& out, const HudText& t) {
@@ -32,37 +33,66 @@ HudText raster(int x, int y, const std::string& text) {
     return t;
 }
 
+HudText yellow(int x, int y, const std::string& text) {
+    HudText t{x, y, text};
+    t.yellow = true;
+    return t;
+}
+
+// In an 800 x 600 window (16-pixel glyphs): the score line from (10, 10),
+// broken at a " - " where it would reach the lives, which end 10 pixels
+// from the right edge; the no-growth line centred above it; over them the
+// paused game's message, centred 100 pixels above the bottom, its SPACE
+// naming the key bound to start and pause; once the last life is lost,
+// GAME OVER with the final score and the key that goes on.
 TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     WorkTree tree;
     SilentSoundCues sound;
     Game game(sound, tree.folders());
     const HudText title = raster(50, 580, "Coilquest v0.9 Beta");
-    HudText paused{400 - 8 * 12, 100, "...GAME OVER"};
-    paused.yellow = true;
 
     const struct {
         bool paused, campaign;
+        const char* message;
+        int pauseKey;
         const char* name;
         int score, itemsEaten, goal, lives;
         float noGrowth;
         std::vector<HudText> lines;
     } cases[] = {
-        {true, true, "ABC", 50, 1, 5, 0, 2.0f,
-         {paused, {10, 10, "ABC - SCORE: 50 - ITEMS: 1 - GOAL: 5"},
-          {100, 40, "NO GROWTH -  2.00 seconds remaining"}, {650, 10, "LIVES: 0"}, title}},
-        // A nine-letter name and a long score reach the lives: they go below.
-        {false, true, "ABCDEFGHI", 12345, 30, 50, 3, 0.0f,
-         {{10, 10, "ABCDEFGHI - SCORE: 12345 - ITEMS: 30 - GOAL: 50"}, {650, 60, "LIVES: 3"}, title}},
-        {false, true, "ABC", 30, 3, 10, 2, 0.0f,
-         {{10, 10, "ABC - SCORE: 30 - ITEMS: 3 - GOAL: 10"}, {650, 10, "LIVES: 2"}, title}},
-        {false, false, "", -100, 3, 10, 1, 4.5f,
-         {{10, 10, " - SCORE: -100"}, {100, 40, "NO GROWTH -  4.50 seconds remaining"}, {650, 10, "LIVES: 1"}, title}},
-        {false, false, "ZED", 12345, 0, 0, 3, 12.3456f,
-         {{10, 10, "ZED - SCORE: 12345"}, {100, 40, "NO GROWTH - 12.35 seconds remaining"}, {650, 10, "LIVES: 3"}, title}},
+        {true, true, "...GAME OVER", ' ', "ABC", 50, 1, 5, 0, 2.0f,
+         {{10, 10, "ABC - SCORE: 50 - ITEMS: 1 - GOAL: 5"}, {120, 40, "NO GROWTH -  2.00 seconds remaining"},
+          {662, 10, "LIVES: 0"}, title, yellow(328, 142, "GAME OVER"), {280, 121, "Final score: 50"},
+          {216, 100, "Press Space to continue"}}},
+        {true, false, "...GAME OVER", 'p', "ABC", -70, 0, 0, 0, 0.0f,
+         {{10, 10, "ABC - SCORE: -70"}, {662, 10, "LIVES: 0"}, title, yellow(328, 142, "GAME OVER"),
+          {272, 121, "Final score: -70"}, {248, 100, "Press P to continue"}}},
+        {true, false, "YOU LOSE A LIFE!! - PRESS SPACE TO RESUME", 'p', "ABC", 10, 0, 0, 2, 0.0f,
+         {{10, 10, "ABC - SCORE: 10"}, {662, 10, "LIVES: 2"}, title,
+          yellow(104, 100, "YOU LOSE A LIFE!! - PRESS P TO RESUME")}},
+        {true, false, "Press [SPACE] to start!", ' ', "ABC", 0, 0, 0, 3, 0.0f,
+         {{10, 10, "ABC - SCORE: 0"}, {662, 10, "LIVES: 3"}, title, yellow(216, 100, "Press [SPACE] to start!")}},
+        // A nine-letter name and a long score would reach the lives: the
+        // line breaks, its first part on top.
+        {false, true, "", ' ', "ABCDEFGHI", 12345, 30, 50, 3, 0.0f,
+         {{10, 31, "ABCDEFGHI - SCORE: 12345 - ITEMS: 30"}, {10, 10, "GOAL: 50"}, {662, 10, "LIVES: 3"}, title}},
+        {false, true, "", ' ', "ABC", 30, 3, 10, 2, 0.0f,
+         {{10, 10, "ABC - SCORE: 30 - ITEMS: 3 - GOAL: 10"}, {662, 10, "LIVES: 2"}, title}},
+        {false, false, "", ' ', "", -100, 3, 10, 1, 4.5f,
+         {{10, 10, " - SCORE: -100"}, {120, 40, "NO GROWTH -  4.50 seconds remaining"}, {662, 10, "LIVES: 1"}, title}},
+        {false, false, "", ' ', "ZED", 12345, 0, 0, 13, 12.3456f,
+         {{10, 10, "ZED - SCORE: 12345"}, {120, 40, "NO GROWTH - 12.35 seconds remaining"}, {646, 10, "LIVES: 13"},
+          title}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        game.running = true;
         game.paused = c.paused;
-        game.message = "...GAME OVER";
+        game.message = c.message;
+        game.keys = KeyBindings();
+        if (c.pauseKey != ' ') {
+            ASSERT_EQ(game.keys.bind(GameAction::Pause, c.pauseKey).kind, BindResult::Bound);
+        }
         game.campaign = c.campaign;
         game.playerName = c.name;
         game.score = c.score;
@@ -74,7 +104,9 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     }
     // The half width is rounded down.
     game.paused = true;
-    EXPECT_EQ(hudLayout(game, 801, 601).at(0).x, 400 - 8 * 12);
+    game.message = "...GAME OVER";
+    game.lives = 1;
+    EXPECT_EQ(hudLayout(game, 801, 601).back().x, 400 - 8 * 12);
 }
 
 TEST(FormatText, CutsLongTextToTheBuffer) {
