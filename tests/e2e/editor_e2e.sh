@@ -203,6 +203,12 @@ plan_drag() {
     sleep 0.1
     xdotool mousemove "${b[0]}" "${b[1]}"
     sleep 0.2
+    # The plan takes the last move it saw, not the release's place, as the
+    # end; a move now and then was not seen: so the end is reached twice.
+    xdotool mousemove $((b[0] + 1)) "${b[1]}"
+    sleep 0.1
+    xdotool mousemove "${b[0]}" "${b[1]}"
+    sleep 0.2
     xdotool mouseup 1
     sleep 0.3
 }
@@ -230,7 +236,8 @@ nothing_in() {
     box=($(plan_box "$1" "$2" "$3" "$4"))
     at_most $((box[0] - 3)) $((box[1] - 3)) $((box[2] + 6)) $((box[3] + 6)) "$5" 0
 }
-# marked X Z: the plan draws a selected mark (a decoration's diamond) red at (x, z).
+# marked X Z: the plan draws a selected mark (a decoration's diamond, a
+# light's disc) red at (x, z).
 marked() {
     local p
     p=($(plan "$1" "$2"))
@@ -903,7 +910,7 @@ case_level_from_scratch() {
     xdotool mousemove $(plan 6 -6)
     sleep 0.3
     menu 3 3  # Insert: Light
-    in_sight selection 1060
+    until_shown 20 "the light" marked 6 -6
     until_shown 20 "the light's colours in the form" light_offered
 
     save_as "$level"
@@ -981,7 +988,7 @@ animation_is() {
     precession) offered selection 1053 && ! offered selection 1049 ;;
     esac
 }
-light_offered() { shot && offered selection 1060; }
+light_offered() { in_sight selection 1060 && shot && offered selection 1060; }
 
 case_${CASE}
 echo "ok ($CASE)"
