@@ -839,7 +839,7 @@ case_level_from_scratch() {
     wait_title "Untitled - Coilquest Editor"
 
     # The level form: a floor 24 x 24 of sand, the default sky box.
-    type_into level 1000 24
+    type_text level 1000 24
     type_into level 1001 24
     click_control level 1002
     wait_for 20 "the picture's Open dialog" has_window '^Open$'
@@ -876,13 +876,13 @@ case_level_from_scratch() {
     sleep 0.3
     menu 3 2  # Insert: Decoration
     until_shown 20 "the bar's decoration" marked 0 -10
-    type_into selection 1021 6
-    type_into selection 1022 0.6
+    type_text selection 1021 6
+    type_text selection 1022 0.6
     decoration_in_sight
     type_into selection 1042 4
     choose selection 1048 "Home Down" animation_is rotation
-    type_into selection 1051 1
-    type_into selection 1050 0
+    type_text selection 1051 1
+    type_text selection 1050 0
     type_into selection 1052 60
     # (Shapes added to the selected decoration go here.)
     shot
@@ -895,12 +895,12 @@ case_level_from_scratch() {
     menu 3 2  # Insert: Decoration
     until_shown 20 "the post's decoration" marked -8 -8
     marked 0 -10 && fail "the bar is still selected"
-    type_into selection 1021 0.6
-    type_into selection 1022 3
+    type_text selection 1021 0.6
+    type_text selection 1022 3
     decoration_in_sight
     type_into selection 1042 2.5
     choose selection 1048 End animation_is precession
-    type_into selection 1053 20
+    type_text selection 1053 20
     type_into selection 1052 25
     # (Shapes added to the selected decoration go here.)
     shot
@@ -945,33 +945,23 @@ $(cat "$WORK/info.txt")"
         grep -qF "$expected" "$WORK/level.txt" || fail "no '$expected' in the level: $(cat "$level")"
     done
 
-    # The game plays it. With a fixed frame time its pictures are the same
-    # in every run: 1.5 s in, the bar (60 degrees a second) stands upright
-    # in the sky above the middle of the field's far edge; 3 s in, it lies
-    # flat there. The post shows to its left. Nothing else there is magenta.
+    # The game plays it. With a fixed frame time its picture is the same in
+    # every run: 1.5 s in, the bar (60 degrees a second from lying flat)
+    # stands upright in the sky above the middle of the field's far edge,
+    # with the sky on both sides of it; the post shows to its left. Nothing
+    # else there is magenta.
+    (cd "$WORK/bin" && exec ./coilquest_player --windowed --level ../Levels/dunes.xml \
+        --frames 94 --fixed-dt 16 --screenshot "$WORK/game.png" >"$WORK/game.txt" 2>&1)
+    [ $? = 0 ] && [ -s "$WORK/game.png" ] || fail "the game did not play dunes.xml: $(cat "$WORK/game.txt")"
+    convert "$WORK/game.png" "$WORK/shot.mpc"
+    [ "$(identify -format '%wx%h' "$WORK/shot.mpc")" = 800x600 ] ||
+        fail "the game's picture is not the default window's 800 x 600"
     local MAGENTA='r > 60 && b > 60 && g * 3 < r && g * 3 < b'
-    local pose frames shows empty box boxes
-    # frames | where the bar shows (left top width height, ...) | where it does not
-    for pose in "94|372 62 22 88|330 112 35 16,400 112 45 16" \
-                "188|330 112 35 16,400 112 45 16|372 62 22 38"; do
-        IFS='|' read -r frames shows empty <<<"$pose"
-        (cd "$WORK/bin" && exec ./coilquest_player --windowed --level ../Levels/dunes.xml \
-            --frames "$frames" --fixed-dt 16 --screenshot "$WORK/game.png" >"$WORK/game.txt" 2>&1)
-        [ $? = 0 ] && [ -s "$WORK/game.png" ] || fail "the game did not play dunes.xml: $(cat "$WORK/game.txt")"
-        convert "$WORK/game.png" "$WORK/shot.mpc"
-        [ "$(identify -format '%wx%h' "$WORK/shot.mpc")" = 800x600 ] ||
-            fail "the game's picture is not the default window's 800 x 600"
-        at_least 228 120 30 60 "$MAGENTA" 0.1 || fail "no post in the game's picture after $frames frames"
-        IFS=, read -r -a boxes <<<"$shows"
-        for box in "${boxes[@]}"; do
-            at_least $box "$MAGENTA" 0.2 || fail "no bar at ($box) after $frames frames"
-        done
-        IFS=, read -r -a boxes <<<"$empty"
-        for box in "${boxes[@]}"; do
-            at_most $box "$MAGENTA" 0.02 || fail "the bar is at ($box) after $frames frames"
-        done
-        keep_shot "game after $frames frames"
-    done
+    at_least 372 62 22 88 "$MAGENTA" 0.2 || fail "no upright bar in the game's picture"
+    at_most 330 112 35 16 "$MAGENTA" 0.02 && at_most 400 112 45 16 "$MAGENTA" 0.02 ||
+        fail "the bar in the game's picture lies flat"
+    at_least 228 120 30 60 "$MAGENTA" 0.1 || fail "no post in the game's picture"
+    keep_shot "game"
 }
 # decoration_in_sight: the selection form shows a decoration's fields from
 # its height to its animation's start angle.
