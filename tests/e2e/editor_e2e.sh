@@ -824,9 +824,10 @@ case_small_screen() {
 # floor's size and picture and a sky box from the level form, walls dragged
 # out, items put down, a decoration raised to height 4 as a bar turning about
 # the z axis, a second one precessing, a light; saved with Save As. The level
-# tool finds those nodes in the file, and the game plays it: its pictures
-# show the bar turned as far as the time says, in the fallback picture's
-# magenta (new walls keep it) in the sky above the sand.
+# tool finds those nodes in the file, and the game plays it: its picture
+# shows the bar turned as far as the time says, in the fallback picture's
+# magenta (new walls keep it) in the sky above the sand. Several fields are
+# typed and one Enter stores them.
 case_level_from_scratch() {
     [ -n "$PLAYER" ] && [ -n "$LEVEL_TOOL" ] || fail "needs the game and the level tool"
     local level="$WORK/Levels/dunes.xml"
@@ -884,7 +885,7 @@ case_level_from_scratch() {
     type_text selection 1051 1
     type_text selection 1050 0
     type_into selection 1052 60
-    # (Shapes added to the selected decoration go here.)
+    # (Here, steps that add shapes to the selected decoration.)
     shot
     keep_shot "rotating bar"
 
@@ -902,7 +903,7 @@ case_level_from_scratch() {
     choose selection 1048 End animation_is precession
     type_text selection 1053 20
     type_into selection 1052 25
-    # (Shapes added to the selected decoration go here.)
+    # (Here, steps that add shapes to the selected decoration.)
     shot
     keep_shot "precessing post"
 
