@@ -746,6 +746,9 @@ void CMainFrame::onIdle(wxIdleEvent& e) {
         SetStatusText(now.num ? "NUM" : "", kNumField);
         SetStatusText(now.scroll ? "SCRL" : "", kScrollField);
     }
+    // Whatever moved the controls (a resize, a divider, a scrolled form),
+    // their places are written once things have settled.
+    recordControls();
     e.Skip();
 }
 
@@ -757,7 +760,8 @@ void CMainFrame::repaintPanes() {
 // For tests that drive the window from outside: with COILQUEST_EDITOR_CONTROLS
 // naming a file, the screen rectangles of the panes and of the controls of the
 // forms and texture dialogs are written there, one a line ("selection 1021 x y
-// width height"), whenever they may have moved.
+// width height"), whenever they may have moved and are not where the file
+// says.
 void CMainFrame::recordControls() {
     wxString path;
     if (!wxGetEnv("COILQUEST_EDITOR_CONTROLS", &path) || path.empty()) return;
@@ -782,9 +786,11 @@ void CMainFrame::recordControls() {
     for (const auto& [id, w] : selectionPanel_->fields.byId) add("selection", id, w);
     for (TextureDialog* dialog : textureDialogs_)
         for (const auto& [id, w] : dialog->fields().byId) add("texture", id, w);
+    if (text.ToStdString() == controlsWritten_) return;
     // Whole or not at all: a reader never sees half a list.
     std::string error;
-    writeFileAtomically(path.ToStdString(), text.ToStdString(), error);
+    if (writeFileAtomically(path.ToStdString(), text.ToStdString(), error))
+        controlsWritten_ = text.ToStdString();
 }
 
 void CMainFrame::showAbout() {

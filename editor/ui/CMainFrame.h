@@ -148,6 +148,7 @@ private:
     PlayProcess* game_ = nullptr;                 // the game Play Level started, while it runs
     LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
+    std::string controlsWritten_;             // the places recordControls last wrote
     Notifier<>::Subscription selectionChanged_;
     // Messages of the opening of the first level wait for the window.
     std::vector<std::string> messagesBeforeShow_;

@@ -3,7 +3,7 @@
 # a level designer drives it: mouse and keys from xdotool, menus through F10
 # and the arrow keys, answers to the editor's questions by their keys.
 #
-#   editor_e2e.sh CASE EDITOR XPROBE FIXTURES DATA RES [PLAYER]
+#   editor_e2e.sh CASE EDITOR XPROBE FIXTURES DATA RES [PLAYER [LEVEL_TOOL]]
 #
 # COILQUEST_E2E_KEEP=DIR keeps the screenshots that passed their checks.
 #
@@ -15,7 +15,7 @@
 # screen, the window titles, the pointer's cursor and the files written.
 set -uo pipefail
 
-CASE=$1 EDITOR=$2 XPROBE=$3 FIXTURES=$4 DATA=$5 RES=$6 PLAYER=${7:-}
+CASE=$1 EDITOR=$2 XPROBE=$3 FIXTURES=$4 DATA=$5 RES=$6 PLAYER=${7:-} LEVEL_TOOL=${8:-}
 HOSTILE="$(cd "$(dirname "$0")/../hostile/files" && pwd)"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/cq_editor_e2e_XXXXXX")
@@ -48,16 +48,23 @@ start_editor() {
     APP_PID=$!
 }
 
+# within SECONDS CHECK...: polls CHECK until it succeeds; false when it
+# never does.
+within() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended while waiting for: $*"
+        sleep 0.1
+    done
+    return 1
+}
 # wait_for SECONDS DESCRIPTION CHECK...: polls CHECK until it succeeds.
 wait_for() {
     local seconds=$1 what=$2
     shift 2
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        kill -0 "$APP_PID" 2>/dev/null || fail "the editor ended while waiting for: $what"
-        sleep 0.1
-    done
-    fail "not within $seconds s: $what"
+    within "$seconds" "$@" || fail "not within $seconds s: $what"
 }
 
 # The first visible window whose name matches the regular expression.
@@ -115,10 +122,48 @@ click_at() {
     xdotool mousemove "$1" "$2" click 1
     sleep 0.3
 }
-click_control() { click_at $(centre "$1" "$2"); }
+# moved_from WINDOW ID PLACE: the control is no longer at PLACE.
+moved_from() { [ "$(rect "$1" "$2")" != "$3" ]; }
+# in_sight WINDOW ID: a control of a form (level, selection) that its pane
+# does not show is brought into sight as a person does it, with the wheel
+# over the pane's left margin, where no control takes the wheel. The editor
+# writes the places anew once the form has scrolled.
+in_sight() {
+    case $1 in level | selection) ;; *) return 0 ;; esac
+    local pane c before button need step=0 clicks
+    for _ in $(seq 40); do
+        pane=($(rect "${1}pane" 0))
+        c=($(rect "$1" "$2"))
+        # Pixels to go; the pane's lowest lines are its horizontal scroll bar.
+        if [ "${c[1]}" -lt "${pane[1]}" ]; then
+            button=4 need=$((pane[1] - c[1]))
+        elif [ $((c[1] + c[3])) -gt $((pane[1] + pane[3] - 20)) ]; then
+            button=5 need=$((c[1] + c[3] - pane[1] - pane[3] + 20))
+        else
+            return 0
+        fi
+        # One turn of the wheel first, then as many as the rest needs.
+        clicks=1
+        [ "$step" -gt 0 ] && clicks=$(((need + step - 1) / step))
+        before="${c[*]}"
+        xdotool mousemove $((pane[0] + 4)) $((pane[1] + pane[3] / 2)) click --repeat "$clicks" --delay 40 "$button"
+        within 2 moved_from "$1" "$2" "$before" || continue
+        if [ "$step" = 0 ]; then
+            step=$(rect "$1" "$2" | awk -v y="${c[1]}" '{ d = $2 - y; print (d < 0 ? -d : d) }')
+        else
+            sleep 0.3  # the last turns may still be on their way
+        fi
+    done
+    fail "$1 $2 was not brought into sight: ${c[*]} in a pane at ${pane[*]}"
+}
+click_control() {
+    in_sight "$1" "$2"
+    click_at $(centre "$1" "$2")
+}
 # type_text WINDOW ID TEXT: replaces the field's text by TEXT.
 type_text() {
     local top
+    in_sight "$1" "$2"
     if [ "$1" = texture ]; then top=$(window_named '^Texture Properties$'); else top=$(main_window); fi
     focus "$top"
     xdotool mousemove $(centre "$1" "$2") click --repeat 3 --delay 80 1
@@ -158,6 +203,12 @@ plan_drag() {
     sleep 0.1
     xdotool mousemove "${b[0]}" "${b[1]}"
     sleep 0.2
+    # The plan takes the last move it saw, not the release's place, as the
+    # end; a move now and then was not seen: so the end is reached twice.
+    xdotool mousemove $((b[0] + 1)) "${b[1]}"
+    sleep 0.1
+    xdotool mousemove "${b[0]}" "${b[1]}"
+    sleep 0.2
     xdotool mouseup 1
     sleep 0.3
 }
@@ -185,6 +236,47 @@ nothing_in() {
     box=($(plan_box "$1" "$2" "$3" "$4"))
     at_most $((box[0] - 3)) $((box[1] - 3)) $((box[2] + 6)) $((box[3] + 6)) "$5" 0
 }
+# marked X Z: the plan draws a selected mark (a decoration's diamond, a
+# light's disc) red at (x, z).
+marked() {
+    local p
+    p=($(plan "$1" "$2"))
+    at_least $((p[0] - 5)) $((p[1] - 5)) 11 11 "$RED" 0.1
+}
+# A text field's inside is white while it takes input, grey when it does not.
+WHITE='r == 255 && g == 255 && b == 255'
+offered() {
+    local c
+    c=($(rect "$1" "$2"))
+    at_least $((c[0] + 6)) $((c[1] + 6)) $((c[2] - 12)) $((c[3] - 12)) "$WHITE" 0.5
+}
+# list_open WINDOW ID: the drop-down list of that control shows, its chosen
+# entry marked blue over and around the control.
+list_open() {
+    local c
+    c=($(rect "$1" "$2"))
+    shot
+    at_least "${c[0]}" $((c[1] - 3 * c[3])) "${c[2]}" $((7 * c[3])) 'r < 90 && g > 100 && g < 170 && b > 190' 0.05
+}
+list_closed() { ! list_open "$@"; }
+# choose WINDOW ID KEYS CHECK...: picks an entry of a drop-down list: a click
+# opens the list, KEYS go to the entry (Home the first, End the last, then
+# Down), Enter takes it; once more while CHECK does not hold.
+choose() {
+    local window=$1 id=$2 entry=$3
+    shift 3
+    for _ in 1 2 3; do
+        focus "$(main_window)"
+        click_control "$window" "$id"
+        if within 10 list_open "$window" "$id"; then
+            key $entry Return
+            within 10 list_closed "$window" "$id" || key Escape
+            within 10 "$@" && return 0
+        fi
+    done
+    fail "$window $id: the entry '$entry' was not taken"
+}
+
 # The preview's top corners: black empty space, or a sky.
 sky_corners() {
     local p
@@ -247,6 +339,21 @@ answer_message() {
 }
 # The question about unsaved changes: Save (Alt+S), Discard (Alt+D) or Cancel (Escape).
 answer_save_question() { answer_message "$1"; }
+
+# save_as FILE: File > Save As, FILE typed into the dialog; the level is FILE's.
+save_as() {
+    menu 0 4
+    wait_for 20 "the Save As dialog" has_window '^Save As$'
+    focus "$(window_named '^Save As$')"
+    key ctrl+a
+    xdotool type --delay 40 "$1"
+    # The name field may still be completing the folder's name.
+    sleep 1
+    shot
+    keep_shot "save as typed"
+    key Return
+    wait_title "$(basename "$1") - Coilquest Editor"
+}
 
 # same_file WRITTEN EXPECTED; a written file that differs is kept for a look.
 same_file() {
@@ -678,17 +785,7 @@ case_many_objects() {
 
     # Save As: the new file is the level's and the first recent file.
     local copy="$WORK/Levels/copy.xml"
-    menu 0 4
-    wait_for 20 "the Save As dialog" has_window '^Save As$'
-    focus "$(window_named '^Save As$')"
-    key ctrl+a
-    xdotool type --delay 40 "$copy"
-    # The name field may still be completing the folder's name.
-    sleep 1
-    shot
-    keep_shot "save as typed"
-    key Return
-    wait_title "copy.xml - Coilquest Editor"
+    save_as "$copy"
     same_file "$copy" "$FIXTURES/room_many.xml"
     wait_for 10 "the recent file in the settings" grep -qxF "file1=$copy" "$SETTINGS"
     grep -qxF "file2=$ROOM" "$SETTINGS" || fail "room.xml is not the second recent file: $(cat "$SETTINGS")"
@@ -722,6 +819,167 @@ case_small_screen() {
     type_into selection 1021 3
     until_shown 20 "the wall 3 wide" outline_in -7.5 -5 -4.5 -1 "$RED"
 }
+
+# A level like desert.xml made from a new file with mouse and keys only: the
+# floor's size and picture and a sky box from the level form, walls dragged
+# out, items put down, a decoration raised to height 4 as a bar turning about
+# the z axis, a second one precessing, a light; saved with Save As. The level
+# tool finds those nodes in the file, and the game plays it: its picture
+# shows the bar turned as far as the time says, in the fallback picture's
+# magenta (new walls keep it) in the sky above the sand. Several fields are
+# typed and one Enter stores them.
+case_level_from_scratch() {
+    [ -n "$PLAYER" ] && [ -n "$LEVEL_TOOL" ] || fail "needs the game and the level tool"
+    local level="$WORK/Levels/dunes.xml"
+    # The game's folder of its own (a link would keep the pictures' paths
+    # from being stored relative to bin/).
+    rm "$WORK/data" && cp -r "$DATA" "$WORK/data"
+    start_x $SCREEN
+    start_editor
+    wait_editor
+    wait_title "Untitled - Coilquest Editor"
+
+    # The level form: a floor 24 x 24 of sand, the default sky box.
+    type_text level 1000 24
+    type_into level 1001 24
+    click_control level 1002
+    wait_for 20 "the picture's Open dialog" has_window '^Open$'
+    focus "$(window_named '^Open$')"
+    key ctrl+l
+    xdotool type --delay 40 "$WORK/data/Textures/sand.jpg"
+    sleep 1
+    key Return
+    wait_for 20 "the Open dialog to close" no_window '^Open$'
+    click_control level 1023
+    until_shown 20 "the sky box" preview_sky
+
+    # Walls on both sides of the snake's start and behind it, two items
+    # before it.
+    create_wall_mode
+    plan_drag -9 -3 -8 5
+    until_shown 20 "the left wall" outline_in -9 -3 -8 5 "$RED"
+    plan_drag 8 -3 9 5
+    until_shown 20 "the right wall" outline_in 8 -3 9 5 "$RED"
+    plan_drag -4 7 4 8
+    until_shown 20 "the wall behind" outline_in -4 7 4 8 "$RED"
+    menu 5 1  # Options: Select
+    insert_item_mode
+    plan_click 4.3 -2.7
+    until_shown 20 "the first item" outline_in 4 -3 5 -2 "$RED"
+    insert_item_mode
+    plan_click -4.7 -2.7
+    until_shown 20 "the second item" outline_in -5 -3 -4 -2 "$RED"
+
+    # A bar ahead of the start: a decoration inserted at the pointer, its
+    # wall 6 x 0.6, at height 4, turning about the z axis at 60 degrees a
+    # second.
+    xdotool mousemove $(plan 0 -10)
+    sleep 0.3
+    menu 3 2  # Insert: Decoration
+    until_shown 20 "the bar's decoration" marked 0 -10
+    type_text selection 1021 6
+    type_text selection 1022 0.6
+    decoration_in_sight
+    type_into selection 1042 4
+    choose selection 1048 "Home Down" animation_is rotation
+    type_text selection 1051 1
+    type_text selection 1050 0
+    type_into selection 1052 60
+    # (Here, steps that add shapes to the selected decoration.)
+    shot
+    keep_shot "rotating bar"
+
+    # A post to the left at height 2.5, precessing 20 degrees off the
+    # upright at 25 degrees a second.
+    xdotool mousemove $(plan -8 -8)
+    sleep 0.3
+    menu 3 2  # Insert: Decoration
+    until_shown 20 "the post's decoration" marked -8 -8
+    marked 0 -10 && fail "the bar is still selected"
+    type_text selection 1021 0.6
+    type_text selection 1022 3
+    decoration_in_sight
+    type_into selection 1042 2.5
+    choose selection 1048 End animation_is precession
+    type_text selection 1053 20
+    type_into selection 1052 25
+    # (Here, steps that add shapes to the selected decoration.)
+    shot
+    keep_shot "precessing post"
+
+    # A light above the right of the field: the form offers its colours.
+    xdotool mousemove $(plan 6 -6)
+    sleep 0.3
+    menu 3 3  # Insert: Light
+    until_shown 20 "the light" marked 6 -6
+    until_shown 20 "the light's colours in the form" light_offered
+
+    save_as "$level"
+    shot
+    keep_shot "level saved"
+
+    # What the level tool reads from the file.
+    (cd "$WORK/bin" && "$LEVEL_TOOL" info ../Levels/dunes.xml) >"$WORK/info.txt" 2>&1 ||
+        fail "coilquest_level info failed: $(cat "$WORK/info.txt")"
+    local expected
+    for expected in \
+        '^Floor: *24 x 24, texture [0-9]+ \(\.\./data/Textures/sand\.jpg\)$' \
+        '^Walls: *5 \(2 of them scenery outside the LevelGroupNode\)$' \
+        '^Items: *2 ' \
+        '^Lights: *1$' \
+        '^Sky box: *\.\./data/CubeMaps/' \
+        '^Scenery: *2 groups, 2 translations, 0 rotations, 0 matrix transformations, 1 animated rotations, 1 precessions$'; do
+        grep -Eq "$expected" "$WORK/info.txt" || fail "coilquest_level info does not say '$expected':
+$(cat "$WORK/info.txt")"
+    done
+    (cd "$WORK/bin" && "$LEVEL_TOOL" check ../Levels/dunes.xml) >"$WORK/check.txt" 2>&1 ||
+        fail "coilquest_level check finds errors: $(cat "$WORK/check.txt")"
+    # The decorations as made in the form.
+    tr -s ' \n' ' ' <"$level" >"$WORK/level.txt"
+    for expected in \
+        '<CSGTranslation VX = "0.000000" VY = "4.000000" VZ = "-10.000000"' \
+        '<CSGAnimRotation AxisX = "0.000000" AxisY = "0.000000" AxisZ = "1.000000" AngularSpeedDPS = "60.000000"' \
+        '<CSGTranslation VX = "-8.000000" VY = "2.500000" VZ = "-8.000000"' \
+        '<CSGAnimZPrecession DeclinationDeg = "20.000000" AngularSpeedDPS = "25.000000"' \
+        'Width = "6.000000" Depth = "0.600000"' \
+        'Width = "0.600000" Depth = "3.000000"'; do
+        grep -qF "$expected" "$WORK/level.txt" || fail "no '$expected' in the level: $(cat "$level")"
+    done
+
+    # The game plays it. With a fixed frame time its picture is the same in
+    # every run: 1.5 s in, the bar (60 degrees a second from lying flat)
+    # stands upright in the sky above the middle of the field's far edge,
+    # with the sky on both sides of it; the post shows to its left. Nothing
+    # else there is magenta.
+    (cd "$WORK/bin" && exec ./coilquest_player --windowed --level ../Levels/dunes.xml \
+        --frames 94 --fixed-dt 16 --screenshot "$WORK/game.png" >"$WORK/game.txt" 2>&1)
+    [ $? = 0 ] && [ -s "$WORK/game.png" ] || fail "the game did not play dunes.xml: $(cat "$WORK/game.txt")"
+    convert "$WORK/game.png" "$WORK/shot.mpc"
+    [ "$(identify -format '%wx%h' "$WORK/shot.mpc")" = 800x600 ] ||
+        fail "the game's picture is not the default window's 800 x 600"
+    local MAGENTA='r > 60 && b > 60 && g * 3 < r && g * 3 < b'
+    at_least 372 62 22 88 "$MAGENTA" 0.2 || fail "no upright bar in the game's picture"
+    at_most 330 112 35 16 "$MAGENTA" 0.02 && at_most 400 112 45 16 "$MAGENTA" 0.02 ||
+        fail "the bar in the game's picture lies flat"
+    at_least 228 120 30 60 "$MAGENTA" 0.1 || fail "no post in the game's picture"
+    keep_shot "game"
+}
+# decoration_in_sight: the selection form shows a decoration's fields from
+# its height to its animation's start angle.
+decoration_in_sight() {
+    in_sight selection 1054
+    in_sight selection 1042
+}
+# animation_is rotation|precession: the form offers that animation's fields
+# (a rotation's axis, a precession's declination) and not the other's.
+animation_is() {
+    shot
+    case $1 in
+    rotation) offered selection 1049 && ! offered selection 1053 ;;
+    precession) offered selection 1053 && ! offered selection 1049 ;;
+    esac
+}
+light_offered() { in_sight selection 1060 && shot && offered selection 1060; }
 
 case_${CASE}
 echo "ok ($CASE)"

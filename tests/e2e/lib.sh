@@ -17,9 +17,9 @@ trap cleanup EXIT
 fail() {
     echo "FAIL ($CASE): $*"
     if [ -f "$WORK/out.txt" ]; then echo "--- program output:"; cat "$WORK/out.txt"; fi
-    if [ -f "$WORK/shot.png" ]; then
+    if [ -f "$WORK/shot.mpc" ]; then
         local kept="${TMPDIR:-/tmp}/cq_e2e_${CASE}_failed.png"
-        cp "$WORK/shot.png" "$kept" && echo "--- last screenshot: $kept"
+        convert "$WORK/shot.mpc" "$kept" && echo "--- last screenshot: $kept"
     fi
     exit 1
 }
@@ -99,9 +99,10 @@ key() {
     sleep 0.2
 }
 
-# A screenshot of the whole screen, also kept decoded for quick crops.
+# A screenshot of the whole screen, kept decoded for quick crops (a PNG is
+# made only of the screenshots that are kept).
 shot() {
-    import -window root "$WORK/shot.png" 2>/dev/null && convert "$WORK/shot.png" "$WORK/shot.mpc"
+    import -window root "$WORK/shot.mpc" 2>/dev/null
 }
 
 # share LEFT TOP WIDTH HEIGHT CONDITION: the share of the region's pixels
@@ -129,7 +130,7 @@ keep_shot() {
     [ -n "${COILQUEST_E2E_KEEP:-}" ] || return 0
     SHOTS=$((SHOTS + 1))
     mkdir -p "$COILQUEST_E2E_KEEP" &&
-        cp "$WORK/shot.png" "$COILQUEST_E2E_KEEP/${CASE}_${SHOTS}_${1// /_}.png"
+        convert "$WORK/shot.mpc" "$COILQUEST_E2E_KEEP/${CASE}_${SHOTS}_${1// /_}.png"
 }
 
 # until_shown SECONDS DESCRIPTION CHECK...: screenshots until CHECK succeeds.
