@@ -169,7 +169,7 @@ type_text() {
     xdotool mousemove $(centre "$1" "$2") click --repeat 3 --delay 80 1
     sleep 0.2
     xdotool key --delay 40 ctrl+a
-    xdotool type --delay 40 "$3"
+    xdotool type --delay 40 -- "$3"
     sleep 0.2
 }
 # type_into WINDOW ID TEXT: the same, then Enter (the form's Apply).
@@ -346,7 +346,7 @@ save_as() {
     wait_for 20 "the Save As dialog" has_window '^Save As$'
     focus "$(window_named '^Save As$')"
     key ctrl+a
-    xdotool type --delay 40 "$1"
+    xdotool type --delay 40 -- "$1"
     # The name field may still be completing the folder's name.
     sleep 1
     shot
@@ -560,7 +560,7 @@ case_unsaved_changes() {
     wait_for 20 "the Open dialog" has_window '^Open$'
     focus "$(window_named '^Open$')"
     key ctrl+l
-    xdotool type --delay 40 "$other"
+    xdotool type --delay 40 -- "$other"
     key Return
     answer_save_question alt+d
     wait_title "other.xml - Coilquest Editor"
@@ -823,7 +823,8 @@ case_small_screen() {
 # A level like desert.xml made from a new file with mouse and keys only: the
 # floor's size and picture and a sky box from the level form, walls dragged
 # out, items put down, a decoration raised to height 4 as a bar turning about
-# the z axis, a second one precessing, a light; saved with Save As. The level
+# the z axis, a second one precessing with a ring of four pillars round its
+# post, a light; saved with Save As. The level
 # tool finds those nodes in the file, and the game plays it: its picture
 # shows the bar turned as far as the time says, in the fallback picture's
 # magenta (new walls keep it) in the sky above the sand. Several fields are
@@ -846,7 +847,7 @@ case_level_from_scratch() {
     wait_for 20 "the picture's Open dialog" has_window '^Open$'
     focus "$(window_named '^Open$')"
     key ctrl+l
-    xdotool type --delay 40 "$WORK/data/Textures/sand.jpg"
+    xdotool type --delay 40 -- "$WORK/data/Textures/sand.jpg"
     sleep 1
     key Return
     wait_for 20 "the Open dialog to close" no_window '^Open$'
@@ -885,7 +886,6 @@ case_level_from_scratch() {
     type_text selection 1051 1
     type_text selection 1050 0
     type_into selection 1052 60
-    # (Here, steps that add shapes to the selected decoration.)
     shot
     keep_shot "rotating bar"
 
@@ -903,9 +903,22 @@ case_level_from_scratch() {
     choose selection 1048 End animation_is precession
     type_text selection 1053 20
     type_into selection 1052 25
-    # (Here, steps that add shapes to the selected decoration.)
+    # Four pillars in a ring round the post: each a shape added to the
+    # decoration (it comes selected on its own), made 0.6 x 0.6 and placed
+    # within the decoration.
+    local corner
+    for corner in "1.5 1.5" "-1.5 1.5" "-1.5 -1.5" "1.5 -1.5"; do
+        set -- $corner
+        menu 3 4  # Insert: Shape in Decoration
+        sleep 1
+        until_shown 20 "a shape of the post on its own in the form" shape_offered
+        type_text selection 1021 0.6
+        type_text selection 1022 0.6
+        type_text selection 1040 "$1"
+        type_into selection 1041 "$2"
+    done
     shot
-    keep_shot "precessing post"
+    keep_shot "precessing post and its ring of pillars"
 
     # A light above the right of the field: the form offers its colours.
     xdotool mousemove $(plan 6 -6)
@@ -924,7 +937,7 @@ case_level_from_scratch() {
     local expected
     for expected in \
         '^Floor: *24 x 24, texture [0-9]+ \(\.\./data/Textures/sand\.jpg\)$' \
-        '^Walls: *5 \(2 of them scenery outside the LevelGroupNode\)$' \
+        '^Walls: *9 \(6 of them scenery outside the LevelGroupNode\)$' \
         '^Items: *2 ' \
         '^Lights: *1$' \
         '^Sky box: *\.\./data/CubeMaps/' \
@@ -942,7 +955,11 @@ $(cat "$WORK/info.txt")"
         '<CSGTranslation VX = "-8.000000" VY = "2.500000" VZ = "-8.000000"' \
         '<CSGAnimZPrecession DeclinationDeg = "20.000000" AngularSpeedDPS = "25.000000"' \
         'Width = "6.000000" Depth = "0.600000"' \
-        'Width = "0.600000" Depth = "3.000000"'; do
+        'Width = "0.600000" Depth = "3.000000"' \
+        'CenterX = "1.500000" CenterZ = "1.500000" Width = "0.600000" Depth = "0.600000"' \
+        'CenterX = "-1.500000" CenterZ = "1.500000" Width = "0.600000" Depth = "0.600000"' \
+        'CenterX = "-1.500000" CenterZ = "-1.500000" Width = "0.600000" Depth = "0.600000"' \
+        'CenterX = "1.500000" CenterZ = "-1.500000" Width = "0.600000" Depth = "0.600000"'; do
         grep -qF "$expected" "$WORK/level.txt" || fail "no '$expected' in the level: $(cat "$level")"
     done
 
@@ -978,6 +995,11 @@ animation_is() {
     rotation) offered selection 1049 && ! offered selection 1053 ;;
     precession) offered selection 1053 && ! offered selection 1049 ;;
     esac
+}
+# shape_offered: the form edits one shape of a decoration: its place and size,
+# not the decoration's height.
+shape_offered() {
+    in_sight selection 1042 && shot && ! offered selection 1042 && offered selection 1040
 }
 light_offered() { in_sight selection 1060 && shot && offered selection 1060; }
 
