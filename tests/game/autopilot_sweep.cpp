@@ -44,6 +44,7 @@ struct RunResult {
     int crashes = 0;
     int eaten = 0;
     int longestHungryFrames = 0;  // the longest stretch without food
+    std::string crashesSeen;
     std::string why;
 };
 
@@ -114,24 +115,27 @@ RunResult play(const Level& level, unsigned seed, int frameBudget) {
             if (e.type == GameEventType::Crash) {
                 ++r.crashes;
                 inRow = 0;
+                char text[96];
+                std::snprintf(text, sizeof text, "crash at frame %d at (%.2f, %.2f) heading %.0f; ", r.frames,
+                              snake.position.x, snake.position.z, snake.heading);
+                r.crashesSeen += text;
             }
         r.eaten += ate;
         inRow += ate;
         hungry = ate ? 0 : hungry + 1;
-        if (hungry > r.longestHungryFrames) r.longestHungryFrames = hungry;
         if (inRow >= level.goal) {
             r.done = true;
             return r;
         }
         if (!game.running) {
-            r.why = "game over";
+            r.why = r.crashesSeen + "game over";
             return r;
         }
     }
     char text[256];
     std::snprintf(text, sizeof text, "%d of %d eaten in a row; head (%.2f, %.2f) heading %.0f, food",
                   inRow, level.goal, snake.position.x, snake.position.z, snake.heading);
-    r.why = text + itemsText(game);
+    r.why = r.crashesSeen + text + itemsText(game);
     return r;
 }
 
