@@ -20,7 +20,9 @@ public:
     static constexpr float kSafeDistance = 5.0f;
     // Free way kept ahead at least, and after a turn's arc.
     static constexpr float kMinimumClear = 0.6f;
-    // Straight way kept between two turns when it is safe.
+    // Straight way kept between two turns when it is safe, after a turn of
+    // 90 degrees; after a smaller turn proportionally less, or the snake
+    // would circle wide around an item close by.
     static constexpr float kRunBetweenTurns = 1.0f;
     // Game time after which an unreached item is given up for the next one.
     static constexpr int kGiveUpMs = 25000;
