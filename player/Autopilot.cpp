@@ -16,7 +16,7 @@
 namespace {
 constexpr float kStep = 0.2f;      // spacing of the tested points along a straight path
 constexpr float kArcStep = 0.05f;  // and along a turn, where the head swings
-constexpr float kHazardMargin = 0.15f;  // kept between the head and a hazard
+constexpr float kHazardMargin = 0.05f;  // kept between the head and a hazard
 
 struct PathPoint {
     Vector3 position;
@@ -92,10 +92,10 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
         radius[c] = circles[c]->radius + kHazardMargin;
     }
     const size_t first = std::min<size_t>(2, s.segments.size());
-    // The tail end recedes as far as the head travels, so a segment that has
-    // gone by then no longer counts.
-    float total = 0;
-    for (const auto& seg : s.segments) total += seg->length;
+    // The tail end recedes as far as the head travels (once the body has
+    // grown to its length), so a segment that has gone by then no longer
+    // counts.
+    const float total = bodyLife(s);
     float travelled = already, previous = already;
     for (const PathPoint& pt : pathOf(s, {position, heading, 0}, turn, reach)) {
         previous = travelled;
@@ -126,6 +126,46 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
         }
     }
     return reach;
+}
+
+float Autopilot::bodyLife(const Snake& s) {
+    float laid = 0;
+    for (const auto& seg : s.segments) laid += seg->length;
+    return std::max(laid, s.length - s.headLength() - s.tailLength());
+}
+
+float Autopilot::arcLength(const Snake& s, Turn turn) {
+    return turn == Turn::None ? 0.0f : s.radius * s.turningAngle * DEG_TO_RAD;
+}
+
+bool Autopilot::waySafe(const Snake& s, const Vector3& position, float heading, float already, Turn turn,
+                        int depth) const {
+    const float arc = arcLength(s, turn);
+    const float reach = arc + kSafeDistance;
+    const float clear = clearDistanceFrom(s, position, heading, already, turn, reach);
+    if (clear >= reach) return true;
+    if (depth == 0 || clear < arc + kMinimumClear) return false;
+    // Not free far enough: safe still when a turn, started somewhere on the
+    // free stretch after this way's own turn, gets away in its turn. The
+    // latest start first, where most of the free way lies behind.
+    Vector3 start = position;
+    float h = heading;
+    if (turn != Turn::None) {
+        const float side = turn == Turn::Left ? 1.0f : -1.0f;
+        const float phi = s.turningAngle * DEG_TO_RAD;
+        start = start + headingDirection(h) * (s.radius * std::sin(phi)) +
+                headingLeftNormal(h) * (side * s.radius * (1 - std::cos(phi)));
+        h += side * s.turningAngle;
+    }
+    const Vector3 d = headingDirection(h);
+    const float last = clear - arc - kMinimumClear + kStep;
+    for (int k = 0; k < kEscapeStarts; ++k) {
+        const float a = last * (kEscapeStarts - k) / kEscapeStarts;
+        const Vector3 later = start + d * a;
+        for (Turn t : {Turn::Left, Turn::Right})
+            if (waySafe(s, later, h, already + arc + a, t, depth - 1)) return true;
+    }
+    return false;
 }
 
 Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float heigth, int dt) {
@@ -170,25 +210,11 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
     }
 
     const Turn choices[3] = {Turn::None, Turn::Left, Turn::Right};
-    const float turnRoom = s.radius * s.turningAngle * DEG_TO_RAD + kTurnRoom;
     bool safe[3];
     float clear[3], score[3];
     for (int c = 0; c < 3; ++c) {
-        if (c == 0) {
-            // Straight on is safe while the way is free far enough, or free
-            // for a little and a turn further on still gets away.
-            clear[c] = clearDistance(s, Turn::None, kSafeDistance);
-            safe[c] = clear[c] >= kSafeDistance;
-            if (!safe[c] && clear[c] >= kMinimumClear) {
-                const float at = clear[c] - kMinimumClear + kStep;
-                const Vector3 later = s.position + headingDirection(s.heading) * at;
-                for (Turn t : {Turn::Left, Turn::Right})
-                    if (clearDistanceFrom(s, later, s.heading, at, t, turnRoom) >= turnRoom) safe[c] = true;
-            }
-        } else {
-            clear[c] = clearDistance(s, choices[c], turnRoom);
-            safe[c] = clear[c] >= turnRoom;
-        }
+        clear[c] = clearDistance(s, choices[c], kSafeDistance + arcLength(s, choices[c]));
+        safe[c] = waySafe(s, s.position, s.heading, 0, choices[c], kEscapeDepth);
         score[c] = 0;
         if (!haveTarget) continue;
         // How near to the target, by the way around obstacles, the path of
@@ -206,7 +232,7 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
     // Two turns close together bring the head alongside the body it has just
     // laid: after a turn the snake runs straight on for a while if it can.
     const bool justTurned = s.segments.empty() || s.segments.front()->isArc() ||
-                            s.segments.front()->length < kRunBetweenTurns;
+                            s.segments.front()->length < kRunBetweenTurns * s.turningAngle / 90.0f;
     int pick = -1;
     for (int c = 0; c < (justTurned && safe[0] ? 1 : 3); ++c) {
         if (!safe[c]) continue;
@@ -263,22 +289,35 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
             }
     }
     blocked_ = wallCells_;
-    // The body, but for the piece just behind the head.
+    // The body, but for the piece just behind the head, and for pieces the
+    // tail will have left before the head could get there.
     const float keep = s.boundCircle.radius + s.radius + kMargin;
-    for (size_t n = s.firstTestedSegment(); n < s.segments.size(); ++n) {
+    const float life = bodyLife(s);
+    float fromFront = 0;
+    for (size_t n = 0; n < s.segments.size(); ++n) {
         const BodySegment& seg = *s.segments[n];
+        const float left = life - fromFront;  // head travel until the segment is all gone
+        fromFront += seg.length;
+        if (n < s.firstTestedSegment()) continue;
         Vector3 a = seg.endPoint, b = seg.endPoint;
         if (seg.isArc()) {
             a = b = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
         } else {
             b = static_cast<const StraightSegment&>(seg).start();
         }
+        const float dx = wrapped(a.x - s.position.x, width_), dz = wrapped(a.z - s.position.z, heigth_);
+        const float ex = wrapped(b.x - s.position.x, width_), ez = wrapped(b.z - s.position.z, heigth_);
+        const float nearest = std::min(std::hypot(dx, dz), std::hypot(ex, ez)) - seg.length;
+        if (left < nearest - keep) continue;
         const int steps = static_cast<int>(std::ceil((std::hypot(b.x - a.x, b.z - a.z) + 2 * keep) / kCell)) + 1;
         const float minX = std::min(a.x, b.x) - keep, minZ = std::min(a.z, b.z) - keep;
         const float spanX = std::fabs(b.x - a.x) + 2 * keep, spanZ = std::fabs(b.z - a.z) + 2 * keep;
         for (int u = 0; u <= steps && u * kCell <= spanX + kCell; ++u)
             for (int v = 0; v <= steps && v * kCell <= spanZ + kCell; ++v) {
                 const Vector3 q(minX + u * kCell, 0, minZ + v * kCell);
+                // The head meets the body only on the floor: a body that
+                // reaches over an edge does not come in at the other.
+                if (std::fabs(q.x) > width_ / 2 || std::fabs(q.z) > heigth_ / 2) continue;
                 if (distanceToSegment(q, a, b) < keep) {
                     const int cell = cellOf(q.x, q.z);
                     if (cell >= 0) blocked_[cell] = 1;

@@ -20,8 +20,9 @@ public:
     static constexpr float kSafeDistance = 5.0f;
     // Free way kept ahead at least, and after a turn's arc.
     static constexpr float kMinimumClear = 0.6f;
-    static constexpr float kTurnRoom = 1.5f;
-    // Straight way kept between two turns when it is safe.
+    // Straight way kept between two turns when it is safe, after a turn of
+    // 90 degrees; after a smaller turn proportionally less, or the snake
+    // would circle wide around an item close by.
     static constexpr float kRunBetweenTurns = 1.0f;
     // Game time after which an unreached item is given up for the next one.
     static constexpr int kGiveUpMs = 25000;
@@ -41,7 +42,21 @@ public:
     float clearDistanceFrom(const Snake& snake, const Vector3& position, float heading,
                             float already, Turn turn, float reach) const;
 
+    // Whether the way of `turn` from this pose is free for kSafeDistance
+    // after its turn, or free for a stretch from which a further turn (up to
+    // `depth` turns deep) is.
+    bool waySafe(const Snake& snake, const Vector3& position, float heading, float already, Turn turn,
+                 int depth) const;
+
 private:
+    static float arcLength(const Snake& snake, Turn turn);
+    // Body length laid now or still to grow: how far the head travels before
+    // the tail end leaves the oldest point of the body.
+    static float bodyLife(const Snake& snake);
+    // Turns deep that a way may count on to get away, and the places along
+    // a free stretch tried for the next one.
+    static constexpr int kEscapeDepth = 2;
+    static constexpr int kEscapeStarts = 3;
     struct Target {
         float x, z;
     };
@@ -55,7 +70,7 @@ private:
     static constexpr float kCell = 0.5f;
     // Cells closer than this to a wall are not on the way (the head circle
     // and a margin), so gaps the snake fits through stay open.
-    static constexpr float kWallClearance = 0.65f;
+    static constexpr float kWallClearance = 0.55f;
     static constexpr float kNear = 1.5f;
     static constexpr int kFieldRefresh = 4;  // frames between rebuilding the field
     static constexpr float kFar = 1e4f;

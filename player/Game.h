@@ -160,13 +160,19 @@ public:
     // The level pass over `group`: walls, the snake's own body, items. True
     // when the snake crashed.
     bool updateLevelNodes(CSGGroup& group);
-    // Gives a normal item a random free place. Gives up after a bounded number
-    // of draws (keeping the last place drawn) and returns false then. Each
-    // draw tests the item against every node of the field: `work` is the
-    // number of such tests the caller still allows, and is reduced by the
-    // tests made (one placement alone may make kPlacementWork).
+    // Gives a normal item a random free place: its whole ball on the floor,
+    // nothing covering it, and a snake's width (the head's diameter) between
+    // its ball and every wall, so that a head gets to it. Where no draw
+    // leaves that room beside the walls, the first free place drawn will do.
+    // Gives up after a bounded number of draws (keeping the last place drawn)
+    // and returns false then. Each draw tests the item against every node of
+    // the field: `work` is the number of such tests the caller still allows,
+    // and is reduced by the tests made (one placement alone may make
+    // kPlacementWork).
     bool placeNormalItem(Item& item, long* work = nullptr);
     bool isPlacementBlocked(CSGGroup& group, const Item& item) const;
+    // Whether a wall comes nearer to the item's ball than a snake's width.
+    bool isCrampedByWalls(CSGGroup& group, const Item& item) const;
 
     // The loaded level's snake, or nullptr.
     Snake* snakeBody() const;

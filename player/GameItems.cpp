@@ -112,23 +112,56 @@ bool Game::placeNormalItem(Item& item, long* work) {
     const LevelFloor* floor = levelReader ? levelReader->floor : nullptr;
     const float w = floor ? static_cast<float>(floor->Width) : 0.0f;
     const float h = floor ? static_cast<float>(floor->Heigth) : 0.0f;
+    // The item's whole ball lies on the floor: its centre is drawn from the
+    // floor less a border of the ball's radius (on a floor narrower than the
+    // ball, in the middle).
+    const float innerW = std::max(0.0f, w - 2 * item.size);
+    const float innerH = std::max(0.0f, h - 2 * item.size);
     CSGGroup* group = levelReader ? levelReader->levelGroup : nullptr;
     long nodes = 1;
     if (group) forEachNode(std::as_const(*group), [&](const CSGNode&) { ++nodes; });
+    // A draw walks the field twice: for what covers the place, and for the
+    // walls near it.
+    const long perAttempt = 2 * nodes;
     long ownWork = kPlacementWork;
     long& left = work ? *work : ownWork;
-    const long affordable = std::max(1L, left / nodes);
+    const long affordable = std::max(1L, left / perAttempt);
     const int attempts = int(std::min<long>(kPlacementAttempts, affordable));
-    left = std::max(0L, left - long(attempts) * nodes);
+    left = std::max(0L, left - long(attempts) * perAttempt);
+    bool haveCramped = false;
+    float crampedX = 0, crampedZ = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const int r1 = gameRandom();
-        item.z = h / 2 - r1 * kRandScale * h;
+        item.z = innerH / 2 - r1 * kRandScale * innerH;
         const int r2 = gameRandom();
-        item.x = w / 2 - r2 * kRandScale * w;
+        item.x = innerW / 2 - r2 * kRandScale * innerW;
         item.y = 0;
-        if (!group || !isPlacementBlocked(*group, item)) return true;
+        if (!group) return true;
+        if (isPlacementBlocked(*group, item)) continue;
+        if (!isCrampedByWalls(*group, item)) return true;
+        if (!haveCramped) {
+            haveCramped = true;
+            crampedX = item.x;
+            crampedZ = item.z;
+        }
     }
-    return false;
+    // A field without room beside its walls anywhere still gets its food
+    // where nothing covers it.
+    if (!haveCramped) return false;
+    item.x = crampedX;
+    item.z = crampedZ;
+    return true;
+}
+
+bool Game::isCrampedByWalls(CSGGroup& group, const Item& item) const {
+    const Snake* s = snakeBody();
+    const float reach = item.size + 2 * (s ? s->radius : 0.5f);
+    return forEachNode(std::as_const(group), [&](const CSGNode& node) {
+               const auto* wall = node.getType() == NODE_WALL ? dynamic_cast<const Wall*>(&node) : nullptr;
+               if (wall && circleTouchesRectangle(item.x, item.z, reach, rectangleOf(*wall)))
+                   return NodeWalk::Stop;
+               return NodeWalk::Continue;
+           }) == NodeWalk::Stop;
 }
 
 bool Game::isPlacementBlocked(CSGGroup& group, const Item& item) const {

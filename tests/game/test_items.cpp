@@ -1,6 +1,7 @@
 // Normal and special items in play, their placement and the level pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,13 @@ namespace {
 // touches, one under its body only, and one far from both.
 constexpr float kAtHeadZ = -1.5f;
 constexpr float kUnderBodyZ = 0.8f;
+
+// Distance in the floor plane from a point to an axis-aligned rectangle.
+float distanceToRect(float x, float z, float cx, float cz, float width, float depth) {
+    const float dx = std::max(0.0f, std::fabs(x - cx) - width / 2);
+    const float dz = std::max(0.0f, std::fabs(z - cz) - depth / 2);
+    return std::hypot(dx, dz);
+}
 
 std::vector<Item*> specialItems(CSGGroup& group) {
     std::vector<Item*> items;
@@ -279,6 +287,91 @@ TEST_F(GameTest, PlacementAvoidsWallsSnakeAndItems) {
         }
         EXPECT_FALSE(s.headHits(item.x, item.z, item.size));
         EXPECT_FALSE(s.bodyOverlapsCircle(item.x, item.z, item.size));
+    }
+}
+
+TEST_F(GameTest, PlacementPutsTheWholeBallOnTheFloorAndOutOfWalls) {
+    // A wall across the floor's middle and one along its right edge; the
+    // snake starts off the floor, out of the way.
+    const struct {
+        int width, heigth;
+        float size;
+    } cases[] = {
+        {20, 16, 0.5f}, {7, 5, 0.5f}, {30, 4, 0.5f}, {20, 16, 1.5f}, {9, 9, 2.0f}, {5, 5, 0.1f},
+        {1, 1, 0.75f},  // a floor narrower than the ball: the ball in the middle
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.heigth << ", size " << c.size);
+        LevelFixture fixture;
+        fixture.width = c.width;
+        fixture.heigth = c.heigth;
+        fixture.startZ = 100;
+        const float wallX = c.width / 2.0f - 0.25f;
+        fixture.wall(0, 0, c.width / 4.0f, 0.5f).wall(wallX, 0, 0.5f, c.heigth / 2.0f);
+        game.reset();
+        startTraining(fixture);
+        Item& item = *normalItems().front();
+        item.size = c.size;
+        const float halfW = c.width / 2.0f, halfH = c.heigth / 2.0f;
+        const bool fits = c.width >= 2 * c.size && c.heigth >= 2 * c.size;
+        for (int round = 0; round < 200; ++round) {
+            const bool placed = game->placeNormalItem(item);
+            SCOPED_TRACE(testing::Message() << "at " << item.x << ", " << item.z);
+            if (fits) {
+                EXPECT_LE(std::fabs(item.x) + c.size, halfW + 1e-4f);
+                EXPECT_LE(std::fabs(item.z) + c.size, halfH + 1e-4f);
+            } else {
+                EXPECT_FLOAT_EQ(item.x, 0);
+                EXPECT_FLOAT_EQ(item.z, 0);
+            }
+            if (!placed) continue;
+            EXPECT_GT(distanceToRect(item.x, item.z, 0, 0, c.width / 4.0f, 0.5f), c.size);
+            EXPECT_GT(distanceToRect(item.x, item.z, wallX, 0, 0.5f, halfH), c.size);
+        }
+    }
+}
+
+TEST_F(GameTest, PlacementLeavesASnakesWidthBesideWallsWhereThereIsRoom) {
+    struct Rect {
+        float x, z, width, depth;
+    };
+    const struct {
+        const char* name;
+        int width, heigth;
+        std::vector<Rect> walls;
+        bool roomSomewhere;
+    } cases[] = {
+        // A head's diameter (1.0) is kept between the ball and every wall.
+        {"open field", 20, 16, {{0, 0, 6, 1}, {-6, 4, 1, 6}, {9.5f, 0, 1, 16}}, true},
+        // A 4 x 4 floor around a post: nowhere a snake's width beside it, so
+        // the food lies where it is merely free.
+        {"cramped floor", 4, 4, {{0, 0, 1, 1}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFixture fixture;
+        fixture.width = c.width;
+        fixture.heigth = c.heigth;
+        fixture.startZ = 100;
+        for (const Rect& r : c.walls) fixture.wall(r.x, r.z, r.width, r.depth);
+        game.reset();
+        startTraining(fixture);
+        Item& item = *normalItems().front();
+        bool cramped = false;
+        for (int round = 0; round < 200; ++round) {
+            ASSERT_TRUE(game->placeNormalItem(item));
+            SCOPED_TRACE(testing::Message() << "at " << item.x << ", " << item.z);
+            EXPECT_FALSE(game->isPlacementBlocked(field(), item));
+            float nearest = 1e9f;
+            for (const Rect& r : c.walls)
+                nearest = std::min(nearest, distanceToRect(item.x, item.z, r.x, r.z, r.width, r.depth));
+            EXPECT_GT(nearest, item.size);  // never in a wall
+            if (c.roomSomewhere) {
+                EXPECT_GT(nearest, item.size + 1.0f);
+            }
+            cramped = cramped || nearest <= item.size + 1.0f;
+        }
+        EXPECT_EQ(cramped, !c.roomSomewhere);
     }
 }
 
