@@ -41,17 +41,14 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
     const std::string lives = formatText("LIVES: %i", game.lives);
     const int livesX = std::max(margin, w - margin - int(lives.size()) * g);
     const int scoreColumns = std::max(8, (livesX - g - margin) / g);
-    const char* name = game.playerName.c_str();
-    const std::string score = game.campaign ? formatText("%s - SCORE: %i - ITEMS: %d - GOAL: %d", name, game.score,
-                                                         game.itemsEaten, game.goal)
-                                            : formatText("%s - SCORE: %i", name, game.score);
-    // As many of its " - " parts on a line as fit; a part longer than a line is wrapped.
+    // The score line's parts, joined by " - " as far as a line holds them; a
+    // game without a player's name (a level played on its own) starts at the score.
     std::vector<std::string> parts;
-    for (size_t from = 0;;) {
-        const size_t at = score.find(" - ", from);
-        parts.push_back(score.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + 3;
+    if (!game.playerName.empty()) parts.push_back(game.playerName);
+    parts.push_back(formatText("SCORE: %i", game.score));
+    if (game.campaign) {
+        parts.push_back(formatText("ITEMS: %d", game.itemsEaten));
+        parts.push_back(formatText("GOAL: %d", game.goal));
     }
     std::vector<std::string> joined = {parts.front()};
     for (size_t i = 1; i < parts.size(); ++i) {

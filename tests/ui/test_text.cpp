@@ -79,7 +79,7 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
         {false, true, "", ' ', "ABC", 30, 3, 10, 2, 0.0f,
          {{10, 10, "ABC - SCORE: 30 - ITEMS: 3 - GOAL: 10"}, {662, 10, "LIVES: 2"}, title}},
         {false, false, "", ' ', "", -100, 3, 10, 1, 4.5f,
-         {{10, 10, " - SCORE: -100"}, {120, 40, "NO GROWTH -  4.50 seconds remaining"}, {662, 10, "LIVES: 1"}, title}},
+         {{10, 10, "SCORE: -100"}, {120, 40, "NO GROWTH -  4.50 seconds remaining"}, {662, 10, "LIVES: 1"}, title}},
         {false, false, "", ' ', "ZED", 12345, 0, 0, 13, 12.3456f,
          {{10, 10, "ZED - SCORE: 12345"}, {120, 40, "NO GROWTH - 12.35 seconds remaining"}, {646, 10, "LIVES: 13"},
           title}},
