@@ -83,6 +83,14 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
     auto wallOrItem = [&doc](const CEditGLView&) {
         return CommandState{doc.wallOrItemSelected(), false};
     };
+    auto hasDecoration = [&doc](const CEditGLView&) {
+        return CommandState{doc.decorationForNewShape() != nullptr, false};
+    };
+    auto insertTransform = [&doc, hasDecoration](int id, CLevelMapDoc::TransformKind kind) {
+        return CommandEntry{
+            id, [&doc, kind](CEditGLView&) { doc.insertTransform(doc.decorationForNewShape(), kind); },
+            hasDecoration};
+    };
     auto turnable = [&doc](const CEditGLView&) {
         bool any = false;
         for (const PlacedNode* n : doc.selection().nodes()) any = any || movable(n);
@@ -112,9 +120,11 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         {kInsertDecoration, [](CEditGLView& v) { v.insertAtPointer(false); }, always},
         {kInsertLight, [](CEditGLView& v) { v.insertAtPointer(true); }, always},
         {kAddShape, [&doc](CEditGLView&) { doc.addShapeToDecoration(doc.decorationForNewShape()); },
-         [&doc](const CEditGLView&) {
-             return CommandState{doc.decorationForNewShape() != nullptr, false};
-         }},
+         hasDecoration},
+        insertTransform(kInsertTranslation, CLevelMapDoc::TransformKind::Translation),
+        insertTransform(kInsertRotation, CLevelMapDoc::TransformKind::Rotation),
+        insertTransform(kInsertAnimatedRotation, CLevelMapDoc::TransformKind::AnimatedRotation),
+        insertTransform(kInsertPrecession, CLevelMapDoc::TransformKind::Precession),
     };
 }
 }  // namespace

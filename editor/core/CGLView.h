@@ -38,6 +38,13 @@ constexpr int kInsertLight = 170;
 // Insert > Shape in Decoration: one more wall in the selected decoration (or
 // the decoration of the selected shape).
 constexpr int kAddShape = 171;
+// Insert > Transform in Decoration > Translation, Rotation, Animated
+// Rotation, Precession: one more transform after the selected decoration's
+// (or the decoration of the selected shape or transform's) transforms.
+constexpr int kInsertTranslation = 172;
+constexpr int kInsertRotation = 173;
+constexpr int kInsertAnimatedRotation = 174;
+constexpr int kInsertPrecession = 175;
 }  // namespace view_command
 
 // Keys the panes take, whatever the toolkit calls them.

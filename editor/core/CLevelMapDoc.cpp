@@ -255,6 +255,8 @@ bool CLevelMapDoc::wallOrItemSelected() const {
 
 bool CLevelMapDoc::canCopySelection() const {
     for (const PlacedNode* node : selection_.nodes()) {
+        // A transform of a decoration goes nowhere without its decoration.
+        if (dynamic_cast<const TransformHandle*>(node)) continue;
         if (dynamic_cast<const Wall*>(node) || dynamic_cast<const NodeHandle*>(node)) return true;
         const auto* item = dynamic_cast<const Item*>(node);
         if (item && item->knownType()) return true;
@@ -423,6 +425,7 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
 bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     gesturesMustEnd.notify();
     if (!level) return false;
+    if (auto* t = dynamic_cast<TransformHandle*>(selectedNode())) return deleteTransform(*t, stepName);
     // The floor and the start marker are never deleted.
     std::vector<CSGNode*> nodes;
     for (NodeHandle* handle : selectedHandles()) nodes.push_back(handle->target());
@@ -836,6 +839,7 @@ DecorationHandle* CLevelMapDoc::decorationOf(const CSGNode* node) {
 DecorationHandle* CLevelMapDoc::decorationForNewShape() {
     PlacedNode* one = selectedNode();
     if (auto* d = dynamic_cast<DecorationHandle*>(one)) return d;
+    if (auto* t = dynamic_cast<TransformHandle*>(one)) return &t->decoration();
     return dynamic_cast<Wall*>(one) ? decorationOf(one) : nullptr;
 }
 
@@ -898,6 +902,77 @@ unsigned beforeFirstShape(const CSGGroup& group) {
 }
 }  // namespace
 
+TransformHandle* CLevelMapDoc::transformHandleFor(CSGNode* node) {
+    if (!node || !level || !isTransformNode(*node)) return nullptr;
+    auto found = handles_.find(node);
+    if (found != handles_.end()) return dynamic_cast<TransformHandle*>(found->second.get());
+    for (DecorationHandle* d : decorations())
+        if (childIndex(d->group(), node) >= 0) {
+            auto handle = std::make_unique<TransformHandle>(*node, *d);
+            handle->pull();
+            return static_cast<TransformHandle*>(
+                handles_.emplace(node, std::move(handle)).first->second.get());
+        }
+    return nullptr;
+}
+
+TransformHandle* CLevelMapDoc::insertTransform(DecorationHandle* decoration, TransformKind kind) {
+    if (!decoration || !level) return nullptr;
+    std::unique_ptr<CSGNode> node;
+    switch (kind) {
+        case TransformKind::Translation: node = std::make_unique<CSGTranslation>(); break;
+        case TransformKind::Rotation: {
+            auto rotation = std::make_unique<CSGRotation>();
+            rotation->AxisY = 1;
+            node = std::move(rotation);
+            break;
+        }
+        case TransformKind::AnimatedRotation: {
+            auto spin = std::make_unique<CSGAnimRotation>();
+            spin->AxisY = 1;
+            spin->AngularSpeedDPS = 45;
+            node = std::move(spin);
+            break;
+        }
+        case TransformKind::Precession: node = std::make_unique<CSGAnimZPrecession>(); break;
+    }
+    CSGGroup& group = decoration->group();
+    unsigned position = 0;
+    while (position < group.children.size() && isTransformNode(*group.children[position]))
+        ++position;
+    CSGNode* raw = node.get();
+    gesturesMustEnd.notify();
+    perform(std::make_unique<TransformNodeCommand>("Insert Transform", group, position,
+                                                   std::move(node), false, this));
+    TransformHandle* handle = transformHandleFor(raw);
+    select(handle);
+    host_.updateAllViews();
+    return handle;
+}
+
+bool CLevelMapDoc::deleteTransform(TransformHandle& transform, const std::string& stepName) {
+    CSGGroup& group = transform.decoration().group();
+    const CSGNode* node = &transform.transform();
+    const auto places = [](const CSGNode& n) {
+        return dynamic_cast<const CSGTranslation*>(&n) || dynamic_cast<const CSGTransformation*>(&n);
+    };
+    if (places(*node)) {
+        int placing = 0;
+        for (const auto& child : group.children) placing += places(*child) ? 1 : 0;
+        if (placing == 1) {
+            host_.showMessage(
+                "The decoration's only translation or matrix places it and stays; delete the decoration "
+                "to take it away.");
+            return false;
+        }
+    }
+    perform(std::make_unique<TransformNodeCommand>(stepName, group,
+                                                   unsigned(childIndex(group, node)), nullptr,
+                                                   true, this));
+    host_.updateAllViews();
+    return true;
+}
+
 bool CLevelMapDoc::setAnimation(DecorationHandle* decoration, int kind) {
     if (!decoration) return false;
     CSGGroup& group = decoration->group();
@@ -918,10 +993,10 @@ bool CLevelMapDoc::setAnimation(DecorationHandle* decoration, int kind) {
     if (current)
         perform(std::make_unique<TransformNodeCommand>("Animation", group,
                                                        unsigned(childIndex(group, current)),
-                                                       std::move(next), true));
+                                                       std::move(next), true, this));
     else
         perform(std::make_unique<TransformNodeCommand>("Animation", group, beforeFirstShape(group),
-                                                       std::move(next), false));
+                                                       std::move(next), false, this));
     host_.updateAllViews();
     return true;
 }
@@ -935,11 +1010,11 @@ bool CLevelMapDoc::setStaticRotation(DecorationHandle* decoration, bool on) {
         rotation->AxisX = 1;
         const int t = childIndex(group, decoration->translation());
         perform(std::make_unique<TransformNodeCommand>("Static Rotation", group, unsigned(t + 1),
-                                                       std::move(rotation), false));
+                                                       std::move(rotation), false, this));
     } else {
         perform(std::make_unique<TransformNodeCommand>(
             "Static Rotation", group, unsigned(childIndex(group, decoration->rotation())), nullptr,
-            true));
+            true, this));
     }
     host_.updateAllViews();
     return true;

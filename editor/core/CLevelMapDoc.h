@@ -30,6 +30,7 @@ class CSGLight;
 class NodeHandle;
 class DecorationHandle;
 class LightHandle;
+class TransformHandle;
 
 // The level being edited: its node tree, its texture table, the selection,
 // the animation clock and the history of every change made to it. Every
@@ -164,6 +165,9 @@ public:
     Item* insertItem(float x, float z);
     // Deletes the selected walls, items, decorations and lights (never the
     // floor or the start marker); their texture references are dropped. A
+    // transform selected on its own is taken out of its decoration, unless
+    // it is the only translation or matrix that places it (refused with a
+    // message). A
     // decoration whose every wall is selected goes as a whole, so none is
     // left without shapes. False when nothing was deleted. The step is named
     // `stepName` ("Cut" when the selection went to the clipboard).
@@ -224,8 +228,9 @@ public:
     // The decoration whose group `node` is or lies in; nullptr for a node of
     // the playing field or of no decoration.
     DecorationHandle* decorationOf(const CSGNode* node);
-    // The decoration a new shape goes to: the one selected decoration, or
-    // the decoration of the one selected shape; nullptr otherwise.
+    // The decoration a new shape or transform goes to: the one selected
+    // decoration, or the decoration of the one selected shape or transform;
+    // nullptr otherwise.
     DecorationHandle* decorationForNewShape();
     // One more wall in `decoration`, like its last (size, angle, picture and
     // its placement) and beside all its walls along x, so it sits on none;
@@ -242,6 +247,18 @@ public:
     // A static rotation (about x, 0 degrees) right after the translation, or
     // none; one step, false when nothing changes.
     bool setStaticRotation(DecorationHandle* decoration, bool on);
+    // The handle that stands for one transform of a decoration (made on first
+    // ask, kept while the level is); nullptr for a node that is not a
+    // transform among a decoration group's own children.
+    TransformHandle* transformHandleFor(CSGNode* node);
+    // The kinds of transform Insert puts in a decoration.
+    enum class TransformKind { Translation, Rotation, AnimatedRotation, Precession };
+    // A transform of `kind` appended to `decoration`'s transforms (after the
+    // last of them, before its first shape): a translation by nothing, a
+    // rotation of 0 degrees about y, a rotation about y at 45 degrees a
+    // second, a precession of 30 degrees at 10 a second. Selected on its
+    // own; one step.
+    TransformHandle* insertTransform(DecorationHandle* decoration, TransformKind kind);
     // Changes nodes of the tree as one step named `name`: `apply` is done
     // now and on redo, `revert` on undo; the views are told.
     void changeNodes(const std::string& name, std::function<void()> apply,
@@ -272,6 +289,7 @@ private:
     void replaceLevel(std::unique_ptr<LevelReader> next);
     void selectionChanged(bool changed);
     std::vector<PlacedNode*> selectedWallsAndItems() const;
+    bool deleteTransform(TransformHandle& transform, const std::string& stepName);
     // The selected decorations and lights, in the order of the tree.
     std::vector<NodeHandle*> selectedHandles();
     // The decoration groups and lights whose handles are selected, in the

@@ -44,6 +44,7 @@ const char* kindLabel(const PlacedNode* node, CLevelMapDoc& doc) {
     if (dynamic_cast<const LevelFloor*>(node)) return "LEVEL_FLOOR";
     if (dynamic_cast<const DecorationHandle*>(node)) return "DECORATION";
     if (dynamic_cast<const LightHandle*>(node)) return "LIGHT";
+    if (dynamic_cast<const TransformHandle*>(node)) return "DECORATION_TRANSFORM";
     // A shape of a decoration: its place is within the decoration.
     if (dynamic_cast<const Wall*>(node)) return doc.decorationOf(node) ? "DECORATION_SHAPE" : "WALL";
     if (dynamic_cast<const SnakeStartMarker*>(node)) return "SNAKE_START_POSITION";
@@ -67,12 +68,26 @@ std::vector<PlacedNode*> surfacesOf(PlacedNode* node) {
 
 DecorationHandle* decoration(PlacedNode& n) { return dynamic_cast<DecorationHandle*>(&n); }
 
-// A decoration's place along one axis: its translation's, or the translation
-// part (row `row`, last column) of its matrix.
-float* decorationPlace(DecorationHandle& d, float CSGTranslation::*member, int row) {
-    if (CSGTranslation* t = d.translation()) return &(t->*member);
-    if (CSGTransformation* m = d.transformation()) return &m->matrix.at(row, 3);
+// The transform of kind Node a handle stands for: the one transform chosen
+// on its own, or a decoration's first of that kind (`first`).
+template <class Node>
+Node* transformOf(PlacedNode& n, Node* (DecorationHandle::*first)() const) {
+    if (auto* t = dynamic_cast<TransformHandle*>(&n)) return dynamic_cast<Node*>(&t->transform());
+    DecorationHandle* d = decoration(n);
+    return d ? (d->*first)() : nullptr;
+}
+
+// A decoration's (or one transform's) place along one axis: its
+// translation's, or the translation part (row `row`, last column) of its
+// matrix. A decoration placed by neither has none.
+float* transformPlace(PlacedNode& n, float CSGTranslation::*member, int row) {
+    if (CSGTranslation* t = transformOf(n, &DecorationHandle::translation)) return &(t->*member);
+    if (CSGTransformation* m = transformOf(n, &DecorationHandle::transformation))
+        return &m->matrix.at(row, 3);
     return nullptr;
+}
+bool placedByTransform(PlacedNode& n) {
+    return decoration(n) || dynamic_cast<TransformHandle*>(&n);
 }
 CSGLight* lightOf(PlacedNode& n) {
     auto* l = dynamic_cast<LightHandle*>(&n);
@@ -122,8 +137,7 @@ std::vector<float*> wallSizes(PlacedNode& n, float Wall::*member) {
 template <class Node>
 Access decorationField(Node* (DecorationHandle::*which)() const, float Node::*member) {
     return {[which, member](PlacedNode& n) -> float* {
-        DecorationHandle* d = decoration(n);
-        Node* node = d ? (d->*which)() : nullptr;
+        Node* node = transformOf(n, which);
         return node ? &(node->*member) : nullptr;
     }};
 }
@@ -141,10 +155,9 @@ Access lightArray(int which, int index) {
 // Of an animation, either kind.
 float* animationField(PlacedNode& n, float CSGAnimRotation::*spin,
                       float CSGAnimZPrecession::*precession) {
-    DecorationHandle* d = decoration(n);
-    if (!d) return nullptr;
-    if (CSGAnimRotation* s = d->spin()) return &(s->*spin);
-    if (CSGAnimZPrecession* p = d->precession()) return &(p->*precession);
+    if (CSGAnimRotation* s = transformOf(n, &DecorationHandle::spin)) return &(s->*spin);
+    if (CSGAnimZPrecession* p = transformOf(n, &DecorationHandle::precession))
+        return &(p->*precession);
     return nullptr;
 }
 
@@ -163,25 +176,23 @@ const std::map<int, Access>& accesses() {
               return nullptr;
           },
           true}},
-        // A decoration's place is its translation, a light's its position.
+        // A decoration's place is its translation, a light's its position;
+        // a translation or matrix chosen on its own shows its own.
         {kPositionX,
          {[](PlacedNode& n) -> float* {
-             if (DecorationHandle* d = decoration(n))
-                 return decorationPlace(*d, &CSGTranslation::VX, 0);
+             if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VX, 0);
              if (CSGLight* l = lightOf(n)) return &l->position[0];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x;
          }}},
         {kPositionZ,
          {[](PlacedNode& n) -> float* {
-             if (DecorationHandle* d = decoration(n))
-                 return decorationPlace(*d, &CSGTranslation::VZ, 2);
+             if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VZ, 2);
              if (CSGLight* l = lightOf(n)) return &l->position[2];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z;
          }}},
         {kPositionY,
          {[](PlacedNode& n) -> float* {
-             if (DecorationHandle* d = decoration(n))
-                 return decorationPlace(*d, &CSGTranslation::VY, 1);
+             if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VY, 1);
              if (CSGLight* l = lightOf(n)) return &l->position[1];
              return nullptr;
          }}},

@@ -15,7 +15,10 @@ struct ValueLimit;
 // and place, a decoration's translation, static rotation, animation and the
 // sizes and picture of its walls, one shape of a decoration on its own (kind
 // DECORATION_SHAPE: its place in the decoration's frame, size, angle and
-// picture), a light's position and colours. With several nodes selected it shows what they share: a field
+// picture), one transform of a decoration on its own (kind
+// DECORATION_TRANSFORM: a translation's X/Y/Z, a matrix's translation part,
+// a rotation's axis and angle, an animated rotation's axis, speed and start
+// angle, a precession's declination, speed and start angle), a light's position and colours. With several nodes selected it shows what they share: a field
 // is offered when every selected node has it, and shows a value when they
 // all have the same (empty otherwise, and left alone by Apply while empty).
 // Every typed field shows the range it accepts beside it.

@@ -143,6 +143,9 @@ std::vector<PlacedNode*> LevelOutline::selectionFor(const OutlineRow& row) const
     // A shape of a decoration is chosen on its own (its form edits its place
     // within the decoration); the rest of a decoration stands for all of it.
     if (row.kind == OutlineRow::Wall) return {static_cast<PlacedNode*>(row.node)};
+    // So is one of its transforms (its form edits that transform's fields).
+    if (row.kind == OutlineRow::Transform)
+        if (TransformHandle* transform = doc_.transformHandleFor(row.node)) return {transform};
     if (DecorationHandle* decoration = doc_.decorationOf(row.node)) return {decoration};
     switch (row.kind) {
         case OutlineRow::Floor:
@@ -177,7 +180,9 @@ std::vector<size_t> LevelOutline::selectedRows(const std::vector<OutlineRow>& ro
         const OutlineRow& row = rows[k];
         const bool handled = row.kind == OutlineRow::Light || row.kind == OutlineRow::Decoration;
         const PlacedNode* standsFor = handled ? doc_.handleFor(row.node)
-                                              : dynamic_cast<const PlacedNode*>(row.node);
+                                      : row.kind == OutlineRow::Transform
+                                          ? doc_.transformHandleFor(row.node)
+                                          : dynamic_cast<const PlacedNode*>(row.node);
         if (standsFor && selection.contains(standsFor)) found.push_back(k);
     }
     return found;

@@ -48,8 +48,9 @@ public:
 
     // What choosing the row selects in the views: the floor, a wall (of the
     // field or a shape of a decoration) or an item of the field itself; a
-    // decoration's or a light's handle; for a transform inside a
-    // decoration, that decoration; for a
+    // decoration's or a light's handle; for a transform among a
+    // decoration's own children, that transform's handle; for anything else
+    // inside a decoration, that decoration; for a
     // group in the field, its walls and items. Nothing for what only the
     // level properties form shows (settings, texture list, sky box, the
     // playing field as a whole).

@@ -91,6 +91,25 @@ void LightHandle::moveTo(float nx, float nz) {
 float LightHandle::nodeX() const { return light_.position[0]; }
 float LightHandle::nodeZ() const { return light_.position[2]; }
 
+void TransformHandle::pull() {
+    decoration_.pull();
+    x = decoration_.x;
+    y = decoration_.y;
+    z = decoration_.z;
+}
+
+void TransformHandle::moveTo(float nx, float nz) {
+    decoration_.moveTo(nx, nz);
+    pull();
+}
+
+bool isTransformNode(const CSGNode& node) {
+    return dynamic_cast<const CSGTranslation*>(&node) || dynamic_cast<const CSGRotation*>(&node) ||
+           dynamic_cast<const CSGTransformation*>(&node) ||
+           dynamic_cast<const CSGAnimRotation*>(&node) ||
+           dynamic_cast<const CSGAnimZPrecession*>(&node);
+}
+
 bool isDecorationGroup(const CSGNode& node, const LevelReader& level) {
     return &node != static_cast<const CSGNode*>(level.levelGroup) &&
            dynamic_cast<const CSGGroup*>(&node) != nullptr;

@@ -81,6 +81,30 @@ private:
     CSGLight& light_;
 };
 
+// One transform of a decoration (a translation, rotation, matrix,
+// animated rotation or precession), chosen on its own so the form edits its
+// fields. It stands in the plan at its decoration's place and moves the
+// decoration as the decoration's own handle would.
+class TransformHandle : public NodeHandle {
+public:
+    TransformHandle(CSGNode& transform, DecorationHandle& decoration)
+        : transform_(transform), decoration_(decoration) {}
+    CSGNode* target() const override { return &transform_; }
+    CSGNode& transform() const { return transform_; }
+    DecorationHandle& decoration() const { return decoration_; }
+    void pull() override;
+    void moveTo(float x, float z) override;
+    float nodeX() const override { return decoration_.nodeX(); }
+    float nodeZ() const override { return decoration_.nodeZ(); }
+
+private:
+    CSGNode& transform_;
+    DecorationHandle& decoration_;
+};
+
+// Whether `node` is one of the transforms a decoration holds.
+bool isTransformNode(const CSGNode& node);
+
 // Whether `node`, a child of `level`'s root group, is a decoration: a plain
 // group, not the playing field.
 bool isDecorationGroup(const CSGNode& node, const LevelReader& level);

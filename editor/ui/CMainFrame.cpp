@@ -213,6 +213,18 @@ void CMainFrame::buildMenus() {
     insert->Append(kInsertLight, "&Light", "Insert a light at the pointer");
     insert->Append(kAddShape, "&Shape in Decoration\tCtrl+Shift+D",
                    "Add a wall to the selected decoration, beside its other shapes");
+    auto* transform = new wxMenu;
+    const char* const afterTransforms = " after the selected decoration's transforms";
+    transform->Append(kInsertTranslation, "&Translation",
+                      std::string("Add a translation") + afterTransforms);
+    transform->Append(kInsertRotation, "&Rotation",
+                      std::string("Add a static rotation") + afterTransforms);
+    transform->Append(kInsertAnimatedRotation, "&Animated Rotation",
+                      std::string("Add an animated rotation") + afterTransforms);
+    transform->Append(kInsertPrecession, "&Precession",
+                      std::string("Add a precession") + afterTransforms);
+    insert->AppendSubMenu(transform, "&Transform in Decoration",
+                          "Add a transform to the selected decoration");
 
     auto* grid = new wxMenu;
     auto* size = new wxMenu;
@@ -613,6 +625,10 @@ void CMainFrame::onMenu(wxCommandEvent& e) {
     case kInsertDecoration:
     case kInsertLight:
     case kAddShape:
+    case kInsertTranslation:
+    case kInsertRotation:
+    case kInsertAnimatedRotation:
+    case kInsertPrecession:
         editView_->onCommand(id);
         repaintPanes();
         break;
@@ -679,6 +695,10 @@ void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     case kZoomToLevel:
     case kZoomToSelection:
     case kAddShape:
+    case kInsertTranslation:
+    case kInsertRotation:
+    case kInsertAnimatedRotation:
+    case kInsertPrecession:
         if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
         break;
     default:

@@ -613,3 +613,185 @@ TEST_F(DecorationTest, AHostileDecorationOnTheClipboardIsPastedTamed) {
 }
 
 }  // namespace
+
+namespace {
+// The transforms of the first decoration in level text: from its group's
+// opening to its first wall.
+std::string firstDecorationTransforms(const std::string& text) {
+    const size_t group = text.find("<CSGGroup", 1);
+    const size_t wall = text.find("<Wall", group);
+    return group == std::string::npos || wall == std::string::npos
+               ? std::string()
+               : text.substr(group, wall - group);
+}
+}  // namespace
+
+// Each transform of orbit's satellite chosen in the outliner shows its own
+// fields in the form; applied as shown it changes nothing, a field typed is
+// one step on that transform alone.
+TEST_F(DecorationTest, EachTransformOfADecorationIsChosenAndEditedOnItsOwn) {
+    using namespace selectionform;
+    open("orbit.xml");
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    LevelOutline outline(doc);
+    struct Case {
+        const char* row;
+        std::vector<std::pair<int, const char*>> shown;  // fields and their text
+        std::vector<int> notOffered;
+        int edited;             // 0: none
+        const char* typed;
+        const char* expected;   // in the saved text afterwards
+    };
+    const Case cases[] = {
+        {"CSGTranslation (0, 6, 0)",
+         {{kPositionX, "0.00"}, {kPositionY, "6.00"}, {kPositionZ, "0.00"}},
+         {kSpinSpeed, kDeclination, kRotationAngle, kWidth},
+         0, nullptr, nullptr},
+        {"CSGAnimRotation (20 degrees a second about 0, 1, 0)",
+         {{kSpinAxisY, "1.00"}, {kSpinSpeed, "20.00"}, {kStartAngle, "0.00"}},
+         {kPositionX, kDeclination, kRotationAngle},
+         0, nullptr, nullptr},
+        {"CSGTranslation (0, 0, -9)",
+         {{kPositionX, "0.00"}, {kPositionY, "0.00"}, {kPositionZ, "-9.00"}},
+         {kSpinSpeed, kDeclination},
+         kPositionZ, "-12",
+         "<CSGTranslation\n  VX = \"0.000000\" VY = \"0.000000\" VZ = \"-12.000000\""},
+        {"CSGAnimZPrecession (declination 25, 60 degrees a second)",
+         {{kDeclination, "25.00"}, {kSpinSpeed, "60.00"}, {kStartAngle, "0.00"}},
+         {kPositionX, kSpinAxisY, kRotationAngle},
+         kSpinSpeed, "90",
+         "DeclinationDeg = \"25.000000\" AngularSpeedDPS = \"90.000000\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::vector<OutlineRow> rows = outline.rows();
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const OutlineRow& r) { return r.name == c.row; });
+        ASSERT_NE(row, rows.end());
+        outline.choose(*row);
+        auto* chosen = dynamic_cast<TransformHandle*>(doc.selectedNode());
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(&chosen->transform(), row->node);
+        form.Refresh();
+        EXPECT_EQ(controls.text(kKind), "DECORATION_TRANSFORM");
+        for (const auto& [id, text] : c.shown) {
+            EXPECT_TRUE(controls.enabled(id)) << id;
+            EXPECT_EQ(controls.text(id), text) << id;
+        }
+        for (int id : c.notOffered) EXPECT_FALSE(controls.enabled(id)) << id;
+        EXPECT_FALSE(controls.enabled(kAnimation));
+        form.Apply();
+        EXPECT_EQ(doc.levelText(), original);
+        if (!c.edited) continue;
+        const std::string changed = oneStep(doc, [&] {
+            controls.setText(c.edited, c.typed);
+            form.Apply();
+        });
+        EXPECT_NE(changed.find(c.expected), std::string::npos) << changed;
+        // The decoration's first translation and rotation keep their values.
+        EXPECT_NE(changed.find("VX = \"0.000000\" VY = \"6.000000\" VZ = \"0.000000\""),
+                  std::string::npos);
+        EXPECT_NE(changed.find("AngularSpeedDPS = \"20.000000\""), std::string::npos);
+        doc.undo();
+        EXPECT_EQ(doc.levelText(), original);
+    }
+    EXPECT_FALSE(doc.history().canUndo());
+
+    // Delete takes a chosen transform out as one step, but not the only
+    // translation that places the decoration.
+    auto chooseRow = [&](const char* name) {
+        for (const OutlineRow& r : outline.rows())
+            if (r.name == name) outline.choose(r);
+    };
+    chooseRow("CSGTranslation (0, 0, -9)");
+    const std::string without = oneStep(doc, [&] { EXPECT_TRUE(doc.deleteSelection()); });
+    EXPECT_EQ(without.find("VZ = \"-9.000000\""), std::string::npos);
+    EXPECT_TRUE(doc.selection().empty());
+    chooseRow("CSGTranslation (0, 6, 0)");
+    host.messages.clear();
+    EXPECT_FALSE(doc.deleteSelection());
+    EXPECT_EQ(doc.levelText(), without);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("only translation"), std::string::npos);
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), original);
+}
+
+// Orbit's satellite made from the menus and the form: Insert > Decoration,
+// then Insert > Transform in Decoration > Animated Rotation, Translation and
+// Precession, each transform given its values. Every insert is one step; the
+// saved level reads back, passes the check, and holds orbit's transforms in
+// orbit's order.
+TEST_F(DecorationTest, OrbitsSatelliteIsBuiltFromTheInsertMenu) {
+    using namespace selectionform;
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    auto view = plan();
+    auto typeIn = [&](std::vector<std::pair<int, const char*>> fields) {
+        form.Refresh();
+        for (const auto& [id, text] : fields) {
+            ASSERT_TRUE(controls.enabled(id)) << id;
+            controls.setText(id, text);
+        }
+        form.Apply();
+    };
+    const std::string empty = doc.levelText();
+    EXPECT_FALSE(view->commandState(view_command::kInsertTranslation)->enabled);
+    DecorationHandle* satellite = doc.insertDecoration(0, 0);
+    ASSERT_NE(satellite, nullptr);
+    typeIn({{kPositionY, "6"}});
+    const struct {
+        int command;
+        std::vector<std::pair<int, const char*>> fields;
+    } steps[] = {
+        {view_command::kInsertAnimatedRotation, {{kSpinSpeed, "20"}}},
+        {view_command::kInsertTranslation, {{kPositionZ, "-9"}}},
+        {view_command::kInsertPrecession, {{kDeclination, "25"}, {kSpinSpeed, "60"}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        ASSERT_TRUE(view->commandState(step.command)->enabled);
+        const std::string before = doc.levelText();
+        view->onCommand(step.command);
+        auto* inserted = dynamic_cast<TransformHandle*>(doc.selectedNode());
+        ASSERT_NE(inserted, nullptr);
+        EXPECT_EQ(&inserted->decoration(), satellite);
+        CSGNode* node = &inserted->transform();
+        const std::string after = doc.levelText();
+        doc.undo();
+        EXPECT_EQ(doc.levelText(), before);
+        EXPECT_TRUE(doc.selection().empty());
+        doc.redo();
+        EXPECT_EQ(doc.levelText(), after);
+        doc.select(doc.transformHandleFor(node));
+        typeIn(step.fields);
+    }
+    // A static rotation goes after them too, and is one step of its own.
+    const std::string built = doc.levelText();
+    const std::string turned = oneStep(doc, [&] { view->onCommand(view_command::kInsertRotation); });
+    EXPECT_NE(firstDecorationTransforms(turned).find("<CSGAnimZPrecession"), std::string::npos);
+    EXPECT_LT(firstDecorationTransforms(turned).find("<CSGAnimZPrecession"),
+              firstDecorationTransforms(turned).find("<CSGRotation"));
+    doc.undo();
+    ASSERT_EQ(doc.levelText(), built);
+
+    const std::string file = (std::filesystem::temp_directory_path() / "coilquest_satellite.xml").string();
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    LevelReader reader;
+    ASSERT_TRUE(reader.load(file.c_str()));
+    for (const Finding& f : checkLevel(reader, ".")) EXPECT_NE(f.severity, Finding::Error) << f.message;
+    FakeHost otherHost;
+    CLevelMapDoc other(otherHost);
+    ASSERT_TRUE(other.OnOpenDocument(file));
+    EXPECT_EQ(other.levelText(), built);
+    std::filesystem::remove(file);
+    const std::string orbit = fileText("../Levels/orbit.xml");
+    ASSERT_FALSE(firstDecorationTransforms(orbit).empty());
+    EXPECT_EQ(firstDecorationTransforms(built), firstDecorationTransforms(orbit));
+
+    while (doc.history().canUndo()) doc.undo();
+    EXPECT_EQ(doc.levelText(), empty);
+}

@@ -138,11 +138,14 @@ TEST_F(OutlinerTest, EveryNodeOfEveryBundledLevelIsChosenAndTheLevelSavesUnchang
 TEST_F(OutlinerTest, SelectionMadeInTheViewsShowsOnItsRows) {
     open("desert.xml");
     const std::vector<OutlineRow> rows = outline.rows();
-    // A transform chosen selects its decoration and stays the row shown ...
+    // A transform chosen selects that transform and stays the row shown ...
     const OutlineRow& turn = row(rows, "CSGAnimRotation (45 degrees a second about 0, 0, 1)");
     outline.choose(turn);
     ASSERT_EQ(doc.selection().size(), 1u);
-    EXPECT_EQ(static_cast<NodeHandle*>(doc.selectedNode())->target(), turn.parent);
+    auto* chosen = dynamic_cast<TransformHandle*>(doc.selectedNode());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->target(), turn.node);
+    EXPECT_EQ(&chosen->decoration().group(), turn.parent);
     // ... until the views select: then the selected nodes' rows show it.
     doc.setSelection({doc.decorations()[1], doc.decorations()[0]});
     std::vector<size_t> shown;

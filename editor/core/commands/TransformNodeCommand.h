@@ -5,6 +5,7 @@
 
 #include "EditCommand.h"
 
+class CLevelMapDoc;
 class CSGGroup;
 class CSGNode;
 
@@ -15,9 +16,11 @@ class TransformNodeCommand : public EditCommand {
 public:
     // `next` into `group` at `position` in place of the child there when
     // `replaces` (else before it); a null `next` with `replaces` takes the
-    // child out.
+    // child out. With `doc`, a node leaving the tree leaves its selection
+    // first (a transform chosen on its own).
     TransformNodeCommand(std::string name, CSGGroup& group, unsigned position,
-                         std::unique_ptr<CSGNode> next, bool replaces);
+                         std::unique_ptr<CSGNode> next, bool replaces,
+                         CLevelMapDoc* doc = nullptr);
     std::string name() const override { return name_; }
     void redo() override;
     void undo() override;
@@ -25,7 +28,10 @@ public:
 private:
     void swap(bool forward);
 
+    void leaving(const CSGNode* node);
+
     std::string name_;
+    CLevelMapDoc* doc_;
     CSGGroup& group_;
     unsigned position_;
     bool replaces_;
