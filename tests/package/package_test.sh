@@ -176,10 +176,12 @@ SCORES="$USER_HOME/.local/share/coilquest/high_scores.dat"
 [ "$(stat -c %a "$USER_HOME/.local/share/coilquest")" = 700 ] || fail "the data folder is not private"
 cp "$USER_HOME/campaign_end.png" "$WORK/shot.png" && convert "$WORK/shot.png" "$WORK/shot.mpc" ||
     fail "no screenshot"
-# The high-score list under the splash picture (top left), which the game
-# read from the installed data.
-at_least 0 0 400 200 "$LIT" 0.5 || fail "no splash picture over the high-score list"
-at_least 340 310 200 24 'r > 204 && g > 204 && b > 204' 0.05 || fail "no title over the high-score list"
+# The high-score list under the splash picture, which the game read from the
+# installed data: in an 800 x 600 window the picture stands 300 x 150 centred
+# at the top (nothing beside it), the page's title one glyph row below it.
+at_least 250 8 300 150 "$LIT" 0.5 && at_most 0 0 240 170 "$LIT" 0 ||
+    fail "no splash picture over the high-score list"
+at_least 0 174 800 16 'r > 204 && g > 204 && b > 204' 0.01 || fail "no title over the high-score list"
 keep_shot "high-score list"
 
 # --- the editor -------------------------------------------------------------------------------
