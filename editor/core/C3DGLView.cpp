@@ -157,20 +157,13 @@ void wallBox(const Wall& wall) {
     glEnd();
 }
 
-bool isTransform(const CSGNode& node) {
-    return dynamic_cast<const CSGTranslation*>(&node) || dynamic_cast<const CSGRotation*>(&node) ||
-           dynamic_cast<const CSGTransformation*>(&node) ||
-           dynamic_cast<const CSGAnimRotation*>(&node) ||
-           dynamic_cast<const CSGAnimZPrecession*>(&node);
-}
-
 // The walls of a decoration's group (only `one` when given) outlined where
 // the group draws them at `time`: its transforms applied in their order, as
 // the group applies them.
 void decorationBoxes(CSGGroup& group, const Wall* one, float time) {
     glPushMatrix();
     for (const auto& child : group.children) {
-        if (isTransform(*child))
+        if (isTransformNode(*child))
             child->render(time);
         else if (auto* wall = dynamic_cast<const Wall*>(child.get()); wall && (!one || wall == one))
             wallBox(*wall);
