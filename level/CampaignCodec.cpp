@@ -1,7 +1,5 @@
 #include "CampaignCodec.h"
 
-#include "AtomicFile.h"
-
 #include <cryptopp/default.h>
 #include <cryptopp/files.h>
 #include <cryptopp/filters.h>
@@ -14,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "AtomicFile.h"
 
 #ifndef COILQUEST_DEFAULT_PASSPHRASE
 #error "COILQUEST_DEFAULT_PASSPHRASE must be defined by the build"
@@ -82,10 +82,10 @@ std::string campaignPassphrase() {
 
 std::string encryptLevel(std::string_view plain, const std::string& passphrase) {
     std::string encrypted;
-    CryptoPP::StringSource source(
-        reinterpret_cast<const CryptoPP::byte*>(plain.data()), plain.size(), true,
-        new CryptoPP::DefaultEncryptorWithMAC(passphrase.c_str(),
-                                              new CryptoPP::StringSink(encrypted)));
+    CryptoPP::StringSource source(reinterpret_cast<const CryptoPP::byte*>(plain.data()),
+                                  plain.size(), true,
+                                  new CryptoPP::DefaultEncryptorWithMAC(
+                                      passphrase.c_str(), new CryptoPP::StringSink(encrypted)));
     return encrypted;
 }
 

@@ -27,13 +27,13 @@ const float kWallPlanColour[3] = {0.5f, 0.4f, 0.2f};
 void LevelFloor::render(float time) {
     // A selected floor is coloured in the plan only: in a lit view its tint
     // would cover the whole field.
-    const bool textured = beginSurface(time, kFloorPlanColour, isSelected && time == PLAN_VIEW_TIME);
+    const bool textured =
+        beginSurface(time, kFloorPlanColour, isSelected && time == PLAN_VIEW_TIME);
     const float a = Width / 2.0f, b = Heigth / 2.0f;
     glBegin(GL_QUADS);
     drawQuad(0, 1, 0, {{-a, 0, b, 0, 0}, {a, 0, b, a, 0}, {a, 0, -b, a, b}, {-a, 0, -b, 0, b}},
              textured);
-    drawQuad(0, -1, 0,
-             {{-a, -1, b, 0, b}, {-a, -1, -b, 0, 0}, {a, -1, -b, a, 0}, {a, -1, b, a, b}},
+    drawQuad(0, -1, 0, {{-a, -1, b, 0, b}, {-a, -1, -b, 0, 0}, {a, -1, -b, a, 0}, {a, -1, b, a, b}},
              textured);
     drawQuad(0, 0, 1,
              {{-a, 0, b, 0, 0}, {-a, -1, b, 0, -0.5f}, {a, -1, b, a, -0.5f}, {a, 0, b, a, 0}},
@@ -83,7 +83,7 @@ void Wall::appendQuads(std::vector<float>& out, const float* eye, bool topOnly) 
     // draw. Each corner: texture s, t; normal; position.
     const double angle = orientationAngle * 3.14159265358979323846 / 180.0;
     const float c = float(std::cos(angle)), s = float(std::sin(angle));
-    auto quad = [&](float nx, float ny, float nz, const Corner (&corners)[4]) {
+    auto quad = [&](float nx, float ny, float nz, const Corner(&corners)[4]) {
         const float wx = nx * c + nz * s, wz = -nx * s + nz * c;
         if (eye) {
             // Facing away from the eye: GL would cull it after lighting its
@@ -93,8 +93,8 @@ void Wall::appendQuads(std::vector<float>& out, const float* eye, bool topOnly) 
             if (wx * (eye[0] - px) + ny * (eye[1] - v.y) + wz * (eye[2] - pz) <= 0) return;
         }
         for (const Corner& v : corners) {
-            const float corner[8] = {v.s, v.t, wx, ny, wz,
-                                     x + v.x * c + v.z * s, v.y, z - v.x * s + v.z * c};
+            const float corner[8] = {
+                v.s, v.t, wx, ny, wz, x + v.x * c + v.z * s, v.y, z - v.x * s + v.z * c};
             out.insert(out.end(), corner, corner + 8);
         }
     };
@@ -139,9 +139,13 @@ auto surfaceKey(const Wall& w) {
 }
 }  // namespace
 
-bool Wall::sameSurface(const Wall& other) const { return surfaceKey(*this) == surfaceKey(other); }
+bool Wall::sameSurface(const Wall& other) const {
+    return surfaceKey(*this) == surfaceKey(other);
+}
 
-bool Wall::surfaceBefore(const Wall& other) const { return surfaceKey(*this) < surfaceKey(other); }
+bool Wall::surfaceBefore(const Wall& other) const {
+    return surfaceKey(*this) < surfaceKey(other);
+}
 
 void Wall::xmlWrite(FILE* out) const {
     fprintf(out,

@@ -19,7 +19,9 @@ namespace {
 
 constexpr const char* kProgramFolderName = "coilquest";
 
-bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+bool isAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
 
 bool isFolder(const fs::path& path) {
     std::error_code error;
@@ -37,10 +39,12 @@ std::string pathFrom(const std::string& folder, const std::string& name) {
     return joined(folder, name);
 }
 
-UserFolders UserFolders::from(const char* home, const char* xdgDataHome, const char* xdgConfigHome) {
+UserFolders UserFolders::from(const char* home, const char* xdgDataHome,
+                              const char* xdgConfigHome) {
     std::string homeFolder = home && *home ? home : "";
     if (homeFolder.empty()) {
-        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) homeFolder = entry->pw_dir;
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+            homeFolder = entry->pw_dir;
     }
     UserFolders user;
     user.dataHome = isAbsolute(xdgDataHome) ? xdgDataHome : joined(homeFolder, ".local/share");
@@ -52,14 +56,28 @@ UserFolders UserFolders::current() {
     return from(std::getenv("HOME"), std::getenv("XDG_DATA_HOME"), std::getenv("XDG_CONFIG_HOME"));
 }
 
-std::string GameFolders::inLevel(const std::string& name) const { return pathFrom(levelFolder, name); }
-std::string GameFolders::data(const std::string& name) const { return joined(root, "data/" + name); }
-std::string GameFolders::res(const std::string& name) const { return joined(resFolder, name); }
-std::string GameFolders::levels() const { return joined(root, "Levels"); }
-std::string GameFolders::campaignList() const { return joined(root, "Levels/game.dat"); }
-std::string GameFolders::highScores() const { return joined(writeFolder, "high_scores.dat"); }
+std::string GameFolders::inLevel(const std::string& name) const {
+    return pathFrom(levelFolder, name);
+}
+std::string GameFolders::data(const std::string& name) const {
+    return joined(root, "data/" + name);
+}
+std::string GameFolders::res(const std::string& name) const {
+    return joined(resFolder, name);
+}
+std::string GameFolders::levels() const {
+    return joined(root, "Levels");
+}
+std::string GameFolders::campaignList() const {
+    return joined(root, "Levels/game.dat");
+}
+std::string GameFolders::highScores() const {
+    return joined(writeFolder, "high_scores.dat");
+}
 
-GameFolders GameFolders::sourceTree(const std::string& root) { return sourceTreeBin(joined(root, "bin")); }
+GameFolders GameFolders::sourceTree(const std::string& root) {
+    return sourceTreeBin(joined(root, "bin"));
+}
 
 GameFolders GameFolders::sourceTreeBin(const std::string& binFolder) {
     GameFolders folders;
@@ -100,7 +118,8 @@ GameFolders GameFolders::find(const std::string& executable, const UserFolders& 
         if (isFolder(installedRoot)) {
             std::error_code error;
             const fs::path root = fs::weakly_canonical(installedRoot, error);
-            return installed(error ? installedRoot.lexically_normal().string() : root.string(), user);
+            return installed(error ? installedRoot.lexically_normal().string() : root.string(),
+                             user);
         }
         if (isFolder(programs / ".." / "data")) return sourceTreeBin(programs.string());
     }
@@ -113,4 +132,6 @@ std::string thisExecutable() {
     return error ? std::string() : self.string();
 }
 
-GameFolders GameFolders::forThisProgram() { return find(thisExecutable(), UserFolders::current()); }
+GameFolders GameFolders::forThisProgram() {
+    return find(thisExecutable(), UserFolders::current());
+}

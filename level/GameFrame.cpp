@@ -26,10 +26,8 @@ void setLitRenderState() {
 
 void beginFloorClip(int width, int heigth) {
     const double k = 100.0 / 199.0;
-    const GLdouble planes[4][4] = {{1, 0, 0, k * width},
-                                   {-1, 0, 0, k * width},
-                                   {0, 0, -1, k * heigth},
-                                   {0, 0, 1, k * heigth}};
+    const GLdouble planes[4][4] = {
+        {1, 0, 0, k * width}, {-1, 0, 0, k * width}, {0, 0, -1, k * heigth}, {0, 0, 1, k * heigth}};
     for (int i = 0; i < 4; ++i) {
         glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
         glEnable(GL_CLIP_PLANE0 + i);

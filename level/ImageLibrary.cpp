@@ -65,7 +65,8 @@ Image loadImage(const std::string& path, ImageChannels channels) {
     const bool topFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT;
     for (int row = 0; row < height; ++row) {
         const int from = topFirst ? height - 1 - row : row;
-        std::memcpy(&image.pixels[rowBytes * size_t(row)], data + rowBytes * size_t(from), rowBytes);
+        std::memcpy(&image.pixels[rowBytes * size_t(row)], data + rowBytes * size_t(from),
+                    rowBytes);
     }
     return image;
 }

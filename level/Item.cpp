@@ -62,18 +62,34 @@ namespace {
 // the plan's white (the no-growth item, white in the preview, is black).
 void setPlanColour(int type) {
     switch (type) {
-        case ITEM_NORMAL: glColor3f(0.2f, 0.6f, 0.6f); break;
-        case ITEM_LIFE_EXTRA: glColor3f(0.6f, 0, 0); break;
-        case ITEM_NO_GROWTH: glColor3f(0, 0, 0); break;
-        case ITEM_DECREASE_LENGTH: glColor3f(0.6f, 0, 0.6f); break;
-        case ITEM_INCREASE_SPEED: glColor3f(0.75f, 0.6f, 0); break;
-        case ITEM_DECREASE_SPEED: glColor3f(0.45f, 0.45f, 0); break;
-        default: glColor3f(0.5f, 0.4f, 0.2f); break;
+        case ITEM_NORMAL:
+            glColor3f(0.2f, 0.6f, 0.6f);
+            break;
+        case ITEM_LIFE_EXTRA:
+            glColor3f(0.6f, 0, 0);
+            break;
+        case ITEM_NO_GROWTH:
+            glColor3f(0, 0, 0);
+            break;
+        case ITEM_DECREASE_LENGTH:
+            glColor3f(0.6f, 0, 0.6f);
+            break;
+        case ITEM_INCREASE_SPEED:
+            glColor3f(0.75f, 0.6f, 0);
+            break;
+        case ITEM_DECREASE_SPEED:
+            glColor3f(0.45f, 0.45f, 0);
+            break;
+        default:
+            glColor3f(0.5f, 0.4f, 0.2f);
+            break;
     }
 }
 
 // Whether the item's sign is a plus (a minus has no upright bar).
-bool plusSign(int type) { return type != ITEM_DECREASE_LENGTH && type != ITEM_DECREASE_SPEED; }
+bool plusSign(int type) {
+    return type != ITEM_DECREASE_LENGTH && type != ITEM_DECREASE_SPEED;
+}
 
 void setItemColour(const Item& item, float t) {
     if (item.isSelected && t == PLAN_VIEW_TIME) {
@@ -82,13 +98,26 @@ void setItemColour(const Item& item, float t) {
         setPlanColour(item.itemType);
     } else {
         switch (item.itemType) {
-            case ITEM_NORMAL: glColor4f(0.4f, 1, 1, 0.5f); break;
-            case ITEM_LIFE_EXTRA: glColor4f(1, 0, 0, 0.5f); break;
-            case ITEM_NO_GROWTH: glColor4f(1, 1, 1, 0.5f); break;
-            case ITEM_DECREASE_LENGTH: glColor4f(0.8f, 0, 0.8f, 0.5f); break;
-            case ITEM_INCREASE_SPEED: glColor4f(1, 1, 0, 0.5f); break;
-            case ITEM_DECREASE_SPEED: glColor4f(0.8f, 0.8f, 0, 0.5f); break;
-            default: break;
+            case ITEM_NORMAL:
+                glColor4f(0.4f, 1, 1, 0.5f);
+                break;
+            case ITEM_LIFE_EXTRA:
+                glColor4f(1, 0, 0, 0.5f);
+                break;
+            case ITEM_NO_GROWTH:
+                glColor4f(1, 1, 1, 0.5f);
+                break;
+            case ITEM_DECREASE_LENGTH:
+                glColor4f(0.8f, 0, 0.8f, 0.5f);
+                break;
+            case ITEM_INCREASE_SPEED:
+                glColor4f(1, 1, 0, 0.5f);
+                break;
+            case ITEM_DECREASE_SPEED:
+                glColor4f(0.8f, 0.8f, 0, 0.5f);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -145,9 +174,13 @@ void Item::renderPlan(const Item* const* items, size_t count) {
     glPopAttrib();
 }
 
-void Item::beginSigns() { glPushAttrib(GL_CURRENT_BIT); }
+void Item::beginSigns() {
+    glPushAttrib(GL_CURRENT_BIT);
+}
 
-void Item::endSigns() { glPopAttrib(); }
+void Item::endSigns() {
+    glPopAttrib();
+}
 
 // Between beginSigns and endSigns, which keep the current colour for all.
 void Item::renderSign(float t) const {
@@ -228,7 +261,9 @@ void Item::endBalls() {
     glPopAttrib();
 }
 
-bool ItemLists::ready() const { return glIsList(sphere) && glIsList(cube) && glIsList(smallSphere); }
+bool ItemLists::ready() const {
+    return glIsList(sphere) && glIsList(cube) && glIsList(smallSphere);
+}
 
 void ItemLists::release() {
     for (GLuint* list : {&sphere, &cube, &smallSphere}) {

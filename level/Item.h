@@ -44,7 +44,9 @@ public:
     // is kept and written back but stays out of play (the level check
     // reports it as an error).
     bool knownType() const { return itemType >= ITEM_NORMAL && itemType <= ITEM_DECREASE_SPEED; }
-    bool isSpecial() const { return itemType >= ITEM_LIFE_EXTRA && itemType <= ITEM_DECREASE_SPEED; }
+    bool isSpecial() const {
+        return itemType >= ITEM_LIFE_EXTRA && itemType <= ITEM_DECREASE_SPEED;
+    }
     // How many pixels wide an item's ball must be to be drawn with every face.
     static constexpr float kSmallBallRadius = 3.0f;
     // Builds the three display lists (sphere, unit cube, small sphere).

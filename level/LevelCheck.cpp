@@ -50,8 +50,12 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-std::string wallName(const LevelSurvey::Placed<Wall>& w) { return ::wallName(w.number, *w.node); }
-std::string itemName(const LevelSurvey::Placed<Item>& i) { return ::itemName(i.number, *i.node); }
+std::string wallName(const LevelSurvey::Placed<Wall>& w) {
+    return ::wallName(w.number, *w.node);
+}
+std::string itemName(const LevelSurvey::Placed<Item>& i) {
+    return ::itemName(i.number, *i.node);
+}
 
 // `path` as the programs, whose bin/ is `folder`, open it (pathFrom).
 bool isFile(const std::string& folder, const std::string& path) {
@@ -227,8 +231,7 @@ void checkCounts(const LevelParts& reader, const LevelSurvey& s, Checker& c) {
     };
     for (const auto& [count, name, first] : singletons)
         if (count > 1)
-            c.warning(format("%d %s elements: the programs use the last one", count, name),
-                      first);
+            c.warning(format("%d %s elements: the programs use the last one", count, name), first);
 }
 
 // Lines of a text, without their line ends.

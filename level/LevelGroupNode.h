@@ -26,6 +26,6 @@ public:
 private:
     void markSmallItems();
     CICubeMapNode* sky_ = nullptr;
-    std::vector<Wall*> walls_;  // scratch of render(), kept to spare allocations
+    std::vector<Wall*> walls_;          // scratch of render(), kept to spare allocations
     std::vector<Wall*> selectedWalls_;  // the plan's selected walls, drawn last
 };

@@ -80,9 +80,13 @@ std::string LevelLoadResult::echoedText() const {
     return text;
 }
 
-LevelLoadResult LevelReader::load(const char* path) { return read(xmlParseFile(path)); }
+LevelLoadResult LevelReader::load(const char* path) {
+    return read(xmlParseFile(path));
+}
 
-LevelLoadResult LevelReader::loadText(std::string_view text) { return read(xmlParseText(text)); }
+LevelLoadResult LevelReader::loadText(std::string_view text) {
+    return read(xmlParseText(text));
+}
 
 namespace {
 constexpr int kSelectBufferSize = 16384;

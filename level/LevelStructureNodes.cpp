@@ -1,9 +1,9 @@
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include <GL/gl.h>
 
 #include "CICubeMapNode.h"
 #include "CSGNodeFactory.h"
@@ -11,9 +11,9 @@
 #include "Item.h"
 #include "LevelGroupNode.h"
 #include "Matrix4.h"
+#include "TexturesNode.h"
 #include "ValueLimits.h"
 #include "Wall.h"
-#include "TexturesNode.h"
 #include "XmlElement.h"
 
 void GameSettingsNode::xmlWrite(FILE* out) const {
@@ -161,10 +161,9 @@ void LevelGroupNode::render(float time) {
                     const float dx = w->x - eye[0], dz = w->z - eye[2];
                     return dx * dx + dz * dz;
                 };
-                std::stable_sort(walls_.begin(), walls_.end(),
-                                 [&](const Wall* a, const Wall* b) {
-                                     return distance(a) < distance(b);
-                                 });
+                std::stable_sort(walls_.begin(), walls_.end(), [&](const Wall* a, const Wall* b) {
+                    return distance(a) < distance(b);
+                });
             }
         }
         if (time == PLAN_VIEW_TIME) {

@@ -73,7 +73,9 @@ bool circleTouches(P q, double r, const Rect& R) {
 }
 }  // namespace
 
-LevelSurvey surveyLevel(const LevelReader& reader) { return surveyLevel(reader.parts()); }
+LevelSurvey surveyLevel(const LevelReader& reader) {
+    return surveyLevel(reader.parts());
+}
 
 LevelSurvey surveyLevel(const LevelParts& reader) {
     // The field: the subtree of the LevelGroupNode the reader remembers.

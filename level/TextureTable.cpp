@@ -58,7 +58,8 @@ GLuint TextureTable::fallback() {
 GLuint TextureTable::itemSphereMap() {
     if (!itemSphereMapTried_) {
         itemSphereMapTried_ = true;
-        itemSphereMap_ = loadTexture(pathFrom(fileFolder, itemSphereMapFile_), TextureSampling::Mipmapped);
+        itemSphereMap_ =
+            loadTexture(pathFrom(fileFolder, itemSphereMapFile_), TextureSampling::Mipmapped);
         if (itemSphereMap_ == 0) itemSphereMap_ = fallback();
     }
     return itemSphereMap_;

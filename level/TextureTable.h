@@ -58,7 +58,7 @@ private:
     bool fallbackTried_ = false;
     GLuint itemSphereMap_ = 0;  // owned only when not the fallback
     bool itemSphereMapTried_ = false;
-    std::vector<GLuint> slots_;             // slot i + 1
-    std::map<std::string, GLuint> level_;   // the level's files read (0: unreadable)
+    std::vector<GLuint> slots_;            // slot i + 1
+    std::map<std::string, GLuint> level_;  // the level's files read (0: unreadable)
     std::vector<std::string> unreadable_;
 };

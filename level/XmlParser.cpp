@@ -1,12 +1,13 @@
 #include "XmlParser.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 #include "XmlScanner.h"
 
@@ -128,8 +129,8 @@ private:
 
     struct Open {
         XmlElement element;
-        size_t firstChild;     // in children_
-        std::string joined;    // the text when it has more than one piece
+        size_t firstChild;   // in children_
+        std::string joined;  // the text when it has more than one piece
         bool textJoined = false;
     };
 
@@ -195,8 +196,8 @@ private:
             // A new block is started for twice the room; what was written moves there.
             const XmlAttribute* written = attributes_;
             attributeRoom_ *= 2;
-            attributes_ = reinterpret_cast<XmlAttribute*>(document_.reserve(
-                attributeRoom_ * sizeof(XmlAttribute), alignof(XmlAttribute)));
+            attributes_ = reinterpret_cast<XmlAttribute*>(
+                document_.reserve(attributeRoom_ * sizeof(XmlAttribute), alignof(XmlAttribute)));
             if (attributes_ != written)
                 memmove(static_cast<void*>(attributes_), written,
                         attributeCount_ * sizeof(XmlAttribute));
@@ -211,11 +212,12 @@ bool XmlTreeBuilder::parse() {
     if (!advance() || !expect(TOK_LESS)) return fail();
     if (tok_ == TOK_QUESTION) {
         // <?NAME NAME="TEXT"?> followed by <!NAME NAME NAME "TEXT">
-        static const XmlToken declaration[] = {TOK_QUESTION, TOK_NAME,  TOK_NAME,     TOK_EQUALS,
-                                               TOK_QUOTE,    TOK_TEXT,  TOK_QUOTE,    TOK_QUESTION,
-                                               TOK_GREATER};
-        static const XmlToken doctype[] = {TOK_LESS, TOK_EXCLAMATION, TOK_NAME, TOK_NAME, TOK_NAME,
-                                           TOK_QUOTE, TOK_TEXT, TOK_QUOTE, TOK_GREATER};
+        static const XmlToken declaration[] = {TOK_QUESTION, TOK_NAME,     TOK_NAME,
+                                               TOK_EQUALS,   TOK_QUOTE,    TOK_TEXT,
+                                               TOK_QUOTE,    TOK_QUESTION, TOK_GREATER};
+        static const XmlToken doctype[] = {TOK_LESS, TOK_EXCLAMATION, TOK_NAME,
+                                           TOK_NAME, TOK_NAME,        TOK_QUOTE,
+                                           TOK_TEXT, TOK_QUOTE,       TOK_GREATER};
         for (XmlToken t : declaration)
             if (!expect(t)) return fail();
         depth_ -= 9;
@@ -316,8 +318,7 @@ void XmlTreeBuilder::storeAttributes(XmlElement& element) {
             hashes[i] = static_cast<unsigned char>(h);
             if ((seen[h >> 6] >> (h & 63)) & 1) {
                 for (size_t j = 0; j < i; ++j)
-                    if (hashes[j] == h && !((dropped >> j) & 1) &&
-                        attributes_[j].name() == name) {
+                    if (hashes[j] == h && !((dropped >> j) & 1) && attributes_[j].name() == name) {
                         dropped |= uint64_t(1) << j;  // replaced
                         --kept;
                         break;
@@ -413,11 +414,11 @@ bool XmlTreeBuilder::content() {
     const bool same = openName == endName;
     const int endLine = scanner_.line();
     // The token's text is the scanner's: kept before it moves on.
-    const std::string mismatch =
-        same ? std::string()
-             : "line " + std::to_string(endLine) + ": end tag </" +
-                   std::string(endName.substr(0, 200)) + "> does not match <" +
-                   std::string(openName.substr(0, 200)) + ">";
+    const std::string mismatch = same ? std::string()
+                                      : "line " + std::to_string(endLine) + ": end tag </" +
+                                            std::string(endName.substr(0, 200)) +
+                                            "> does not match <" +
+                                            std::string(openName.substr(0, 200)) + ">";
     if (!shift() || !advance() || tok_ != TOK_GREATER || !shift()) return fail();
     // An end tag naming another element ends the parse; nothing after it is read.
     if (!same) {

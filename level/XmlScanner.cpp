@@ -77,13 +77,22 @@ XmlToken XmlScanner::nextSlow() {
             }
             case TAG:
                 switch (c) {
-                    case '?': return token(TOK_QUESTION, 1);
-                    case '!': return token(TOK_EXCLAMATION, 1);
-                    case '/': return token(TOK_SLASH, 1);
-                    case '=': return token(TOK_EQUALS, 1);
-                    case '"': state_ = QUOTED; return token(TOK_QUOTE, 1);
-                    case '>': state_ = INITIAL; return token(TOK_GREATER, 1);
-                    default: break;
+                    case '?':
+                        return token(TOK_QUESTION, 1);
+                    case '!':
+                        return token(TOK_EXCLAMATION, 1);
+                    case '/':
+                        return token(TOK_SLASH, 1);
+                    case '=':
+                        return token(TOK_EQUALS, 1);
+                    case '"':
+                        state_ = QUOTED;
+                        return token(TOK_QUOTE, 1);
+                    case '>':
+                        state_ = INITIAL;
+                        return token(TOK_GREATER, 1);
+                    default:
+                        break;
                 }
                 if (isNameChar(c)) {
                     const size_t n = run(0, isNameChar);

@@ -97,8 +97,9 @@ private:
                 return (x + ones * (0x80 - lo)) & ~(x + ones * (0x7F - hi));
             };
             const uint64_t underscore = ~((x ^ (ones * '_')) + ones * 0x7F);
-            const uint64_t name = (inRange('0', '9') | inRange('A', 'Z') | inRange('a', 'z') |
-                                   underscore) & ~v & high;
+            const uint64_t name =
+                (inRange('0', '9') | inRange('A', 'Z') | inRange('a', 'z') | underscore) & ~v &
+                high;
             const uint64_t other = ~name & high;
             if (other) return q + (__builtin_ctzll(other) >> 3);
         }
@@ -189,11 +190,18 @@ XmlToken XmlScanner::next() {
                 return token(TOK_NAME, n);
             }
             switch (c) {
-                case '=': return token(TOK_EQUALS, 1);
-                case '"': state_ = QUOTED; return token(TOK_QUOTE, 1);
-                case '>': state_ = INITIAL; return token(TOK_GREATER, 1);
-                case '/': return token(TOK_SLASH, 1);
-                default: return nextSlow();
+                case '=':
+                    return token(TOK_EQUALS, 1);
+                case '"':
+                    state_ = QUOTED;
+                    return token(TOK_QUOTE, 1);
+                case '>':
+                    state_ = INITIAL;
+                    return token(TOK_GREATER, 1);
+                case '/':
+                    return token(TOK_SLASH, 1);
+                default:
+                    return nextSlow();
             }
         }
     }

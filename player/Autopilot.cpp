@@ -14,8 +14,8 @@
 #include "Wall.h"
 
 namespace {
-constexpr float kStep = 0.2f;      // spacing of the tested points along a straight path
-constexpr float kArcStep = 0.05f;  // and along a turn, where the head swings
+constexpr float kStep = 0.2f;           // spacing of the tested points along a straight path
+constexpr float kArcStep = 0.05f;       // and along a turn, where the head swings
 constexpr float kHazardMargin = 0.05f;  // kept between the head and a hazard
 
 struct PathPoint {
@@ -38,8 +38,9 @@ std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, 
         const Vector3 d0 = headingDirection(h), n0 = headingLeftNormal(h);
         for (float a = kArcStep; a < arc && a < reach; a += kArcStep) {
             const float phi = a / rho;
-            points.push_back({p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi))),
-                              h + side * phi * RAD_TO_DEG, a});
+            points.push_back(
+                {p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi))),
+                 h + side * phi * RAD_TO_DEG, a});
         }
         const float phi = s.turningAngle * DEG_TO_RAD;
         p = p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi)));
@@ -47,7 +48,8 @@ std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, 
         travelled = arc;
     }
     const Vector3 d = headingDirection(h);
-    for (float a = kStep; travelled + a <= reach; a += kStep) points.push_back({p + d * a, h, travelled + a});
+    for (float a = kStep; travelled + a <= reach; a += kStep)
+        points.push_back({p + d * a, h, travelled + a});
     return points;
 }
 
@@ -69,7 +71,8 @@ void Autopilot::collect(CSGGroup& group) {
         const int type = node.getType();
         if (type == NODE_WALL) {
             if (auto* w = dynamic_cast<const Wall*>(&node))
-                walls_.push_back(wallRectangle(w->x, w->z, w->width, w->depth, w->orientationAngle));
+                walls_.push_back(
+                    wallRectangle(w->x, w->z, w->width, w->depth, w->orientationAngle));
         } else if (type == NODE_ITEM) {
             const auto* item = dynamic_cast<const Item*>(&node);
             if (item && item->itemType == ITEM_NORMAL) items_.push_back(Target{item->x, item->z});
@@ -88,7 +91,8 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
     const HeadCircle* const circles[2] = {&s.headCircle, &s.snoutCircle};
     float ahead[2], radius[2];
     for (int c = 0; c < 2; ++c) {
-        ahead[c] = std::hypot(circles[c]->centreX - s.position.x, circles[c]->centreZ - s.position.z);
+        ahead[c] =
+            std::hypot(circles[c]->centreX - s.position.x, circles[c]->centreZ - s.position.z);
         radius[c] = circles[c]->radius + kHazardMargin;
     }
     const size_t first = std::min<size_t>(2, s.segments.size());
@@ -119,7 +123,8 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
                 } else {
                     hit = circleTouchesRectangle(
                         x, z, radius[c],
-                        straightSegmentRectangle(static_cast<const StraightSegment&>(seg), s.radius));
+                        straightSegmentRectangle(static_cast<const StraightSegment&>(seg),
+                                                 s.radius));
                 }
                 if (hit) return previous - already;
             }
@@ -138,8 +143,8 @@ float Autopilot::arcLength(const Snake& s, Turn turn) {
     return turn == Turn::None ? 0.0f : s.radius * s.turningAngle * DEG_TO_RAD;
 }
 
-bool Autopilot::waySafe(const Snake& s, const Vector3& position, float heading, float already, Turn turn,
-                        int depth) const {
+bool Autopilot::waySafe(const Snake& s, const Vector3& position, float heading, float already,
+                        Turn turn, int depth) const {
     const float arc = arcLength(s, turn);
     const float reach = arc + kSafeDistance;
     const float clear = clearDistanceFrom(s, position, heading, already, turn, reach);
@@ -259,7 +264,8 @@ int Autopilot::cellOf(float x, float z) const {
 
 float Autopilot::fieldDistance(float x, float z) const {
     // Close to the target the straight distance decides, finer than the grid.
-    const float direct = std::hypot(wrapped(x - target_.x, width_), wrapped(z - target_.z, heigth_));
+    const float direct =
+        std::hypot(wrapped(x - target_.x, width_), wrapped(z - target_.z, heigth_));
     if (direct < kNear) return direct;
     const int cell = cellOf(x, z);
     if (cell < 0) return direct;
@@ -272,7 +278,8 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
     const size_t cells = static_cast<size_t>(columns) * rows;
     // Cells the head's bound circle cannot stand on because of a wall; the
     // walls do not move, so this is worked out once per level.
-    if (columns != columns_ || rows != rows_ || &levelGroup != fieldGroup_ || walls_.size() != fieldWalls_) {
+    if (columns != columns_ || rows != rows_ || &levelGroup != fieldGroup_ ||
+        walls_.size() != fieldWalls_) {
         columns_ = columns;
         rows_ = rows;
         fieldGroup_ = &levelGroup;
@@ -280,7 +287,8 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
         wallCells_.assign(cells, 0);
         for (int k = 0; k < rows; ++k)
             for (int i = 0; i < columns; ++i) {
-                const float x = -width_ / 2 + (i + 0.5f) * kCell, z = -heigth_ / 2 + (k + 0.5f) * kCell;
+                const float x = -width_ / 2 + (i + 0.5f) * kCell,
+                            z = -heigth_ / 2 + (k + 0.5f) * kCell;
                 for (const CollisionRectangle& r : walls_)
                     if (circleTouchesRectangle(x, z, kWallClearance, r)) {
                         wallCells_[static_cast<size_t>(k) * columns + i] = 1;
@@ -305,13 +313,17 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
         } else {
             b = static_cast<const StraightSegment&>(seg).start();
         }
-        const float dx = wrapped(a.x - s.position.x, width_), dz = wrapped(a.z - s.position.z, heigth_);
-        const float ex = wrapped(b.x - s.position.x, width_), ez = wrapped(b.z - s.position.z, heigth_);
+        const float dx = wrapped(a.x - s.position.x, width_),
+                    dz = wrapped(a.z - s.position.z, heigth_);
+        const float ex = wrapped(b.x - s.position.x, width_),
+                    ez = wrapped(b.z - s.position.z, heigth_);
         const float nearest = std::min(std::hypot(dx, dz), std::hypot(ex, ez)) - seg.length;
         if (left < nearest - keep) continue;
-        const int steps = static_cast<int>(std::ceil((std::hypot(b.x - a.x, b.z - a.z) + 2 * keep) / kCell)) + 1;
+        const int steps =
+            static_cast<int>(std::ceil((std::hypot(b.x - a.x, b.z - a.z) + 2 * keep) / kCell)) + 1;
         const float minX = std::min(a.x, b.x) - keep, minZ = std::min(a.z, b.z) - keep;
-        const float spanX = std::fabs(b.x - a.x) + 2 * keep, spanZ = std::fabs(b.z - a.z) + 2 * keep;
+        const float spanX = std::fabs(b.x - a.x) + 2 * keep,
+                    spanZ = std::fabs(b.z - a.z) + 2 * keep;
         for (int u = 0; u <= steps && u * kCell <= spanX + kCell; ++u)
             for (int v = 0; v <= steps && v * kCell <= spanZ + kCell; ++v) {
                 const Vector3 q(minX + u * kCell, 0, minZ + v * kCell);
@@ -341,7 +353,8 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
         for (int dk = -1; dk <= 1; ++dk)
             for (int di = -1; di <= 1; ++di) {
                 if (!di && !dk) continue;
-                const int n = ((k + dk + rows_) % rows_) * columns_ + (i + di + columns_) % columns_;
+                const int n =
+                    ((k + dk + rows_) % rows_) * columns_ + (i + di + columns_) % columns_;
                 if (blocked_[n]) continue;
                 const float nd = d + (di && dk ? diagonal : kCell);
                 if (nd < distance_[n]) {
@@ -354,7 +367,9 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
     // they lie from the target as the crow flies.
     for (size_t c = 0; c < cells; ++c) {
         if (distance_[c] != kFar) continue;
-        const float x = -width_ / 2 + (c % columns_ + 0.5f) * kCell, z = -heigth_ / 2 + (c / columns_ + 0.5f) * kCell;
-        distance_[c] = kFar + std::hypot(wrapped(x - target.x, width_), wrapped(z - target.z, heigth_));
+        const float x = -width_ / 2 + (c % columns_ + 0.5f) * kCell,
+                    z = -heigth_ / 2 + (c / columns_ + 0.5f) * kCell;
+        distance_[c] =
+            kFar + std::hypot(wrapped(x - target.x, width_), wrapped(z - target.z, heigth_));
     }
 }

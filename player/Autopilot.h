@@ -45,8 +45,8 @@ public:
     // Whether the way of `turn` from this pose is free for kSafeDistance
     // after its turn, or free for a stretch from which a further turn (up to
     // `depth` turns deep) is.
-    bool waySafe(const Snake& snake, const Vector3& position, float heading, float already, Turn turn,
-                 int depth) const;
+    bool waySafe(const Snake& snake, const Vector3& position, float heading, float already,
+                 Turn turn, int depth) const;
 
 private:
     static float arcLength(const Snake& snake, Turn turn);
@@ -89,7 +89,7 @@ private:
     std::vector<CollisionRectangle> walls_;
     std::vector<Target> items_;
     float width_ = 0, heigth_ = 0;
-    int skip_ = 0;           // how many nearer items are passed over
+    int skip_ = 0;  // how many nearer items are passed over
     int sinceProgressMs_ = 0;
     Target lastTarget_{1e30f, 1e30f};
 };

@@ -1,10 +1,10 @@
 #include "BenchCalibration.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
-
-#include <GL/gl.h>
 
 #include "ImageLibrary.h"
 

@@ -36,8 +36,12 @@ std::string formatText(const char* format, ...) {
 
 namespace {
 
-int screenWidth(const BitmapFont& font) { return font.screen ? font.screen->windowWidth() : 0; }
-int screenHeight(const BitmapFont& font) { return font.screen ? font.screen->windowHeight() : 0; }
+int screenWidth(const BitmapFont& font) {
+    return font.screen ? font.screen->windowWidth() : 0;
+}
+int screenHeight(const BitmapFont& font) {
+    return font.screen ? font.screen->windowHeight() : 0;
+}
 
 void pushTextAttributes() {
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);

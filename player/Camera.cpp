@@ -7,7 +7,9 @@
 #include <cmath>
 
 namespace {
-float length(const Vector3& v) { return std::sqrt(v.dot(v)); }
+float length(const Vector3& v) {
+    return std::sqrt(v.dot(v));
+}
 }  // namespace
 
 void Camera::lookAt(const Vector3& point) {
@@ -16,7 +18,9 @@ void Camera::lookAt(const Vector3& point) {
     if (distance != 0) direction = direction * (1.0f / distance);
 }
 
-Vector3 Camera::lookedAt() const { return position + direction * distance; }
+Vector3 Camera::lookedAt() const {
+    return position + direction * distance;
+}
 
 void startFlyIn(Camera& camera, CameraGlide& glide, int width, int heigth) {
     const float m = static_cast<float>(std::max(width, heigth));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AtomicFile.h"
+#include "Autopilot.h"
 #include "GameSettingsNode.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
@@ -13,7 +14,6 @@
 #include "SnakeNode.h"
 #include "SoundCues.h"
 #include "Steering.h"
-#include "Autopilot.h"
 
 namespace {
 constexpr float kFreeCameraStep = 2.5f;
@@ -29,9 +29,13 @@ Game::Game(SoundCues& sound, const GameFolders& gameFolders) : folders(gameFolde
     loadCampaignList();
 }
 
-Game::~Game() { unloadLevel(); }
+Game::~Game() {
+    unloadLevel();
+}
 
-Snake* Game::snakeBody() const { return snake ? &snake->snake : nullptr; }
+Snake* Game::snakeBody() const {
+    return snake ? &snake->snake : nullptr;
+}
 
 std::vector<GameEvent> Game::takeEvents() {
     std::vector<GameEvent> taken;
@@ -139,8 +143,10 @@ void Game::gameOver() {
     report(GameEventType::GameOver);
     if (!campaign) return;
     const int row = insertHighScore();
-    if (row >= 0) report(GameEventType::HighScoreEntered, row);
-    else if (!highScoreProblem.empty()) report(GameEventType::HighScoreNotStored);
+    if (row >= 0)
+        report(GameEventType::HighScoreEntered, row);
+    else if (!highScoreProblem.empty())
+        report(GameEventType::HighScoreNotStored);
 }
 
 void Game::levelCompleted() {
@@ -196,12 +202,23 @@ void Game::padPressed(PadButton button) {
     using A = GameAction;
     const bool relative = steersRelatively();
     switch (button) {
-        case PadButton::A: gameAction(A::Pause); break;
-        case PadButton::Left: gameAction(relative ? A::TurnLeft : A::Left); break;
-        case PadButton::Right: gameAction(relative ? A::TurnRight : A::Right); break;
-        case PadButton::Up: if (!relative) gameAction(A::Up); break;
-        case PadButton::Down: if (!relative) gameAction(A::Down); break;
-        default: break;
+        case PadButton::A:
+            gameAction(A::Pause);
+            break;
+        case PadButton::Left:
+            gameAction(relative ? A::TurnLeft : A::Left);
+            break;
+        case PadButton::Right:
+            gameAction(relative ? A::TurnRight : A::Right);
+            break;
+        case PadButton::Up:
+            if (!relative) gameAction(A::Up);
+            break;
+        case PadButton::Down:
+            if (!relative) gameAction(A::Down);
+            break;
+        default:
+            break;
     }
 }
 
@@ -211,7 +228,9 @@ bool Game::steersRelatively() const {
     return s && std::fabs(s->turningAngle - 90.0f) > 0.001f;
 }
 
-int Game::actionForKey(int key) const { return keys.actionFor(key, steersRelatively()); }
+int Game::actionForKey(int key) const {
+    return keys.actionFor(key, steersRelatively());
+}
 
 void Game::pause() {
     if (paused) return;
@@ -227,14 +246,26 @@ void Game::gameAction(GameAction action) {
             if (paused) message = kPausedMessage;
             if (campaign && levelDone) advanceLevel();
             return;
-        case A::TiltUp: pitch += kFreeCameraStep; return;
-        case A::TiltDown: pitch -= kFreeCameraStep; return;
-        case A::CameraLeft: yaw += kFreeCameraStep; return;
-        case A::CameraRight: yaw -= kFreeCameraStep; return;
-        case A::Camera: followCamera = !followCamera; return;
+        case A::TiltUp:
+            pitch += kFreeCameraStep;
+            return;
+        case A::TiltDown:
+            pitch -= kFreeCameraStep;
+            return;
+        case A::CameraLeft:
+            yaw += kFreeCameraStep;
+            return;
+        case A::CameraRight:
+            yaw -= kFreeCameraStep;
+            return;
+        case A::Camera:
+            followCamera = !followCamera;
+            return;
         case A::Menu:
-        case A::Mute: return;
-        default: break;
+        case A::Mute:
+            return;
+        default:
+            break;
     }
     if (paused) return;
     Snake* s = snakeBody();
@@ -242,13 +273,26 @@ void Game::gameAction(GameAction action) {
     // The steering rules take the arrow each action stands for.
     const bool relative = steersRelatively();
     switch (action) {
-        case A::TurnLeft: if (relative) steer(*s, STEER_KEY_LEFT, true); break;
-        case A::TurnRight: if (relative) steer(*s, STEER_KEY_RIGHT, true); break;
-        case A::Up: if (!relative) steer(*s, STEER_KEY_UP, false); break;
-        case A::Down: if (!relative) steer(*s, STEER_KEY_DOWN, false); break;
-        case A::Left: if (!relative) steer(*s, STEER_KEY_LEFT, false); break;
-        case A::Right: if (!relative) steer(*s, STEER_KEY_RIGHT, false); break;
-        default: break;
+        case A::TurnLeft:
+            if (relative) steer(*s, STEER_KEY_LEFT, true);
+            break;
+        case A::TurnRight:
+            if (relative) steer(*s, STEER_KEY_RIGHT, true);
+            break;
+        case A::Up:
+            if (!relative) steer(*s, STEER_KEY_UP, false);
+            break;
+        case A::Down:
+            if (!relative) steer(*s, STEER_KEY_DOWN, false);
+            break;
+        case A::Left:
+            if (!relative) steer(*s, STEER_KEY_LEFT, false);
+            break;
+        case A::Right:
+            if (!relative) steer(*s, STEER_KEY_RIGHT, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -262,9 +306,13 @@ void Game::crashPushBack() {
     startPushBack(camera, glide, floor ? floor->Width : 0, floor ? floor->Heigth : 0);
 }
 
-void Game::glideStep(int dt) { ::glideStep(camera, glide, dt); }
+void Game::glideStep(int dt) {
+    ::glideStep(camera, glide, dt);
+}
 
-void Game::loadHighScores() { highScores = readHighScores(folders.highScores().c_str()); }
+void Game::loadHighScores() {
+    highScores = readHighScores(folders.highScores().c_str());
+}
 
 int16_t Game::insertHighScore() {
     highScoreProblem.clear();
@@ -308,8 +356,13 @@ void Game::steerAutopilot() {
     const float w = floor ? static_cast<float>(floor->Width) : 0.0f;
     const float h = floor ? static_cast<float>(floor->Heigth) : 0.0f;
     switch (pilot_->choose(*s, *levelReader->levelGroup, w, h, lastStepMs_)) {
-        case Turn::Left: s->turnLeft(); break;
-        case Turn::Right: s->turnRight(); break;
-        case Turn::None: break;
+        case Turn::Left:
+            s->turnLeft();
+            break;
+        case Turn::Right:
+            s->turnRight();
+            break;
+        case Turn::None:
+            break;
     }
 }

@@ -9,12 +9,11 @@
 #include "Camera.h"
 #include "CampaignCodec.h"
 #include "GameEvent.h"
+#include "GameFolders.h"
 #include "HighScores.h"
 #include "KeyBindings.h"
 #include "PadButton.h"
 #include "SkillTable.h"
-
-#include "GameFolders.h"
 
 class Autopilot;
 class CSGGroup;
@@ -134,8 +133,8 @@ public:
     bool loadCampaignLevel(int index);
     // Replaces the loaded level (no GL: GameScene::prepare follows) by the
     // file at `path` (as given: a command line's file is relative to the
-    // working directory). When the file cannot be read prints the message, reports LevelUnreadable and
-    // returns false (no level is loaded then).
+    // working directory). When the file cannot be read prints the message, reports LevelUnreadable
+    // and returns false (no level is loaded then).
     bool loadLevelFile(const char* path);
     void unloadLevel();
     void resetSnake();

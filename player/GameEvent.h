@@ -9,7 +9,8 @@ enum class GameEventType {
     LevelCompleted,           // value: the campaign level's index (0 = first)
     GameOver,                 // the menu opens
     HighScoreEntered,         // value: the new row, 0 = the highest score
-    HighScoreNotStored,       // the score earned a row but the table cannot be written (Game::highScoreProblem)
+    HighScoreNotStored,       // the score earned a row but the table cannot be written
+                              // (Game::highScoreProblem)
     CampaignLevelUnreadable,  // a campaign level does not decrypt: the menu's Quit
     LevelUnreadable,          // a level file cannot be read: the program ends with code 1
 };
@@ -18,5 +19,7 @@ struct GameEvent {
     GameEventType type;
     int value = 0;
 
-    bool operator==(const GameEvent& other) const { return type == other.type && value == other.value; }
+    bool operator==(const GameEvent& other) const {
+        return type == other.type && value == other.value;
+    }
 };

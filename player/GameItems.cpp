@@ -90,8 +90,12 @@ bool Game::updateLevelNodes(CSGGroup& group) {
 void Game::applyItemEffect(Item& item) {
     Snake* s = snakeBody();
     switch (item.itemType) {
-        case ITEM_LIFE_EXTRA: lives += 1; break;
-        case ITEM_NO_GROWTH: noGrowthSeconds = item.amount; break;
+        case ITEM_LIFE_EXTRA:
+            lives += 1;
+            break;
+        case ITEM_NO_GROWTH:
+            noGrowthSeconds = item.amount;
+            break;
         case ITEM_DECREASE_LENGTH:
             s->length -= item.amount;
             if (s->length < minimumLength) s->length = minimumLength;
@@ -104,7 +108,8 @@ void Game::applyItemEffect(Item& item) {
             s->speed -= item.amount;
             if (s->speed < 1) s->speed = 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -157,7 +162,8 @@ bool Game::isCrampedByWalls(CSGGroup& group, const Item& item) const {
     const Snake* s = snakeBody();
     const float reach = item.size + 2 * (s ? s->radius : 0.5f);
     return forEachNode(std::as_const(group), [&](const CSGNode& node) {
-               const auto* wall = node.getType() == NODE_WALL ? dynamic_cast<const Wall*>(&node) : nullptr;
+               const auto* wall =
+                   node.getType() == NODE_WALL ? dynamic_cast<const Wall*>(&node) : nullptr;
                if (wall && circleTouchesRectangle(item.x, item.z, reach, rectangleOf(*wall)))
                    return NodeWalk::Stop;
                return NodeWalk::Continue;

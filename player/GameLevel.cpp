@@ -18,14 +18,17 @@
 
 namespace {
 void printLevelUnreadable(const char* path) {
-    std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa", path);
+    std::printf("Il file della scena '%s' non e' stato trovato, l'applicazione verra' chiusa",
+                path);
     std::fflush(stdout);
 }
 
 }  // namespace
 
 // A missing or unreadable list gives no campaign.
-void Game::loadCampaignList() { campaignList = readCampaignList(folders.campaignList()).entries; }
+void Game::loadCampaignList() {
+    campaignList = readCampaignList(folders.campaignList()).entries;
+}
 
 bool Game::loadCampaignLevel(int index) {
     if (index < 0 || index >= static_cast<int>(campaignList.size())) return false;
@@ -81,7 +84,8 @@ bool Game::readLevel(const char* path, const std::string* text) {
     }
     if (!reader.gameSettings) {
         reader.rootGroup.append(std::make_unique<GameSettingsNode>());
-        reader.gameSettings = static_cast<GameSettingsNode*>(reader.rootGroup.children.back().get());
+        reader.gameSettings =
+            static_cast<GameSettingsNode*>(reader.rootGroup.children.back().get());
     }
 
     // Textures and display lists: GameScene::prepare.

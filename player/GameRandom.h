@@ -6,4 +6,6 @@
 // seeded, so every run draws the same sequence). glibc's rand() reaches
 // RAND_MAX = 2^31 - 1; only its low 15 bits are used, so the scale factors
 // of the rules (1/32767) keep their meaning.
-inline int gameRandom() { return std::rand() % 32768; }
+inline int gameRandom() {
+    return std::rand() % 32768;
+}

@@ -5,8 +5,8 @@
 
 #include "BindNodeTextures.h"
 #include "Camera.h"
-#include "GameFrame.h"
 #include "Game.h"
+#include "GameFrame.h"
 #include "ImageLibrary.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"

@@ -22,9 +22,9 @@ public:
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
 
-    TextureTable textures;  // the level's textures, the fallback and the items' sphere map
+    TextureTable textures;   // the level's textures, the fallback and the items' sphere map
     GLuint itemTexture = 0;  // textures.itemSphereMap(), given to every item
-    ItemLists itemLists;  // shared by all items
+    ItemLists itemLists;     // shared by all items
     // Skin and head textures worn by every snake of the game.
     GLuint snakeSkinTexture = 0;
     GLuint snakeHeadTexture = 0;

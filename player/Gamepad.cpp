@@ -32,7 +32,8 @@ void Gamepad::stickMoved(Open& pad, int axis, int value, std::vector<PadButton>&
     // under kReleaseAt, so a stick resting near the line does not chatter.
     const bool vertical = axis == SDL_CONTROLLER_AXIS_LEFTY;
     const int negative = vertical ? 0 : 2, positive = vertical ? 1 : 3;
-    const PadButton buttons[4] = {PadButton::Up, PadButton::Down, PadButton::Left, PadButton::Right};
+    const PadButton buttons[4] = {PadButton::Up, PadButton::Down, PadButton::Left,
+                                  PadButton::Right};
     for (int side : {negative, positive}) {
         const int travel = side == negative ? -value : value;
         if (!pad.stickHeld[side] && travel >= kPressAt) {
@@ -50,7 +51,9 @@ std::vector<PadButton> Gamepad::poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_CONTROLLERDEVICEADDED: openDevice(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                openDevice(event.cdevice.which);
+                break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 for (size_t i = 0; i < open_.size(); ++i)
                     if (open_[i].instance == event.cdevice.which) {
@@ -61,23 +64,40 @@ std::vector<PadButton> Gamepad::poll() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 switch (event.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP: presses.push_back(PadButton::Up); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: presses.push_back(PadButton::Down); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: presses.push_back(PadButton::Left); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: presses.push_back(PadButton::Right); break;
-                    case SDL_CONTROLLER_BUTTON_A: presses.push_back(PadButton::A); break;
-                    case SDL_CONTROLLER_BUTTON_B: presses.push_back(PadButton::B); break;
-                    case SDL_CONTROLLER_BUTTON_START: presses.push_back(PadButton::Start); break;
-                    default: break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        presses.push_back(PadButton::Up);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        presses.push_back(PadButton::Down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        presses.push_back(PadButton::Left);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        presses.push_back(PadButton::Right);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        presses.push_back(PadButton::A);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                        presses.push_back(PadButton::B);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_START:
+                        presses.push_back(PadButton::Start);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
-                if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                    event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
                     for (Open& pad : open_)
                         if (pad.instance == event.caxis.which)
                             stickMoved(pad, event.caxis.axis, event.caxis.value, presses);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return presses;

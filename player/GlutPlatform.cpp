@@ -13,9 +13,13 @@ void GlutPlatform::showCursor(bool visible) {
     glutSetCursor(visible ? GLUT_CURSOR_CROSSHAIR : GLUT_CURSOR_NONE);
 }
 
-void GlutPlatform::warpPointer(int x, int y) { glutWarpPointer(x, y); }
+void GlutPlatform::warpPointer(int x, int y) {
+    glutWarpPointer(x, y);
+}
 
-void GlutPlatform::requestRedisplay() { glutPostRedisplay(); }
+void GlutPlatform::requestRedisplay() {
+    glutPostRedisplay();
+}
 
 void GlutPlatform::setDisplay(const DisplayChoice& choice) {
     const bool wasFullScreen = display_.fullScreen;
@@ -38,8 +42,12 @@ void GlutPlatform::setDisplay(const DisplayChoice& choice) {
     }
 }
 
-int GlutPlatform::desktopWidth() const { return glutGet(GLUT_SCREEN_WIDTH); }
-int GlutPlatform::desktopHeight() const { return glutGet(GLUT_SCREEN_HEIGHT); }
+int GlutPlatform::desktopWidth() const {
+    return glutGet(GLUT_SCREEN_WIDTH);
+}
+int GlutPlatform::desktopHeight() const {
+    return glutGet(GLUT_SCREEN_HEIGHT);
+}
 
 void GlutPlatform::quit(int exitCode) {
     if (quitRequested_) return;

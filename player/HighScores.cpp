@@ -1,7 +1,5 @@
 #include "HighScores.h"
 
-#include "AtomicFile.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,14 +8,20 @@
 #include <cstdio>
 #include <cstring>
 
-HighScoreEntry::HighScoreEntry() : score(0) { std::memset(name, 0, sizeof name); }
+#include "AtomicFile.h"
+
+HighScoreEntry::HighScoreEntry() : score(0) {
+    std::memset(name, 0, sizeof name);
+}
 
 HighScoreEntry::HighScoreEntry(const std::string& playerName, int32_t value) : score(value) {
     std::memset(name, 0, sizeof name);
     std::strncpy(name, playerName.c_str(), sizeof name - 1);
 }
 
-std::string HighScoreEntry::playerName() const { return std::string(name, strnlen(name, sizeof name)); }
+std::string HighScoreEntry::playerName() const {
+    return std::string(name, strnlen(name, sizeof name));
+}
 
 std::list<HighScoreEntry> readHighScores(const char* path) {
     std::list<HighScoreEntry> list;
@@ -37,7 +41,8 @@ bool writeRecords(const char* path, const std::list<HighScoreEntry>& list, std::
         return false;
     }
     bool ok = true;
-    for (const HighScoreEntry& entry : list) ok = ok && std::fwrite(&entry, sizeof entry, 1, f) == 1;
+    for (const HighScoreEntry& entry : list)
+        ok = ok && std::fwrite(&entry, sizeof entry, 1, f) == 1;
     if (!ok) why = std::strerror(errno);
     if (std::fclose(f) != 0 && ok) {
         why = std::strerror(errno);
@@ -77,8 +82,9 @@ int highScoreLowerCount(const std::list<HighScoreEntry>& list, int32_t score) {
 
 HighScoreLock::HighScoreLock(const std::string& path, int waitMs) {
     const size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     for (int waited = 0;; waited += 10) {

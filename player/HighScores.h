@@ -32,9 +32,9 @@ bool writeHighScores(const char* path, const std::list<HighScoreEntry>& list,
 
 // Holds the exclusive lock of the table at `path` (a lock on the folder that
 // holds it, so no file of its own is left) while it lives, so that two games
-// ending at once read, merge and write the table one after the other. It waits at most `waitMs` for another
-// holder; `held()` is false when the lock could not be had (then the table is
-// written without it, as before there was a lock).
+// ending at once read, merge and write the table one after the other. It waits at most `waitMs` for
+// another holder; `held()` is false when the lock could not be had (then the table is written
+// without it, as before there was a lock).
 class HighScoreLock {
 public:
     explicit HighScoreLock(const std::string& path, int waitMs = 3000);

@@ -16,7 +16,8 @@ std::string withPauseKey(std::string message, const KeyBindings& keys) {
     std::string name = keyName(keys.key(GameAction::Pause));
     for (char& c : name) c = char(std::toupper((unsigned char)c));
     if (name == "SPACE") return message;
-    for (size_t at = message.find("SPACE"); at != std::string::npos; at = message.find("SPACE", at + name.size()))
+    for (size_t at = message.find("SPACE"); at != std::string::npos;
+         at = message.find("SPACE", at + name.size()))
         message.replace(at, 5, name);
     return message;
 }
@@ -33,7 +34,9 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
         t.glyph = g;
         return t;
     };
-    auto centred = [&](const std::string& text) { return std::max(margin, (w - int(text.size()) * g) / 2); };
+    auto centred = [&](const std::string& text) {
+        return std::max(margin, (w - int(text.size()) * g) / 2);
+    };
     std::vector<HudText> lines;
 
     // The lives at the bottom right; the score to their left, on as many
@@ -63,10 +66,12 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
         for (const std::string& piece : wrapText(part, scoreColumns)) scoreLines.push_back(piece);
     const int scoreLineCount = int(scoreLines.size());
     for (int k = 0; k < scoreLineCount; ++k)
-        lines.push_back(line(margin, margin + (scoreLineCount - 1 - k) * spacing, scoreLines[size_t(k)]));
+        lines.push_back(
+            line(margin, margin + (scoreLineCount - 1 - k) * spacing, scoreLines[size_t(k)]));
     int above = margin + (scoreLineCount - 1) * spacing + g;  // the top of what is drawn so far
     if (game.noGrowthSeconds != 0) {
-        const std::string spell = formatText("NO GROWTH - %5.2f seconds remaining", double(game.noGrowthSeconds));
+        const std::string spell =
+            formatText("NO GROWTH - %5.2f seconds remaining", double(game.noGrowthSeconds));
         lines.push_back(line(centred(spell), above + 14 * g / 16, spell));
         above += 14 * g / 16 + g;
     }
@@ -85,14 +90,16 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
                    {formatText("Final score: %i", game.score), false},
                    {"Press " + key + " to continue", false}};
     } else {
-        for (const std::string& part : wrapText(withPauseKey(game.message, game.keys), (w - 2 * margin) / g))
+        for (const std::string& part :
+             wrapText(withPauseKey(game.message, game.keys), (w - 2 * margin) / g))
             message.push_back({part, true});
     }
     const int lowest = std::max(100 * g / 16, above + g / 2);
     const int count = int(message.size());
     for (int k = 0; k < count; ++k) {
         const std::string& text = message[size_t(k)].first;
-        lines.push_back(line(centred(text), lowest + (count - 1 - k) * spacing, text, message[size_t(k)].second));
+        lines.push_back(line(centred(text), lowest + (count - 1 - k) * spacing, text,
+                             message[size_t(k)].second));
     }
     return lines;
 }

@@ -57,17 +57,24 @@ const NamedKey kNamedKeys[] = {
     {kSpecialKey + kInsert, "Insert"},
 };
 
-const ActionInfo& info(GameAction action) { return kActions[size_t(action)]; }
+const ActionInfo& info(GameAction action) {
+    return kActions[size_t(action)];
+}
 
 }  // namespace
 
-int characterKey(unsigned char key) { return std::tolower(key); }
-int specialKey(int glutKey) { return kSpecialKey + glutKey; }
+int characterKey(unsigned char key) {
+    return std::tolower(key);
+}
+int specialKey(int glutKey) {
+    return kSpecialKey + glutKey;
+}
 
 std::string keyName(int key) {
     for (const NamedKey& named : kNamedKeys)
         if (named.key == key) return named.name;
-    if (key >= kSpecialKey + kF1 && key <= kSpecialKey + kF12) return "F" + std::to_string(key - kSpecialKey);
+    if (key >= kSpecialKey + kF1 && key <= kSpecialKey + kF12)
+        return "F" + std::to_string(key - kSpecialKey);
     if (key > ' ' && key < 127) return std::string(1, char(std::toupper(key)));
     if (key >= 0 && key < kSpecialKey) return "Key" + std::to_string(key);
     if (key >= kSpecialKey) return "Special" + std::to_string(key - kSpecialKey);
@@ -77,7 +84,8 @@ std::string keyName(int key) {
 int keyFromName(const std::string& name) {
     for (const NamedKey& named : kNamedKeys)
         if (name == named.name) return named.key;
-    if (name.size() == 1 && name[0] > ' ' && name[0] < 127) return characterKey((unsigned char)name[0]);
+    if (name.size() == 1 && name[0] > ' ' && name[0] < 127)
+        return characterKey((unsigned char)name[0]);
     auto number = [&](size_t prefix, int low, int high) {
         const std::string digits = name.substr(prefix);
         if (digits.empty() || digits.size() > 3) return kNoKey;
@@ -101,8 +109,12 @@ int keyFromName(const std::string& name) {
     return kNoKey;
 }
 
-const char* actionLabel(GameAction action) { return info(action).label; }
-const char* actionSettingName(GameAction action) { return info(action).setting; }
+const char* actionLabel(GameAction action) {
+    return info(action).label;
+}
+const char* actionSettingName(GameAction action) {
+    return info(action).setting;
+}
 
 bool actionsMeet(GameAction a, GameAction b) {
     const int ga = info(a).group, gb = info(b).group;
@@ -135,7 +147,8 @@ bool KeyBindings::consistent() const {
     for (int i = 0; i < kGameActionCount; ++i) {
         if (!reservedKeyReason(keys_[size_t(i)]).empty()) return false;
         for (int j = i + 1; j < kGameActionCount; ++j)
-            if (keys_[size_t(i)] == keys_[size_t(j)] && actionsMeet(GameAction(i), GameAction(j))) return false;
+            if (keys_[size_t(i)] == keys_[size_t(j)] && actionsMeet(GameAction(i), GameAction(j)))
+                return false;
     }
     return true;
 }
@@ -149,14 +162,17 @@ BindResult KeyBindings::bind(GameAction action, int key) {
     trial.keys_[size_t(action)] = key;
     int other = -1;
     for (int i = 0; i < kGameActionCount; ++i)
-        if (GameAction(i) != action && keys_[size_t(i)] == key && actionsMeet(action, GameAction(i))) other = i;
+        if (GameAction(i) != action && keys_[size_t(i)] == key &&
+            actionsMeet(action, GameAction(i)))
+            other = i;
     if (other < 0) {
         *this = trial;
         return {BindResult::Bound, ""};
     }
     trial.keys_[size_t(other)] = old;
     if (!trial.consistent())
-        return {BindResult::Refused, keyName(key) + " is used by " + actionLabel(GameAction(other))};
+        return {BindResult::Refused,
+                keyName(key) + " is used by " + actionLabel(GameAction(other))};
     *this = trial;
     return {BindResult::Swapped, std::string("Swapped with ") + actionLabel(GameAction(other))};
 }

@@ -12,14 +12,14 @@ enum class GameAction {
     Down,
     Left,
     Right,
-    Pause,        // start the level, pause and resume, go on after a crash
-    Menu,         // open and close the menu
-    Camera,       // follow camera on and off
-    TiltUp,       // the free camera's pitch
+    Pause,   // start the level, pause and resume, go on after a crash
+    Menu,    // open and close the menu
+    Camera,  // follow camera on and off
+    TiltUp,  // the free camera's pitch
     TiltDown,
-    CameraLeft,   // the free camera's yaw
+    CameraLeft,  // the free camera's yaw
     CameraRight,
-    Mute,         // all sound off and on
+    Mute,  // all sound off and on
 };
 
 constexpr int kGameActionCount = 14;

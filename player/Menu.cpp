@@ -2,45 +2,49 @@
 
 #include <glob.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
 #include "Game.h"
 #include "Item.h"
 #include "MenuLayout.h"
-#include "TextFormat.h"
 #include "Platform.h"
 #include "SoundCues.h"
+#include "TextFormat.h"
 
 namespace {
 
 using C = MenuCommand;
 
 const MenuItem kMainMenuItem = {C::MainMenu, "Main Menu"};
-const std::vector<MenuItem> kMainMenuIdle = {
-    {C::NewGame, "New Game"}, {C::Training, "Training"}, {C::Options, "Options"},
-    {C::HiScores, "Hi-Scores"}, {C::Help, "Help"}, {C::Quit, "Quit"}};
-const std::vector<MenuItem> kMainMenuRunning = {
-    {C::EndGame, "End current Game"}, {C::ResumeGame, "Resume Game"}, {C::Options, "Options"},
-    {C::HiScores, "Hi-Scores"}, {C::Help, "Help"}, {C::Quit, "Quit"}};
+const std::vector<MenuItem> kMainMenuIdle = {{C::NewGame, "New Game"}, {C::Training, "Training"},
+                                             {C::Options, "Options"},  {C::HiScores, "Hi-Scores"},
+                                             {C::Help, "Help"},        {C::Quit, "Quit"}};
+const std::vector<MenuItem> kMainMenuRunning = {{C::EndGame, "End current Game"},
+                                                {C::ResumeGame, "Resume Game"},
+                                                {C::Options, "Options"},
+                                                {C::HiScores, "Hi-Scores"},
+                                                {C::Help, "Help"},
+                                                {C::Quit, "Quit"}};
 
 // The special items of the help page, in the colours they are drawn in.
 const struct {
     int type;
     const char* text;
 } kSpecialItemHelp[] = {
-    {ITEM_LIFE_EXTRA, "Extra life"},
-    {ITEM_NO_GROWTH, "No growth for a while"},
-    {ITEM_DECREASE_LENGTH, "Shorter snake"},
-    {ITEM_INCREASE_SPEED, "Faster snake"},
+    {ITEM_LIFE_EXTRA, "Extra life"},         {ITEM_NO_GROWTH, "No growth for a while"},
+    {ITEM_DECREASE_LENGTH, "Shorter snake"}, {ITEM_INCREASE_SPEED, "Faster snake"},
     {ITEM_DECREASE_SPEED, "Slower snake"},
 };
-const std::vector<MenuItem> kInputModeItems = {{C::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
-                                               {C::ChooseInputMode, "Relative (Left & Right only)"},
-                                               kMainMenuItem};
-const std::vector<MenuItem> kSkillItems = {{C::ChooseSkill, "Easy"}, {C::ChooseSkill, "Medium"},
-                                           {C::ChooseSkill, "Hard"}, {C::ChooseSkill, "Nightmare"},
+const std::vector<MenuItem> kInputModeItems = {
+    {C::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
+    {C::ChooseInputMode, "Relative (Left & Right only)"},
+    kMainMenuItem};
+const std::vector<MenuItem> kSkillItems = {{C::ChooseSkill, "Easy"},
+                                           {C::ChooseSkill, "Medium"},
+                                           {C::ChooseSkill, "Hard"},
+                                           {C::ChooseSkill, "Nightmare"},
                                            kMainMenuItem};
 const std::vector<MenuItem> kSettingsPages = {
     {C::Controls, "Controls"}, {C::Sound, "Sound"}, {C::Display, "Display"}};
@@ -48,11 +52,14 @@ const std::vector<MenuItem> kOptionsRunning = {{C::InputMode, "Input mode"}};
 const std::vector<MenuItem> kOptionsNamed = {{C::InputMode, "Input mode"},
                                              {C::ChangePlayerName, "Change player name"},
                                              {C::SkillLevel, "Skill Level"}};
-const std::vector<MenuItem> kOptionsUnnamed = {{C::InputMode, "Input mode"}, {C::SkillLevel, "Skill Level"}};
+const std::vector<MenuItem> kOptionsUnnamed = {{C::InputMode, "Input mode"},
+                                               {C::SkillLevel, "Skill Level"}};
 
 constexpr int kVolumeStep = 10;
 
-std::string onOff(bool on) { return on ? "on" : "off"; }
+std::string onOff(bool on) {
+    return on ? "on" : "off";
+}
 
 }  // namespace
 
@@ -60,7 +67,8 @@ std::string shortLevelName(const std::string& fileName) {
     std::string name;
     size_t i = 0;
     while (i < fileName.size() && fileName[i] != '.' && name.size() < 14) name += fileName[i++];
-    if (name.size() == 14 && (i >= fileName.size() || fileName[i] != '.')) return name.substr(0, 12) + "..";
+    if (name.size() == 14 && (i >= fileName.size() || fileName[i] != '.'))
+        return name.substr(0, 12) + "..";
     return name;
 }
 
@@ -79,8 +87,12 @@ void Menu::showHighScores(int row) {
 
 void Menu::gameEvent(const GameEvent& event) {
     switch (event.type) {
-        case GameEventType::GameOver: toggleMenu(); break;
-        case GameEventType::HighScoreEntered: showHighScores(event.value); break;
+        case GameEventType::GameOver:
+            toggleMenu();
+            break;
+        case GameEventType::HighScoreEntered:
+            showHighScores(event.value);
+            break;
         case GameEventType::HighScoreNotStored:
             // The table as kept, and under it the score that is not in it.
             showHighScores(-1);
@@ -88,8 +100,11 @@ void Menu::gameEvent(const GameEvent& event) {
                          {{MenuCommand::NoAction, formatText("SCORE %d NOT STORED:", game_.score)},
                           {MenuCommand::NoAction, game_.highScoreProblem}});
             break;
-        case GameEventType::CampaignLevelUnreadable: menuCommand(MenuCommand::Quit); break;
-        default: break;
+        case GameEventType::CampaignLevelUnreadable:
+            menuCommand(MenuCommand::Quit);
+            break;
+        default:
+            break;
     }
 }
 
@@ -183,7 +198,8 @@ void Menu::listHighScores() {
 void Menu::menuCommand(MenuCommand command) {
     ready = false;
     switch (command) {
-        case C::NoAction: break;
+        case C::NoAction:
+            break;
         case C::Quit:
             // A game in progress is not lost on one key: the menu asks first.
             if (game_.running) {
@@ -220,17 +236,26 @@ void Menu::menuCommand(MenuCommand command) {
             game_.endGame();
             buildMainMenu();
             break;
-        case C::Training: listLevels(); break;
-        case C::ResumeGame: toggleMenu(); break;
-        case C::MainMenu: buildMainMenu(); break;
-        case C::HiScores: listHighScores(); break;
+        case C::Training:
+            listLevels();
+            break;
+        case C::ResumeGame:
+            toggleMenu();
+            break;
+        case C::MainMenu:
+            buildMainMenu();
+            break;
+        case C::HiScores:
+            listHighScores();
+            break;
         case C::SkillLevel:
             setMenu("SELECT YOUR SKILL", kSkillItems);
             selected = int16_t(game_.skill);
             break;
         case C::Options: {
-            std::vector<MenuItem> page =
-                game_.running ? kOptionsRunning : !game_.playerName.empty() ? kOptionsNamed : kOptionsUnnamed;
+            std::vector<MenuItem> page = game_.running               ? kOptionsRunning
+                                         : !game_.playerName.empty() ? kOptionsNamed
+                                                                     : kOptionsUnnamed;
             page.insert(page.end(), kSettingsPages.begin(), kSettingsPages.end());
             page.push_back(kMainMenuItem);
             setMenu("Options", page);
@@ -238,11 +263,14 @@ void Menu::menuCommand(MenuCommand command) {
             selected = 0;
             break;
         }
-        case C::Controls: showControls(); break;
+        case C::Controls:
+            showControls();
+            break;
         case C::BindKey:
             if (selected >= 0 && selected < kGameActionCount) {
                 capturing = selected;
-                footer = std::string("Press a key for ") + actionLabel(GameAction(selected)) + " (Escape or B: keep)";
+                footer = std::string("Press a key for ") + actionLabel(GameAction(selected)) +
+                         " (Escape or B: keep)";
             }
             break;
         case C::RestoreKeys:
@@ -251,7 +279,9 @@ void Menu::menuCommand(MenuCommand command) {
             selected = kGameActionCount;
             footer = "Keys restored";
             break;
-        case C::Sound: showSound(); break;
+        case C::Sound:
+            showSound();
+            break;
         case C::EffectsVolume:
         case C::MusicVolume:
         case C::Mute:
@@ -259,8 +289,12 @@ void Menu::menuCommand(MenuCommand command) {
         case C::WindowSize:
             adjust(+1, true);  // Enter steps the value on, round to the first
             break;
-        case C::Display: showDisplay(); break;
-        case C::Help: showHelp(); break;
+        case C::Display:
+            showDisplay();
+            break;
+        case C::Help:
+            showHelp();
+            break;
         case C::InputMode:
             setMenu("INPUT_MODE", kInputModeItems);
             selected = game_.relativeInput ? 1 : 0;
@@ -307,7 +341,8 @@ void Menu::showSound() {
 void Menu::showDisplay() {
     const DisplayChoice d = platform_.display();
     setMenu("DISPLAY", {{C::FullScreen, "Full screen (F4): " + onOff(d.fullScreen)},
-                        {C::WindowSize, "Window size: " + std::to_string(d.width) + " x " + std::to_string(d.height)},
+                        {C::WindowSize, "Window size: " + std::to_string(d.width) + " x " +
+                                            std::to_string(d.height)},
                         kMainMenuItem});
 }
 
@@ -315,7 +350,8 @@ void Menu::showHelp() {
     const KeyBindings& keys = game_.keys;
     auto names = [&](std::initializer_list<GameAction> actions) {
         std::string text;
-        for (GameAction action : actions) text += (text.empty() ? "" : " ") + keyName(keys.key(action));
+        for (GameAction action : actions)
+            text += (text.empty() ? "" : " ") + keyName(keys.key(action));
         return text;
     };
     using A = GameAction;
@@ -325,7 +361,8 @@ void Menu::showHelp() {
         {C::NoAction, "Start / pause: " + names({A::Pause})},
         {C::NoAction, "Menu, back: " + names({A::Menu})},
         {C::NoAction, "Follow camera: " + names({A::Camera})},
-        {C::NoAction, "Free camera: " + names({A::TiltUp, A::TiltDown, A::CameraLeft, A::CameraRight})},
+        {C::NoAction,
+         "Free camera: " + names({A::TiltUp, A::TiltDown, A::CameraLeft, A::CameraRight})},
         {C::NoAction, "Mute: " + names({A::Mute})},
         {C::NoAction, "Wireframe F1, full screen F4, quit F10"},
         {C::NoAction, "Special items:"},
@@ -384,7 +421,8 @@ void Menu::adjust(int step, bool wrap) {
             showDisplay();
             break;
         }
-        default: return;
+        default:
+            return;
     }
     selected = int16_t(keep);
 }
@@ -415,22 +453,42 @@ void Menu::padPressed(PadButton button) {
                 last = kPadLetters[size_t(((button == B::Up ? i + 1 : i - 1) % n + n) % n)];
                 return;
             }
-            case B::Right: menuKeyPressed((unsigned char)kPadLetters[0]); return;
+            case B::Right:
+                menuKeyPressed((unsigned char)kPadLetters[0]);
+                return;
             case B::Left:
-            case B::B: menuKeyPressed(menukeys::kBackspace); return;
+            case B::B:
+                menuKeyPressed(menukeys::kBackspace);
+                return;
             case B::A:
-            case B::Start: menuKeyPressed(menukeys::kEnter); return;
+            case B::Start:
+                menuKeyPressed(menukeys::kEnter);
+                return;
         }
         return;
     }
     switch (button) {
-        case B::Up: menuSpecialKeyPressed(menukeys::kUp); break;
-        case B::Down: menuSpecialKeyPressed(menukeys::kDown); break;
-        case B::Left: menuSpecialKeyPressed(menukeys::kLeft); break;
-        case B::Right: menuSpecialKeyPressed(menukeys::kRight); break;
-        case B::A: menuKeyPressed(menukeys::kEnter); break;
-        case B::B: back(); break;
-        case B::Start: toggleMenu(); break;
+        case B::Up:
+            menuSpecialKeyPressed(menukeys::kUp);
+            break;
+        case B::Down:
+            menuSpecialKeyPressed(menukeys::kDown);
+            break;
+        case B::Left:
+            menuSpecialKeyPressed(menukeys::kLeft);
+            break;
+        case B::Right:
+            menuSpecialKeyPressed(menukeys::kRight);
+            break;
+        case B::A:
+            menuKeyPressed(menukeys::kEnter);
+            break;
+        case B::B:
+            back();
+            break;
+        case B::Start:
+            toggleMenu();
+            break;
     }
 }
 
@@ -465,8 +523,9 @@ void Menu::keyCaptured(int key) {
     showControls();
     selected = int16_t(action);
     footer = result.kind == BindResult::Refused ? "Refused: " + result.message
-             : result.kind == BindResult::Swapped ? result.message
-                                                  : std::string(actionLabel(GameAction(action))) + ": " + keyName(key);
+             : result.kind == BindResult::Swapped
+                 ? result.message
+                 : std::string(actionLabel(GameAction(action))) + ": " + keyName(key);
 }
 
 void Menu::back() {
@@ -520,23 +579,25 @@ bool Menu::frameDue() const {
 bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
     using namespace menukeys;
     switch (key) {
-    case kBackspace:
-        if (entry.length > 0) {
-            entry.length -= 1;
-            entry.text[entry.length] = ' ';
-        }
-        return false;
-    case kEscape:
-    case kBackslash:
-        return false;
-    case kEnter:
-        if (entry.length > 0)
-            game_.playerName.assign(entry.text, size_t(std::min(entry.length, kPlayerNameLength)));
-        return true;
-    default:
-        // A zero would end the box's text early; it never comes from a key.
-        if (key != 0 && entry.length < entry.maximumLength) entry.text[entry.length++] = char(key);
-        return false;
+        case kBackspace:
+            if (entry.length > 0) {
+                entry.length -= 1;
+                entry.text[entry.length] = ' ';
+            }
+            return false;
+        case kEscape:
+        case kBackslash:
+            return false;
+        case kEnter:
+            if (entry.length > 0)
+                game_.playerName.assign(entry.text,
+                                        size_t(std::min(entry.length, kPlayerNameLength)));
+            return true;
+        default:
+            // A zero would end the box's text early; it never comes from a key.
+            if (key != 0 && entry.length < entry.maximumLength)
+                entry.text[entry.length++] = char(key);
+            return false;
     }
 }
 
@@ -604,7 +665,9 @@ void Menu::menuMouseMotion(int x, int y) {
 }
 
 void Menu::menuMouseButton(int button, int state, int x, int y) {
-    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry || capturing >= 0) return;
+    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry ||
+        capturing >= 0)
+        return;
     const int i = itemAt(x, y);
     if (i < 0) return;
     // The row under the pointer, whether or not a motion selected it first

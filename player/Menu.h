@@ -65,16 +65,16 @@ enum class MenuCommand {
     Controls,         // the key of each action
     BindKey,          // the selected action takes the next key pressed
     RestoreKeys,
-    Sound,            // volumes and mute
+    Sound,  // volumes and mute
     EffectsVolume,
     MusicVolume,
     Mute,
-    Display,          // full screen or window, and the window's size
+    Display,  // full screen or window, and the window's size
     FullScreen,
     WindowSize,
-    ConfirmEndGame,   // "Yes" on the question that End current Game asks
-    ConfirmQuit,      // "Yes" on the question that Quit asks over a game
-    Help,             // the keys and the special items
+    ConfirmEndGame,  // "Yes" on the question that End current Game asks
+    ConfirmQuit,     // "Yes" on the question that Quit asks over a game
+    Help,            // the keys and the special items
 };
 
 constexpr const char* kEndGameQuestion = "END THE GAME?";

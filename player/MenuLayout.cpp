@@ -26,7 +26,8 @@ std::vector<std::string> wrapText(const std::string& text, int columns) {
         size_t take = size_t(columns), skip = size_t(columns);
         const size_t blank = rest.rfind(' ', size_t(columns));
         const size_t slash = rest.rfind('/', size_t(columns - 1));
-        const bool blankFits = blank != std::string::npos && !trimRight(rest.substr(0, blank)).empty();
+        const bool blankFits =
+            blank != std::string::npos && !trimRight(rest.substr(0, blank)).empty();
         const bool slashFits = slash != std::string::npos && slash > 0;
         if (slashFits && (!blankFits || slash + 1 > blank)) {
             take = skip = slash + 1;
@@ -66,13 +67,15 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
 
     int top = margin / 2;
     if (menu.bannerAspect > 0) {
-        const int bannerHeight = std::max(0, std::min(h / 4, int(float(w - 2 * margin) / menu.bannerAspect)));
+        const int bannerHeight =
+            std::max(0, std::min(h / 4, int(float(w - 2 * margin) / menu.bannerAspect)));
         const int bannerWidth = int(float(bannerHeight) * menu.bannerAspect + 0.5f);
         screen.banner = {(w - bannerWidth) / 2, gl(top, bannerHeight), bannerWidth, bannerHeight};
         top += bannerHeight + g;
     }
 
-    std::vector<std::string> head = wrapText(menu.nameEntry ? kNameEntryLabel : menu.title, columns);
+    std::vector<std::string> head =
+        wrapText(menu.nameEntry ? kNameEntryLabel : menu.title, columns);
     // The column's width in glyphs: the widest of its lines.
     int blockColumns = 0;
     for (const std::string& line : head) blockColumns = std::max(blockColumns, int(line.size()));
@@ -82,7 +85,8 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
     if (menu.nameEntry) {
         blockColumns = std::max(blockColumns, menu.box.maximumLength + 2);
         hint = wrapText(kNameEntryHint, columns);
-        for (const std::string& line : hint) blockColumns = std::max(blockColumns, int(line.size()));
+        for (const std::string& line : hint)
+            blockColumns = std::max(blockColumns, int(line.size()));
     } else {
         for (size_t i = 0; i < menu.items.size(); ++i) {
             const MenuItem& item = menu.items[i];
@@ -105,7 +109,8 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
     top += g / 2;
 
     // Notes along the bottom, each line centred.
-    const std::vector<std::string> notes = menu.nameEntry ? std::vector<std::string>() : wrapText(menu.footer, columns);
+    const std::vector<std::string> notes =
+        menu.nameEntry ? std::vector<std::string>() : wrapText(menu.footer, columns);
     int bottom = h - margin;  // below the list
     if (!menu.footer.empty()) {
         const int notesTop = h - margin - g - (int(notes.size()) - 1) * spacing;
@@ -148,7 +153,8 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
         if (selectedFirst >= 0) {
             if (selectedFirst < first) first = selectedFirst;
             // An item longer than the window shows from its first row.
-            if (selectedEnd > first + visible) first = std::min(selectedFirst, selectedEnd - visible);
+            if (selectedEnd > first + visible)
+                first = std::min(selectedFirst, selectedEnd - visible);
         }
         first = std::clamp(first, 0, total - visible);
         if (first > 0) screen.lines.push_back({x0, gl(top, g), kMoreAbove, kNote});
@@ -172,18 +178,21 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
         int textX = x0 + 2 * g;
         if (row.swatch) {
             const int inset = g / 8;
-            screen.swatches.push_back({{textX + inset, gl(rowTop, g) + inset, g - 2 * inset, g - 2 * inset},
-                                       menu.items[size_t(row.item)].swatchColour});
+            screen.swatches.push_back(
+                {{textX + inset, gl(rowTop, g) + inset, g - 2 * inset, g - 2 * inset},
+                 menu.items[size_t(row.item)].swatchColour});
         }
         if (menu.items[size_t(row.item)].swatch) textX += 2 * g;
-        screen.lines.push_back({textX, gl(rowTop, g), row.text, selected ? kSelectedItem : kItem, row.item});
+        screen.lines.push_back(
+            {textX, gl(rowTop, g), row.text, selected ? kSelectedItem : kItem, row.item});
         const ScreenRect area{barLeft, gl(rowTop - pad, spacing), barRight - barLeft, spacing};
         screen.itemAreas.push_back({row.item, area});
         if (selected) {
             if (screen.selectionBar.width == 0)
                 screen.selectionBar = area;
             else  // a wrapped item: the bar reaches down over its next row
-                screen.selectionBar.height = screen.selectionBar.y + screen.selectionBar.height - area.y,
+                screen.selectionBar.height =
+                    screen.selectionBar.y + screen.selectionBar.height - area.y,
                 screen.selectionBar.y = area.y;
         }
     }

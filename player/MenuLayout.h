@@ -14,7 +14,9 @@ class Menu;
 
 struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;  // (x, y): bottom-left corner
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
     bool overlaps(const ScreenRect& o) const {
         return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
     }

@@ -12,7 +12,9 @@
 
 namespace {
 // Builds a glyph string from picture codes.
-std::string glyphs(unsigned char code, int count = 1) { return std::string(size_t(count), char(code)); }
+std::string glyphs(unsigned char code, int count = 1) {
+    return std::string(size_t(count), char(code));
+}
 }  // namespace
 
 namespace {
@@ -26,7 +28,9 @@ void fillRect(const ScreenRect& r) {
     glEnd();
 }
 
-void setColour(const Rgb& c) { glColor3f(c.r, c.g, c.b); }
+void setColour(const Rgb& c) {
+    glColor3f(c.r, c.g, c.b);
+}
 
 }  // namespace
 
@@ -96,15 +100,19 @@ void drawMenu(Menu& menu, const BitmapFont& font, int w, int h, GLuint splashTex
     glPopAttrib();
 }
 
-void drawNameEntryBox(const BitmapFont& font, const NameEntryBox& entry, bool cursorVisible, int glyph) {
+void drawNameEntryBox(const BitmapFont& font, const NameEntryBox& entry, bool cursorVisible,
+                      int glyph) {
     const int n = entry.maximumLength;
-    const std::string top = glyphs(GLYPH_BOX_TOP_LEFT) + glyphs(GLYPH_BOX_TOP, n) + glyphs(GLYPH_BOX_TOP_RIGHT);
+    const std::string top =
+        glyphs(GLYPH_BOX_TOP_LEFT) + glyphs(GLYPH_BOX_TOP, n) + glyphs(GLYPH_BOX_TOP_RIGHT);
     const std::string middle =
         glyphs(GLYPH_BOX_LEFT) + std::string(entry.text, size_t(n)) + glyphs(GLYPH_BOX_RIGHT);
-    const std::string bottom =
-        glyphs(GLYPH_BOX_BOTTOM_LEFT) + glyphs(GLYPH_BOX_BOTTOM, n) + glyphs(GLYPH_BOX_BOTTOM_RIGHT);
+    const std::string bottom = glyphs(GLYPH_BOX_BOTTOM_LEFT) + glyphs(GLYPH_BOX_BOTTOM, n) +
+                               glyphs(GLYPH_BOX_BOTTOM_RIGHT);
     drawText(font, glyph, entry.x, entry.y, top);
     drawText(font, glyph, entry.x, entry.y - glyph, middle);
-    if (cursorVisible) drawText(font, glyph, entry.x + (entry.length + 1) * glyph, entry.y - glyph, glyphs(GLYPH_CURSOR));
+    if (cursorVisible)
+        drawText(font, glyph, entry.x + (entry.length + 1) * glyph, entry.y - glyph,
+                 glyphs(GLYPH_CURSOR));
     drawText(font, glyph, entry.x, entry.y - 2 * glyph, bottom);
 }

@@ -15,4 +15,5 @@ void drawMenu(Menu& menu, const BitmapFont& font, int width, int height, GLuint 
 
 // The name entry box at its place, the cursor after the typed characters,
 // in glyphs of `glyph` pixels.
-void drawNameEntryBox(const BitmapFont& font, const NameEntryBox& entry, bool cursorVisible, int glyph = 16);
+void drawNameEntryBox(const BitmapFont& font, const NameEntryBox& entry, bool cursorVisible,
+                      int glyph = 16);

@@ -18,7 +18,11 @@ public:
     virtual void warpPointer(int x, int y) = 0;
     virtual void requestRedisplay() = 0;
     // Switches between full screen and the chosen window size.
-    virtual void toggleFullScreen() { DisplayChoice d = display(); d.fullScreen = !d.fullScreen; setDisplay(d); }
+    virtual void toggleFullScreen() {
+        DisplayChoice d = display();
+        d.fullScreen = !d.fullScreen;
+        setDisplay(d);
+    }
     // Full screen or the window's size, as chosen (the Display page, F4).
     virtual DisplayChoice display() const { return display_; }
     virtual void setDisplay(const DisplayChoice& choice) { display_ = choice; }

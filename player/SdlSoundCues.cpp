@@ -19,7 +19,9 @@ SdlSoundCues::SdlSoundCues(const GameFolders& folders) : folders_(folders) {
     setLevels(levels());
 }
 
-SdlSoundCues::~SdlSoundCues() { close(); }
+SdlSoundCues::~SdlSoundCues() {
+    close();
+}
 
 void SdlSoundCues::close() {
     if (open_) Mix_HaltMusic();
@@ -52,14 +54,16 @@ bool SdlSoundCues::loaded(Cue cue) const {
 void SdlSoundCues::setLevels(const SoundLevels& levels) {
     SoundCues::setLevels(levels);
     if (!open_) return;
-    const int effects = levels.muted ? 0 : std::clamp(levels.effects, 0, 100) * MIX_MAX_VOLUME / 100;
+    const int effects =
+        levels.muted ? 0 : std::clamp(levels.effects, 0, 100) * MIX_MAX_VOLUME / 100;
     Mix_Volume(-1, effects);
     applyMusicVolume();
 }
 
 void SdlSoundCues::applyMusicVolume() {
     const SoundLevels& l = levels();
-    const float volume = l.muted ? 0.0f : gain_ * float(std::clamp(l.music, 0, 100)) * MIX_MAX_VOLUME / 100.0f;
+    const float volume =
+        l.muted ? 0.0f : gain_ * float(std::clamp(l.music, 0, 100)) * MIX_MAX_VOLUME / 100.0f;
     Mix_VolumeMusic(int(volume + 0.5f));
 }
 

@@ -34,9 +34,12 @@ bool wholeNumber(const char* text, int low, int high, int& out) {
 }
 
 bool yesNo(const char* text, bool& out) {
-    if (!std::strcmp(text, "yes") || !std::strcmp(text, "true") || !std::strcmp(text, "1")) out = true;
-    else if (!std::strcmp(text, "no") || !std::strcmp(text, "false") || !std::strcmp(text, "0")) out = false;
-    else return false;
+    if (!std::strcmp(text, "yes") || !std::strcmp(text, "true") || !std::strcmp(text, "1"))
+        out = true;
+    else if (!std::strcmp(text, "no") || !std::strcmp(text, "false") || !std::strcmp(text, "0"))
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -112,8 +115,10 @@ bool take(Settings& s, const std::string& section, const std::string& key, const
         if (key == "muted") return yesNo(value, s.sound.muted);
     } else if (section == "display") {
         if (key == "fullscreen") return yesNo(value, s.display.fullScreen);
-        if (key == "window_width") return wholeNumber(value, kMinWindow, kMaxWindow, s.display.width);
-        if (key == "window_height") return wholeNumber(value, kMinWindow / 2, kMaxWindow, s.display.height);
+        if (key == "window_width")
+            return wholeNumber(value, kMinWindow, kMaxWindow, s.display.width);
+        if (key == "window_height")
+            return wholeNumber(value, kMinWindow / 2, kMaxWindow, s.display.height);
     }
     return false;
 }
@@ -129,12 +134,17 @@ int onValue(void* user, const char* section, const char* name, const char* value
 
 std::string SettingsRead::report(const std::string& path) const {
     switch (outcome) {
-        case Missing: return "coilquest_player: no settings file " + path + " yet: the defaults are used";
-        case Empty: return "coilquest_player: the settings file " + path + " is empty: the defaults are used";
+        case Missing:
+            return "coilquest_player: no settings file " + path + " yet: the defaults are used";
+        case Empty:
+            return "coilquest_player: the settings file " + path +
+                   " is empty: the defaults are used";
         case Damaged:
             return "coilquest_player: the settings file " + path + " is damaged (" +
-                   (problems.empty() ? std::string("unreadable") : problems.front()) + "): the defaults are used";
-        case Read: break;
+                   (problems.empty() ? std::string("unreadable") : problems.front()) +
+                   "): the defaults are used";
+        case Read:
+            break;
     }
     if (problems.empty()) return "";
     std::string line = "coilquest_player: " + path + ": defaults kept for";
@@ -154,7 +164,8 @@ SettingsRead parseSettings(const std::string& text, Settings& settings) {
     Settings trial;
     std::vector<std::string> problems;
     Parse parse{&trial, &problems};
-    const int error = text.find('\0') != std::string::npos ? -1 : ini_parse_string(text.c_str(), onValue, &parse);
+    const int error =
+        text.find('\0') != std::string::npos ? -1 : ini_parse_string(text.c_str(), onValue, &parse);
     if (error != 0) {
         result.outcome = SettingsRead::Damaged;
         result.problems.push_back(error > 0 ? "line " + std::to_string(error) : "not text");
@@ -192,7 +203,8 @@ std::string settingsText(const Settings& s) {
         << "follow_camera = " << (s.followCamera ? "yes" : "no") << "\n"
         << "\n[keys]\n";
     for (int i = 0; i < kGameActionCount; ++i)
-        out << actionSettingName(GameAction(i)) << " = " << keyName(s.keys.key(GameAction(i))) << "\n";
+        out << actionSettingName(GameAction(i)) << " = " << keyName(s.keys.key(GameAction(i)))
+            << "\n";
     out << "\n[sound]\n"
         << "effects_volume = " << s.sound.effects << "\n"
         << "music_volume = " << s.sound.music << "\n"
@@ -206,15 +218,18 @@ std::string settingsText(const Settings& s) {
 
 bool writeSettings(const std::string& path, const Settings& settings, std::string& error) {
     const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
+    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error))
+        return false;
     return writeFileAtomically(path, settingsText(settings), error);
 }
 
-std::string settingsPath(const std::string& configHome) { return configHome + "/coilquest/coilquest.ini"; }
+std::string settingsPath(const std::string& configHome) {
+    return configHome + "/coilquest/coilquest.ini";
+}
 
 std::vector<std::pair<int, int>> windowSizes(int desktopWidth, int desktopHeight) {
-    std::vector<std::pair<int, int>> sizes = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024},
-                                              {1600, 900}, {1920, 1080}};
+    std::vector<std::pair<int, int>> sizes = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720},
+                                              {1280, 1024}, {1600, 900}, {1920, 1080}};
     // Sizes larger than the desktop do not fit on it.
     if (desktopWidth > 0 && desktopHeight > 0) {
         sizes.erase(std::remove_if(sizes.begin(), sizes.end(),
@@ -222,7 +237,8 @@ std::vector<std::pair<int, int>> windowSizes(int desktopWidth, int desktopHeight
                                        return s.first > desktopWidth || s.second > desktopHeight;
                                    }),
                     sizes.end());
-        if (std::find(sizes.begin(), sizes.end(), std::make_pair(desktopWidth, desktopHeight)) == sizes.end())
+        if (std::find(sizes.begin(), sizes.end(), std::make_pair(desktopWidth, desktopHeight)) ==
+            sizes.end())
             sizes.emplace_back(desktopWidth, desktopHeight);
     }
     std::sort(sizes.begin(), sizes.end());

@@ -39,7 +39,8 @@ struct Settings {
 
     bool operator==(const Settings& o) const {
         return playerName == o.playerName && skill == o.skill && relativeInput == o.relativeInput &&
-               followCamera == o.followCamera && keys == o.keys && sound == o.sound && display == o.display;
+               followCamera == o.followCamera && keys == o.keys && sound == o.sound &&
+               display == o.display;
     }
     bool operator!=(const Settings& o) const { return !(*this == o); }
 };

@@ -2,11 +2,11 @@
 
 // One row of the skill table, chosen by the game's skill (0 to 3).
 struct SkillRow {
-    const char* name;    // as the menu shows it
-    float speedBonus;    // added to the level's start velocity
-    float growth;        // length gained per normal item
-    int points;          // score per normal item
-    int levelBonus;      // score for a completed campaign level
+    const char* name;  // as the menu shows it
+    float speedBonus;  // added to the level's start velocity
+    float growth;      // length gained per normal item
+    int points;        // score per normal item
+    int levelBonus;    // score for a completed campaign level
 };
 
 struct SkillTable {

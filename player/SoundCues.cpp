@@ -34,15 +34,20 @@ const CueInfo& info(Cue cue) {
 }
 }  // namespace
 
-const char* cueName(Cue cue) { return info(cue).name; }
-const char* cueFile(Cue cue) { return info(cue).file; }
+const char* cueName(Cue cue) {
+    return info(cue).name;
+}
+const char* cueFile(Cue cue) {
+    return info(cue).file;
+}
 
 int RecordingSoundCues::count(Cue cue) const {
     return static_cast<int>(std::count(played.begin(), played.end(), cue));
 }
 
 const char* musicFile(int track) {
-    static const char* const kFiles[] = {"music/menu.ogg", "music/play1.ogg", "music/play2.ogg", "music/play3.ogg"};
+    static const char* const kFiles[] = {"music/menu.ogg", "music/play1.ogg", "music/play2.ogg",
+                                         "music/play3.ogg"};
     return (track >= 0 && track <= kPlayTracks) ? kFiles[track] : "";
 }
 

@@ -43,9 +43,7 @@ public:
     const SoundLevels& levels() const { return levels_; }
     // The music for this frame: `track` (kNoMusic: none) at `gain` (0 to 1,
     // reached by a short fade), dtMs after the previous frame.
-    virtual void music(int track, float gain, int dtMs) {
-        (void)track, (void)gain, (void)dtMs;
-    }
+    virtual void music(int track, float gain, int dtMs) { (void)track, (void)gain, (void)dtMs; }
 
 private:
     SoundLevels levels_;

@@ -25,4 +25,3 @@ enum GlyphCode : unsigned char {
 constexpr int kPrintBufferSize = 256;
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatTextV(const char* format, va_list args);
-

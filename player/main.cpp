@@ -140,12 +140,15 @@ int parseOptions(int& argc, char** argv, Options& options) {
         } else if (arg == "--level" || arg == "--name" || arg == "--screenshot") {
             const char* v = value(arg == "--name" ? "a name" : "a file");
             if (!v) return 2;
-            (arg == "--level" ? options.level : arg == "--name" ? options.name : options.screenshot) = v;
+            (arg == "--level"  ? options.level
+             : arg == "--name" ? options.name
+                               : options.screenshot) = v;
         } else if (arg == "--max-fps") {
             const char* v = value("a number");
             if (!v) return 2;
             if (!parseNumber(v, 0, number) || number > 100000L) {
-                std::fprintf(stderr, "coilquest_player: --max-fps needs a whole number from 0, not '%s'\n",
+                std::fprintf(stderr,
+                             "coilquest_player: --max-fps needs a whole number from 0, not '%s'\n",
                              v);
                 return 2;
             }
@@ -154,7 +157,8 @@ int parseOptions(int& argc, char** argv, Options& options) {
             const char* v = value("a number");
             if (!v) return 2;
             if (!parseNumber(v, 1, number) || number > 1000000000L) {
-                std::fprintf(stderr, "coilquest_player: %s needs a positive whole number, not '%s'\n",
+                std::fprintf(stderr,
+                             "coilquest_player: %s needs a positive whole number, not '%s'\n",
                              arg.c_str(), v);
                 return 2;
             }
@@ -163,7 +167,8 @@ int parseOptions(int& argc, char** argv, Options& options) {
             else
                 options.frames = number;
         } else if (arg.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "coilquest_player: unknown option '%s'\n\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "coilquest_player: unknown option '%s'\n\n%s", arg.c_str(),
+                         kUsage);
             return 2;
         } else {
             argv[kept++] = argv[i];  // for glutInit
@@ -213,8 +218,8 @@ struct BenchTimes {
         std::printf(
             "bench: frames=%ld fps=%.1f step_ms_median=%.4f step_ms_p99=%.4f render_ms_median=%.3f "
             "render_ms_p99=%.3f load_ms=%.2f calib_ms=%.3f floor_ratio=%.2f\n",
-            frames, seconds > 0 ? double(frames) / seconds : 0.0, median(stepMs), percentile99(stepMs),
-            median(renderMs), percentile99(renderMs), loadMs, calibMs,
+            frames, seconds > 0 ? double(frames) / seconds : 0.0, median(stepMs),
+            percentile99(stepMs), median(renderMs), percentile99(renderMs), loadMs, calibMs,
             calibMs > 0 ? median(renderMs) / calibMs : 0.0);
     }
 };
@@ -260,7 +265,8 @@ void setSwapInterval(int interval) {
             swap(display, glXGetCurrentDrawable(), interval);
     } else if (std::strstr(extensions, "GLX_MESA_swap_control")) {
         using Swap = int (*)(unsigned);
-        if (auto swap = reinterpret_cast<Swap>(entry("glXSwapIntervalMESA"))) swap(unsigned(interval));
+        if (auto swap = reinterpret_cast<Swap>(entry("glXSwapIntervalMESA")))
+            swap(unsigned(interval));
     }
 }
 
@@ -314,7 +320,9 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
     // GL returns the bottom row first, the row order of Image.
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.data());
     const bool ok = saveImage(path, frame, ImageFileFormat::Png);
-    if (!ok) std::fprintf(stderr, "coilquest_player: could not save the screenshot '%s'\n", path.c_str());
+    if (!ok)
+        std::fprintf(stderr, "coilquest_player: could not save the screenshot '%s'\n",
+                     path.c_str());
     return ok;
 }
 
@@ -411,7 +419,9 @@ void routeGameEvents() {
     Shell& s = *shell;
     for (const GameEvent& event : s.game->takeEvents()) {
         switch (event.type) {
-            case GameEventType::Crash: s.crashes += 1; break;
+            case GameEventType::Crash:
+                s.crashes += 1;
+                break;
             case GameEventType::LevelCompleted:
                 s.levelsCompleted += 1;
                 if (s.options.summary) {
@@ -420,8 +430,12 @@ void routeGameEvents() {
                     std::fflush(stdout);
                 }
                 break;
-            case GameEventType::LevelUnreadable: s.platform->quit(1); break;
-            default: s.menu->gameEvent(event); break;
+            case GameEventType::LevelUnreadable:
+                s.platform->quit(1);
+                break;
+            default:
+                s.menu->gameEvent(event);
+                break;
         }
     }
     s.scene->prepare(*s.game);
@@ -657,7 +671,9 @@ void motion(int x, int y) {
     quitIfRequested();
 }
 
-void drawRasterCharacter(int code) { glutBitmapCharacter(GLUT_BITMAP_9_BY_15, code); }
+void drawRasterCharacter(int code) {
+    glutBitmapCharacter(GLUT_BITMAP_9_BY_15, code);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -685,7 +701,8 @@ void initApplication() {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pictureWidth);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pictureHeight);
         glBindTexture(GL_TEXTURE_2D, 0);
-        if (pictureWidth > 0 && pictureHeight > 0) s.menu->bannerAspect = float(pictureWidth) / float(pictureHeight);
+        if (pictureWidth > 0 && pictureHeight > 0)
+            s.menu->bannerAspect = float(pictureWidth) / float(pictureHeight);
     }
     s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
     s.game->autopilot = s.options.autopilot;

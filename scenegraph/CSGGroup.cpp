@@ -5,7 +5,9 @@
 #include "CSGNodeFactory.h"
 #include "XmlElement.h"
 
-CSGGroup::~CSGGroup() { clear(); }
+CSGGroup::~CSGGroup() {
+    clear();
+}
 
 void CSGGroup::clear() {
     // Destroy first to last, as the list is ordered.
@@ -38,7 +40,9 @@ void CSGGroup::writeGroup(FILE* out, const char* elementName) const {
     fprintf(out, "</%s>\n", elementName);
 }
 
-void CSGGroup::xmlWrite(FILE* out) const { writeGroup(out, "CSGGroup"); }
+void CSGGroup::xmlWrite(FILE* out) const {
+    writeGroup(out, "CSGGroup");
+}
 
 void CSGGroup::xmlRead(const XmlElement& element, CSGNodeFactory& factory) {
     clear();

@@ -31,4 +31,3 @@ public:
     virtual void xmlWrite(FILE* out) const = 0;
     virtual void xmlRead(const XmlElement& element, CSGNodeFactory& factory) = 0;
 };
-

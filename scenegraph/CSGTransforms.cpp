@@ -17,7 +17,9 @@ void readAxis(BoundedReader& a, float& x, float& y, float& z) {
 }
 }  // namespace
 
-void CSGTranslation::render(float) { glTranslatef(VX, VY, VZ); }
+void CSGTranslation::render(float) {
+    glTranslatef(VX, VY, VZ);
+}
 
 void CSGTranslation::xmlWrite(FILE* out) const {
     fprintf(out, "<CSGTranslation\n  VX = \"%f\" VY = \"%f\" VZ = \"%f\" \n/>\n", VX, VY, VZ);
@@ -30,10 +32,13 @@ void CSGTranslation::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
     VZ = a.real("VZ", limits::kPosition);
 }
 
-void CSGRotation::render(float) { glRotatef(AngleDeg, AxisX, AxisY, AxisZ); }
+void CSGRotation::render(float) {
+    glRotatef(AngleDeg, AxisX, AxisY, AxisZ);
+}
 
 void CSGRotation::xmlWrite(FILE* out) const {
-    fprintf(out, "<CSGRotation\n  AxisX = \"%f\" AxisY = \"%f\" AxisZ = \"%f\" AngleDeg= \"%f\"\n/>\n",
+    fprintf(out,
+            "<CSGRotation\n  AxisX = \"%f\" AxisY = \"%f\" AxisZ = \"%f\" AngleDeg= \"%f\"\n/>\n",
             AxisX, AxisY, AxisZ, AngleDeg);
 }
 

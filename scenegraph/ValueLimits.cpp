@@ -21,20 +21,23 @@ double ValueLimit::clamp(double v) const {
     return v;
 }
 
-std::string ValueLimit::rangeText() const { return number(low) + " to " + number(high); }
+std::string ValueLimit::rangeText() const {
+    return number(low) + " to " + number(high);
+}
 
-std::string ValueLimit::describe(double v) const { return describe(name, v); }
+std::string ValueLimit::describe(double v) const {
+    return describe(name, v);
+}
 
 std::string ValueLimit::describe(std::string_view shownName, double v) const {
     return std::string(shownName) + " " + number(v) + " is outside " + rangeText();
 }
 
 void BoundedReader::report(std::string_view key, const ValueLimit& limit, double value) {
-    factory_.messages.push_back({XmlDiagnostic::Limit, element_.line,
-                                 "line " + std::to_string(element_.line) + ": " +
-                                     std::string(element_.name) + ": " +
-                                     limit.describe(key, value) + "; read as " +
-                                     number(limit.clamp(value))});
+    factory_.messages.push_back(
+        {XmlDiagnostic::Limit, element_.line,
+         "line " + std::to_string(element_.line) + ": " + std::string(element_.name) + ": " +
+             limit.describe(key, value) + "; read as " + number(limit.clamp(value))});
 }
 
 float BoundedReader::real(std::string_view key, const ValueLimit& limit) {

@@ -39,7 +39,9 @@ std::string_view XmlElement::attribute(std::string_view key) const {
     return a ? a->value() : std::string_view();
 }
 
-bool XmlElement::hasAttribute(std::string_view key) const { return find(key) != nullptr; }
+bool XmlElement::hasAttribute(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 float XmlElement::attrFloat(std::string_view key) const {
     const XmlAttribute* a = find(key);

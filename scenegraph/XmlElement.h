@@ -47,7 +47,8 @@ class XmlAttribute {
 public:
     XmlAttribute() = default;
     XmlAttribute(std::string_view name, std::string_view value)
-        : name_(name.data()), value_(value.data()),
+        : name_(name.data()),
+          value_(value.data()),
           nameLength_(static_cast<uint16_t>(name.size())),
           valueLength_(static_cast<uint16_t>(value.size())) {}
 
@@ -143,12 +144,10 @@ public:
 private:
     const XmlAttribute* find(std::string_view key) {
         // Read in the written order, the next attribute is the one asked for.
-        if (next_ < list_.size() && xmlSameName(list_[next_].name(), key))
-            return &list_[next_++];
+        if (next_ < list_.size() && xmlSameName(list_[next_].name(), key)) return &list_[next_++];
         return findFrom(key);
     }
     const XmlAttribute* findFrom(std::string_view key);
     XmlRange<XmlAttribute> list_;
     size_t next_ = 0;
 };
-

@@ -7,13 +7,13 @@
 #include "BindNodeTextures.h"
 #include "CSGGroup.h"
 #include "CSGTransforms.h"
-#include "NodeHandle.h"
 #include "ForEachNode.h"
-#include "TextureMapping.h"
 #include "ImageLibrary.h"
 #include "Item.h"
 #include "LevelFloor.h"
+#include "NodeHandle.h"
 #include "PlanGeometry.h"
+#include "TextureMapping.h"
 #include "Wall.h"
 
 C3DGLView::C3DGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Preview, 1.0f) {
@@ -23,7 +23,9 @@ C3DGLView::C3DGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Preview, 1.0f
     nodesAdded_ = doc_.nodesWereAdded.subscribe([this] { dirty_ = true; });
 }
 
-C3DGLView::~C3DGLView() { releaseGL(); }
+C3DGLView::~C3DGLView() {
+    releaseGL();
+}
 
 void C3DGLView::initialUpdate() {
     trackball_.setSize(width_, height_);
@@ -219,8 +221,10 @@ void C3DGLView::drawSelectionOutlines() {
             for (int i = 0; i < 4; ++i) {
                 const double sx = (i & 1) ? h : -h, sz = (i & 2) ? h : -h;
                 edge(cx + sx, cy - h, cz + sz, cx + sx, cy + h, cz + sz);
-                edge(cx - h, cy + (i & 1 ? h : -h), cz + sz, cx + h, cy + (i & 1 ? h : -h), cz + sz);
-                edge(cx + sx, cy + (i & 2 ? h : -h), cz - h, cx + sx, cy + (i & 2 ? h : -h), cz + h);
+                edge(cx - h, cy + (i & 1 ? h : -h), cz + sz, cx + h, cy + (i & 1 ? h : -h),
+                     cz + sz);
+                edge(cx + sx, cy + (i & 2 ? h : -h), cz - h, cx + sx, cy + (i & 2 ? h : -h),
+                     cz + h);
             }
             glEnd();
         }
@@ -267,8 +271,8 @@ bool C3DGLView::LoadTextureFile(GLuint& target, const std::string& fileName) {
 
 void C3DGLView::SyncTextures() {
     const std::vector<TextureEntry>& table = doc_.textures.textureTable;
-    const size_t slots = std::min<size_t>(std::max(table.size(), loadedNames_.size()),
-                                          DocumentTextures::kMaxSlots);
+    const size_t slots =
+        std::min<size_t>(std::max(table.size(), loadedNames_.size()), DocumentTextures::kMaxSlots);
     loadedNames_.resize(std::max(loadedNames_.size(), slots));
     auto wanted = [&table](size_t s) -> std::optional<std::string> {
         if (s < table.size()) return table[s].name;

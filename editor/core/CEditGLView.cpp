@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "CSGLight.h"
+#include "CSGTransforms.h"
 #include "ForEachNode.h"
 #include "Item.h"
 #include "LevelFloor.h"
-#include "CSGLight.h"
-#include "CSGTransforms.h"
 #include "LevelGroupNode.h"
 #include "NodeHandle.h"
 #include "PlanGrid.h"
@@ -54,7 +54,9 @@ CommandEntry modeCommand(int id, EditMode mode, bool showsCheck) {
 
 CommandEntry gridCommand(int id, double size) {
     return {id, [size](CEditGLView& v) { v.setGridSize(size); },
-            [size](const CEditGLView& v) { return CommandState{true, v.gridSize() == size}; }};
+            [size](const CEditGLView& v) {
+                return CommandState{true, v.gridSize() == size};
+            }};
 }
 
 }  // namespace
@@ -66,12 +68,16 @@ const CommandEntry* findCommand(const std::vector<CommandEntry>& commands, int i
     return nullptr;
 }
 
-bool movable(const PlacedNode* node) { return node && !dynamic_cast<const LevelFloor*>(node); }
+bool movable(const PlacedNode* node) {
+    return node && !dynamic_cast<const LevelFloor*>(node);
+}
 }  // namespace
 
 CEditGLView::CEditGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Edit, 0.05f) {}
 
-CEditGLView::~CEditGLView() { endGestures(); }
+CEditGLView::~CEditGLView() {
+    endGestures();
+}
 
 namespace {
 std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
@@ -88,7 +94,8 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
     };
     auto insertTransform = [&doc, hasDecoration](int id, CLevelMapDoc::TransformKind kind) {
         return CommandEntry{
-            id, [&doc, kind](CEditGLView&) { doc.insertTransform(doc.decorationForNewShape(), kind); },
+            id,
+            [&doc, kind](CEditGLView&) { doc.insertTransform(doc.decorationForNewShape(), kind); },
             hasDecoration};
     };
     auto turnable = [&doc](const CEditGLView&) {
@@ -107,12 +114,15 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         gridCommand(kGridSizeHalf, 0.5),
         gridCommand(kGridSizeQuarter, 0.25),
         {kSnapToGrid, [](CEditGLView& v) { v.setSnapToGrid(!v.snapToGrid()); },
-         [](const CEditGLView& v) { return CommandState{true, v.snapToGrid()}; }},
+         [](const CEditGLView& v) {
+             return CommandState{true, v.snapToGrid()};
+         }},
         {kShowGrid, [](CEditGLView& v) { v.setGridShown(!v.gridShown()); },
-         [](const CEditGLView& v) { return CommandState{true, v.gridShown()}; }},
+         [](const CEditGLView& v) {
+             return CommandState{true, v.gridShown()};
+         }},
         {kSelectAll, [&doc](CEditGLView&) { doc.selectAll(); }, always},
-        {kSelectNone, [&doc](CEditGLView&) { doc.clearSelection(); },
-         anySelected},
+        {kSelectNone, [&doc](CEditGLView&) { doc.clearSelection(); }, anySelected},
         {kDuplicate, [](CEditGLView& v) { v.duplicateSelection(); }, wallOrItem},
         {kRotate, [](CEditGLView& v) { v.rotateSelection(); }, turnable},
         {kZoomToLevel, [](CEditGLView& v) { v.zoomToLevel(); }, always},
@@ -148,21 +158,32 @@ std::optional<CommandState> CEditGLView::commandState(int id) const {
 PaneCursor CEditGLView::cursor() const {
     if (panning_) return PaneCursor::Move;
     switch (mode_) {
-        case EditMode::CreateWall: return PaneCursor::Cross;
-        case EditMode::InsertItem: return PaneCursor::ItemInsert;
-        default: return PaneCursor::Arrow;
+        case EditMode::CreateWall:
+            return PaneCursor::Cross;
+        case EditMode::InsertItem:
+            return PaneCursor::ItemInsert;
+        default:
+            return PaneCursor::Arrow;
     }
 }
 
-double CEditGLView::SnapToLine(double v) const { return plangrid::snapToLine(v, gridSize_); }
+double CEditGLView::SnapToLine(double v) const {
+    return plangrid::snapToLine(v, gridSize_);
+}
 
-double CEditGLView::SnapToCell(double v) const { return plangrid::snapToCell(v, gridSize_); }
+double CEditGLView::SnapToCell(double v) const {
+    return plangrid::snapToCell(v, gridSize_);
+}
 
 // --- Drawing -----------------------------------------------------------------
 
-void CEditGLView::SetupRenderState() { setPlanRenderState(); }
+void CEditGLView::SetupRenderState() {
+    setPlanRenderState();
+}
 
-void CEditGLView::applyCamera() { loadPlanCamera(aspect_, zoom_, panX_, panY_); }
+void CEditGLView::applyCamera() {
+    loadPlanCamera(aspect_, zoom_, panX_, panY_);
+}
 
 void CEditGLView::draw() {
     makeCurrent();
@@ -183,7 +204,9 @@ void CEditGLView::draw() {
     host_.swapBuffers(pane_);
 }
 
-void CEditGLView::DrawGrid() { drawPlanGrid(aspect_, zoom_, panX_, panY_, gridSize_); }
+void CEditGLView::DrawGrid() {
+    drawPlanGrid(aspect_, zoom_, panX_, panY_, gridSize_);
+}
 
 // The start marker, when selected, once more over everything else (the
 // field draws its selected walls and items over the rest itself).
@@ -196,7 +219,9 @@ void CEditGLView::drawSelectionAbove() {
     glPopAttrib();
 }
 
-float CEditGLView::pixelSize() const { return height_ > 0 ? 2.0f / (float(height_) * zoom_) : 0.05f; }
+float CEditGLView::pixelSize() const {
+    return height_ > 0 ? 2.0f / (float(height_) * zoom_) : 0.05f;
+}
 
 namespace {
 void circle(float cx, float cz, float r, float y, GLenum mode, int from = 0, int to = 360) {
@@ -226,7 +251,10 @@ void CEditGLView::drawDecorations() {
     const float y = 90;
     for (DecorationHandle* d : doc_.decorations()) {
         const float r = kMarkRadius * px;
-        if (d->isSelected) glColor3f(1, 0, 0); else glColor3f(0.1f, 0.45f, 0.1f);
+        if (d->isSelected)
+            glColor3f(1, 0, 0);
+        else
+            glColor3f(0.1f, 0.45f, 0.1f);
         glBegin(GL_QUADS);
         glVertex3f(d->x - r, y, d->z);
         glVertex3f(d->x, y, d->z - r);
@@ -256,7 +284,10 @@ void CEditGLView::drawDecorations() {
         const float* c = l->light().diffuse;
         glColor3f(c[0], c[1], c[2]);
         circle(l->x, l->z, r, y, GL_TRIANGLE_FAN);
-        if (l->isSelected) glColor3f(1, 0, 0); else glColor3f(0, 0, 0);
+        if (l->isSelected)
+            glColor3f(1, 0, 0);
+        else
+            glColor3f(0, 0, 0);
         glLineWidth(l->isSelected ? 2.0f : 1.0f);
         circle(l->x, l->z, r, y, GL_LINE_STRIP);
         glBegin(GL_LINES);
@@ -383,9 +414,15 @@ void CEditGLView::onLeftDown(int x, int y, unsigned modifiers) {
     if (gesture_ != Gesture::None || creatingWall() || !doc_.level || !doc_.level->levelGroup)
         return;
     switch (mode_) {
-        case EditMode::Select: selectPress(x, y, modifiers); break;
-        case EditMode::CreateWall: startWall(x, y); break;
-        case EditMode::InsertItem: insertItem(x, y); break;
+        case EditMode::Select:
+            selectPress(x, y, modifiers);
+            break;
+        case EditMode::CreateWall:
+            startWall(x, y);
+            break;
+        case EditMode::InsertItem:
+            insertItem(x, y);
+            break;
     }
 }
 
@@ -454,9 +491,15 @@ void CEditGLView::onMouseMove(int x, int y) {
     }
     showPointer(x, y);
     switch (gesture_) {
-        case Gesture::Drag: moveDrag(x, y); break;
-        case Gesture::Band: moveBand(x, y); break;
-        case Gesture::Resize: moveResize(x, y); break;
+        case Gesture::Drag:
+            moveDrag(x, y);
+            break;
+        case Gesture::Band:
+            moveBand(x, y);
+            break;
+        case Gesture::Resize:
+            moveResize(x, y);
+            break;
         case Gesture::None:
             if (wallInCreation_) resizeWall(x, y);
             break;
@@ -466,9 +509,15 @@ void CEditGLView::onMouseMove(int x, int y) {
 void CEditGLView::onLeftUp(int x, int y) {
     (void)x, (void)y;
     switch (gesture_) {
-        case Gesture::Drag: finishDrag(); break;
-        case Gesture::Band: finishBand(); break;
-        case Gesture::Resize: finishResize(); break;
+        case Gesture::Drag:
+            finishDrag();
+            break;
+        case Gesture::Band:
+            finishBand();
+            break;
+        case Gesture::Resize:
+            finishResize();
+            break;
         case Gesture::None:
             if (wallInCreation_) finishWall();
             break;
@@ -496,10 +545,18 @@ bool CEditGLView::onKey(int key, unsigned modifiers) {
     // A tenth of a grid step with Shift.
     const double step = (modifiers & kShiftHeld) ? 0.1 : 1.0;
     switch (key) {
-        case kKeyLeft: nudgeSelection(-step, 0); return true;
-        case kKeyRight: nudgeSelection(step, 0); return true;
-        case kKeyUp: nudgeSelection(0, -step); return true;  // up the pane: towards -z
-        case kKeyDown: nudgeSelection(0, step); return true;
+        case kKeyLeft:
+            nudgeSelection(-step, 0);
+            return true;
+        case kKeyRight:
+            nudgeSelection(step, 0);
+            return true;
+        case kKeyUp:
+            nudgeSelection(0, -step);
+            return true;  // up the pane: towards -z
+        case kKeyDown:
+            nudgeSelection(0, step);
+            return true;
         case kKeyEscape:
             endGestures();
             doc_.clearSelection();
@@ -508,11 +565,14 @@ bool CEditGLView::onKey(int key, unsigned modifiers) {
         case kKeyHome:
             (modifiers & kShiftHeld) ? zoomToSelection() : zoomToLevel();
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
-void CEditGLView::onLeave() { host_.setPointerText(""); }
+void CEditGLView::onLeave() {
+    host_.setPointerText("");
+}
 
 bool CEditGLView::insertAtPointer(bool light) {
     // Where the pointer was last over the plan (on the grid when snapping),
@@ -525,8 +585,8 @@ bool CEditGLView::insertAtPointer(bool light) {
     const bool inserted = light ? doc_.insertLight(float(x), float(z)) != nullptr
                                 : doc_.insertDecoration(float(x), float(z)) != nullptr;
     if (inserted)
-        setStatus(format(light ? "Light inserted at (%f, %f)" : "Decoration inserted at (%f, %f)",
-                         x, z));
+        setStatus(
+            format(light ? "Light inserted at (%f, %f)" : "Decoration inserted at (%f, %f)", x, z));
     host_.updateAllViews();
     return inserted;
 }
@@ -586,7 +646,8 @@ void CEditGLView::finishDrag() {
     setStatus("Ready");
     releaseMouse();
     bool anyMoved = false;
-    for (const auto& [node, start] : moved) anyMoved = anyMoved || NodePlacement::of(*node) != start;
+    for (const auto& [node, start] : moved)
+        anyMoved = anyMoved || NodePlacement::of(*node) != start;
     if (anyMoved) {
         doc_.nodesMoved(moved);
         host_.updateAllViews();
@@ -746,10 +807,17 @@ void CEditGLView::insertItem(int x, int y) {
 
 void CEditGLView::endGestures() {
     switch (gesture_) {
-        case Gesture::Drag: finishDrag(); break;
-        case Gesture::Band: finishBand(); break;
-        case Gesture::Resize: finishResize(); break;
-        case Gesture::None: break;
+        case Gesture::Drag:
+            finishDrag();
+            break;
+        case Gesture::Band:
+            finishBand();
+            break;
+        case Gesture::Resize:
+            finishResize();
+            break;
+        case Gesture::None:
+            break;
     }
     if (wallInCreation_) finishWall();
 }
@@ -827,11 +895,12 @@ bool CEditGLView::rotateSelection() {
     return true;
 }
 
-bool CEditGLView::duplicateSelection() { return doc_.duplicateSelection(float(gridSize_)); }
+bool CEditGLView::duplicateSelection() {
+    return doc_.duplicateSelection(float(gridSize_));
+}
 
 bool CEditGLView::nudgeSelection(double stepsX, double stepsZ) {
-    const bool moved =
-        doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_));
+    const bool moved = doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_));
     if (moved) host_.updateAllViews();
     return moved;
 }

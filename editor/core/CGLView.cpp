@@ -1,15 +1,14 @@
 #include "CGLView.h"
 
-#include "NodeHandle.h"
-#include "Wall.h"
-#include "ScenePick.h"
-
 #include <cstdio>
 
 #include "CSGGroup.h"
 #include "GameFrame.h"
 #include "LevelGroupNode.h"
+#include "NodeHandle.h"
 #include "PlacedNode.h"
+#include "ScenePick.h"
+#include "Wall.h"
 
 CGLView::CGLView(CLevelMapDoc& doc, EditorPane pane, float initialZoom)
     : doc_(doc), host_(doc.host()), pane_(pane), zoom_(initialZoom) {
@@ -56,7 +55,9 @@ std::optional<CommandState> CGLView::commandState(int id) const {
     return std::nullopt;
 }
 
-void CGLView::SetupRenderState() { setLitRenderState(); }
+void CGLView::SetupRenderState() {
+    setLitRenderState();
+}
 
 void CGLView::beginFrame() {
     glViewport(0, 0, width_, height_);
@@ -121,8 +122,8 @@ PlacedNode* CGLView::pickNode(int x, int y, float time, std::string* pathText, b
         group = dynamic_cast<CSGGroup*>(group->getChild(unsigned(path[i])));
     }
     // Only placed nodes (floor, walls, items, the start marker) are picked.
-    auto* target = group ? dynamic_cast<PlacedNode*>(group->getChild(unsigned(path.back())))
-                         : nullptr;
+    auto* target =
+        group ? dynamic_cast<PlacedNode*>(group->getChild(unsigned(path.back()))) : nullptr;
     append(path.back());
     if (target && pathText) *pathText = text;
     return target;

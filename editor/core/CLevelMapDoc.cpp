@@ -8,6 +8,8 @@
 
 #include "AtomicFile.h"
 #include "CICubeMapNode.h"
+#include "CSGLight.h"
+#include "CSGTransforms.h"
 #include "ForEachNode.h"
 #include "GameSettingsNode.h"
 #include "Item.h"
@@ -17,8 +19,6 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "NodeHandle.h"
-#include "CSGLight.h"
-#include "CSGTransforms.h"
 #include "PlanGeometry.h"
 #include "PlanGrid.h"
 #include "SnakeStartMarker.h"
@@ -81,7 +81,9 @@ CLevelMapDoc::~CLevelMapDoc() {
 
 // --- Files ------------------------------------------------------------------
 
-void CLevelMapDoc::DeleteContents() { replaceLevel(nullptr); }
+void CLevelMapDoc::DeleteContents() {
+    replaceLevel(nullptr);
+}
 
 void CLevelMapDoc::replaceLevel(std::unique_ptr<LevelReader> next) {
     gesturesMustEnd.notify();
@@ -127,9 +129,8 @@ bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
     // made from it again whenever the level is written.
     level->texturesNode->textures.clear();
     const GameSettingsNode& s = *level->gameSettings;
-    auto marker = std::make_unique<SnakeStartMarker>(s.snakeInitialPosX, s.snakeInitialPosY,
-                                                     s.snakeInitialPosZ,
-                                                     s.snakeInitialOrientationAngle);
+    auto marker = std::make_unique<SnakeStartMarker>(
+        s.snakeInitialPosX, s.snakeInitialPosY, s.snakeInitialPosZ, s.snakeInitialOrientationAngle);
     snakeStart = marker.get();
     level->levelGroup->append(std::move(marker));
     path_ = path;
@@ -147,8 +148,7 @@ bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-bool CLevelMapDoc::OnRecoverDocument(const std::string& backupFile,
-                                     const std::string& levelPath) {
+bool CLevelMapDoc::OnRecoverDocument(const std::string& backupFile, const std::string& levelPath) {
     if (!OnOpenDocument(backupFile)) return false;
     path_ = levelPath;
     history_.markUnsaved();
@@ -220,8 +220,8 @@ void CLevelMapDoc::selectionChanged(bool changed) {
 }
 
 void CLevelMapDoc::select(PlacedNode* node) {
-    selectionChanged(selection_.set(node ? std::vector<PlacedNode*>{node}
-                                         : std::vector<PlacedNode*>{}));
+    selectionChanged(
+        selection_.set(node ? std::vector<PlacedNode*>{node} : std::vector<PlacedNode*>{}));
 }
 
 void CLevelMapDoc::setSelection(const std::vector<PlacedNode*>& nodes) {
@@ -233,7 +233,9 @@ void CLevelMapDoc::toggleSelected(PlacedNode* node) {
     selectionChanged(selection_.contains(node) ? selection_.remove(node) : selection_.add(node));
 }
 
-void CLevelMapDoc::clearSelection() { selectionChanged(selection_.clear()); }
+void CLevelMapDoc::clearSelection() {
+    selectionChanged(selection_.clear());
+}
 
 void CLevelMapDoc::selectAll() {
     std::vector<PlacedNode*> nodes;
@@ -279,7 +281,9 @@ std::vector<PlacedNode*> CLevelMapDoc::selectedWallsAndItems() const {
 
 // --- Changes ------------------------------------------------------------------
 
-void CLevelMapDoc::changed() { host_.documentStateChanged(); }
+void CLevelMapDoc::changed() {
+    host_.documentStateChanged();
+}
 
 void CLevelMapDoc::nodeLeaving(const CSGNode* node) {
     if (auto* placed = dynamic_cast<const PlacedNode*>(node))
@@ -325,9 +329,9 @@ void CLevelMapDoc::record(std::unique_ptr<EditCommand> command) {
 
 void CLevelMapDoc::change(const std::string& name, std::function<void()> apply,
                           std::function<void()> revert, const std::string& mergeKey) {
-    perform(std::make_unique<ChangeFieldsCommand>(name, std::vector<ChangeFieldsCommand::Action>{apply},
-                                                  std::vector<ChangeFieldsCommand::Action>{revert},
-                                                  mergeKey));
+    perform(std::make_unique<ChangeFieldsCommand>(
+        name, std::vector<ChangeFieldsCommand::Action>{apply},
+        std::vector<ChangeFieldsCommand::Action>{revert}, mergeKey));
 }
 
 void CLevelMapDoc::undo() {
@@ -425,7 +429,8 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
 bool CLevelMapDoc::deleteSelection(const std::string& stepName) {
     gesturesMustEnd.notify();
     if (!level) return false;
-    if (auto* t = dynamic_cast<TransformHandle*>(selectedNode())) return deleteTransform(*t, stepName);
+    if (auto* t = dynamic_cast<TransformHandle*>(selectedNode()))
+        return deleteTransform(*t, stepName);
     // The floor and the start marker are never deleted.
     std::vector<CSGNode*> nodes;
     for (NodeHandle* handle : selectedHandles()) nodes.push_back(handle->target());
@@ -516,7 +521,8 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
     std::optional<levelclipboard::Fragment> fragment = levelclipboard::readFragment(text, &why);
     if (!fragment) {
         host_.showMessage(
-            "Cannot paste: the clipboard holds no walls, items, decorations or lights of a level (" +
+            "Cannot paste: the clipboard holds no walls, items, decorations or lights of a level "
+            "(" +
             why + ").");
         return false;
     }
@@ -572,7 +578,8 @@ bool CLevelMapDoc::paste(const std::string& text, std::optional<std::pair<float,
         NodeHandle& handle = *treeHandles[i];
         handle.moveTo(moved(handle.x, dx), moved(handle.z, dz));
         std::vector<Wall*> walls;
-        if (auto* decoration = dynamic_cast<DecorationHandle*>(&handle)) walls = decoration->walls();
+        if (auto* decoration = dynamic_cast<DecorationHandle*>(&handle))
+            walls = decoration->walls();
         for (size_t k = 0; k < walls.size() && k < fragment->treePictures[i].size(); ++k)
             takePicture(*walls[k], fragment->treePictures[i][k]);
         // Decorations before the playing field after the others; lights at
@@ -648,7 +655,8 @@ bool CLevelMapDoc::duplicateSelection(float dx) {
         if (!level->rootGroup.findNode(original, position, parent)) parent = &group;
         copy->x = float(limits::kPosition.clamp(double(copy->x) + dx));
         if (auto* wall = dynamic_cast<Wall*>(copy.get())) with.addReference(wall->getTextureID());
-        places.push_back({parent, unsigned(parent->children.size() + addedIn[parent]++), copy.get()});
+        places.push_back(
+            {parent, unsigned(parent->children.size() + addedIn[parent]++), copy.get()});
         copies.push_back(copy.get());
         nodes.push_back(std::move(copy));
     }
@@ -718,7 +726,9 @@ void CLevelMapDoc::setCubeMapBaseName(const std::string& baseName) {
                                                  baseName));
 }
 
-void CLevelMapDoc::changeItemType(Item* item, int type) { changeItemTypes({item}, type); }
+void CLevelMapDoc::changeItemType(Item* item, int type) {
+    changeItemTypes({item}, type);
+}
 
 void CLevelMapDoc::changeItemTypes(const std::vector<Item*>& items, int type) {
     perform(ChangeItemTypeCommand::make(items, type));
@@ -920,7 +930,9 @@ TransformHandle* CLevelMapDoc::insertTransform(DecorationHandle* decoration, Tra
     if (!decoration || !level) return nullptr;
     std::unique_ptr<CSGNode> node;
     switch (kind) {
-        case TransformKind::Translation: node = std::make_unique<CSGTranslation>(); break;
+        case TransformKind::Translation:
+            node = std::make_unique<CSGTranslation>();
+            break;
         case TransformKind::Rotation: {
             auto rotation = std::make_unique<CSGRotation>();
             rotation->AxisY = 1;
@@ -934,7 +946,9 @@ TransformHandle* CLevelMapDoc::insertTransform(DecorationHandle* decoration, Tra
             node = std::move(spin);
             break;
         }
-        case TransformKind::Precession: node = std::make_unique<CSGAnimZPrecession>(); break;
+        case TransformKind::Precession:
+            node = std::make_unique<CSGAnimZPrecession>();
+            break;
     }
     CSGGroup& group = decoration->group();
     unsigned position = 0;
@@ -954,21 +968,22 @@ bool CLevelMapDoc::deleteTransform(TransformHandle& transform, const std::string
     CSGGroup& group = transform.decoration().group();
     const CSGNode* node = &transform.transform();
     const auto places = [](const CSGNode& n) {
-        return dynamic_cast<const CSGTranslation*>(&n) || dynamic_cast<const CSGTransformation*>(&n);
+        return dynamic_cast<const CSGTranslation*>(&n) ||
+               dynamic_cast<const CSGTransformation*>(&n);
     };
     if (places(*node)) {
         int placing = 0;
         for (const auto& child : group.children) placing += places(*child) ? 1 : 0;
         if (placing == 1) {
             host_.showMessage(
-                "The decoration's only translation or matrix places it and stays; delete the decoration "
+                "The decoration's only translation or matrix places it and stays; delete the "
+                "decoration "
                 "to take it away.");
             return false;
         }
     }
-    perform(std::make_unique<TransformNodeCommand>(stepName, group,
-                                                   unsigned(childIndex(group, node)), nullptr,
-                                                   true, this));
+    perform(std::make_unique<TransformNodeCommand>(
+        stepName, group, unsigned(childIndex(group, node)), nullptr, true, this));
     host_.updateAllViews();
     return true;
 }
@@ -991,9 +1006,8 @@ bool CLevelMapDoc::setAnimation(DecorationHandle* decoration, int kind) {
     }
     gesturesMustEnd.notify();
     if (current)
-        perform(std::make_unique<TransformNodeCommand>("Animation", group,
-                                                       unsigned(childIndex(group, current)),
-                                                       std::move(next), true, this));
+        perform(std::make_unique<TransformNodeCommand>(
+            "Animation", group, unsigned(childIndex(group, current)), std::move(next), true, this));
     else
         perform(std::make_unique<TransformNodeCommand>("Animation", group, beforeFirstShape(group),
                                                        std::move(next), false, this));

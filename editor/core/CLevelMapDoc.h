@@ -141,8 +141,8 @@ public:
     // A change given as two actions: `apply` makes it (now and on redo),
     // `revert` takes it back. `mergeKey`, when not empty, lets the next change
     // with the same key (a run of spins on one field) join this step.
-    void change(const std::string& name, std::function<void()> apply,
-                std::function<void()> revert, const std::string& mergeKey = {});
+    void change(const std::string& name, std::function<void()> apply, std::function<void()> revert,
+                const std::string& mergeKey = {});
 
     // A wall dragged out in the plan view, already at the end of the level
     // group: it takes a reference to slot 0 and becomes a step.
@@ -178,13 +178,11 @@ public:
     std::string selectionText() const;
     // Inserts the walls, items, decorations and lights of level-file text as
     // one step, keeping their places relative to each other (decorations
-    // before the playing field after the others, lights at its end). With `at` (x, z) they lie around
-    // that point: the middle of what they cover moved there, by whole grid
-    // steps when `snap` is set (so what lay on the grid stays on it).
-    // Without `at` they go `gridStep` further along x than where they were
-    // copied. Their pictures are shared through the texture table; they
-    // become the selection. Text that holds none of them is refused with a
-    // message.
+    // before the playing field after the others, lights at its end). With `at` (x, z) they lie
+    // around that point: the middle of what they cover moved there, by whole grid steps when `snap`
+    // is set (so what lay on the grid stays on it). Without `at` they go `gridStep` further along x
+    // than where they were copied. Their pictures are shared through the texture table; they become
+    // the selection. Text that holds none of them is refused with a message.
     bool paste(const std::string& text, std::optional<std::pair<float, float>> at, double gridStep,
                bool snap = true);
     // Copies of the selected walls, items, decorations and lights `dx`

@@ -53,7 +53,9 @@ const TypedField& typedField(int id) {
     return kTypedFields[0];
 }
 
-std::string refusal(const TypedField& f) { return formfields::refusal(f.what, *f.limit, f.unit); }
+std::string refusal(const TypedField& f) {
+    return formfields::refusal(f.what, *f.limit, f.unit);
+}
 
 }  // namespace
 

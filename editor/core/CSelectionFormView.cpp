@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "CLevelMapDoc.h"
+#include "CSGLight.h"
+#include "CSGTransforms.h"
 #include "EditorControlIds.h"
 #include "FormControls.h"
 #include "FormFields.h"
 #include "Item.h"
-#include "CSGLight.h"
-#include "CSGTransforms.h"
 #include "LevelFloor.h"
 #include "NodeHandle.h"
 #include "SnakeStartMarker.h"
@@ -46,7 +46,8 @@ const char* kindLabel(const PlacedNode* node, CLevelMapDoc& doc) {
     if (dynamic_cast<const LightHandle*>(node)) return "LIGHT";
     if (dynamic_cast<const TransformHandle*>(node)) return "DECORATION_TRANSFORM";
     // A shape of a decoration: its place is within the decoration.
-    if (dynamic_cast<const Wall*>(node)) return doc.decorationOf(node) ? "DECORATION_SHAPE" : "WALL";
+    if (dynamic_cast<const Wall*>(node))
+        return doc.decorationOf(node) ? "DECORATION_SHAPE" : "WALL";
     if (dynamic_cast<const SnakeStartMarker*>(node)) return "SNAKE_START_POSITION";
     const int entry = itemEntry(node);
     return entry >= 0 ? CSelectionFormView::kItemTypes[entry].label : "UNKNOWN";
@@ -66,7 +67,9 @@ std::vector<PlacedNode*> surfacesOf(PlacedNode* node) {
     return {};
 }
 
-DecorationHandle* decoration(PlacedNode& n) { return dynamic_cast<DecorationHandle*>(&n); }
+DecorationHandle* decoration(PlacedNode& n) {
+    return dynamic_cast<DecorationHandle*>(&n);
+}
 
 // The transform of kind Node a handle stands for: the one transform chosen
 // on its own, or a decoration's first of that kind (`first`).
@@ -163,7 +166,9 @@ float* animationField(PlacedNode& n, float CSGAnimRotation::*spin,
 
 // The special items the form edits (the five of the list); an item of
 // another type shows only its place.
-Item* specialItem(PlacedNode& n) { return itemEntry(&n) >= 0 ? dynamic_cast<Item*>(&n) : nullptr; }
+Item* specialItem(PlacedNode& n) {
+    return itemEntry(&n) >= 0 ? dynamic_cast<Item*>(&n) : nullptr;
+}
 
 const std::map<int, Access>& accesses() {
     static const std::map<int, Access> table = {
@@ -178,20 +183,17 @@ const std::map<int, Access>& accesses() {
           true}},
         // A decoration's place is its translation, a light's its position;
         // a translation or matrix chosen on its own shows its own.
-        {kPositionX,
-         {[](PlacedNode& n) -> float* {
+        {kPositionX, {[](PlacedNode& n) -> float* {
              if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VX, 0);
              if (CSGLight* l = lightOf(n)) return &l->position[0];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x;
          }}},
-        {kPositionZ,
-         {[](PlacedNode& n) -> float* {
+        {kPositionZ, {[](PlacedNode& n) -> float* {
              if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VZ, 2);
              if (CSGLight* l = lightOf(n)) return &l->position[2];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z;
          }}},
-        {kPositionY,
-         {[](PlacedNode& n) -> float* {
+        {kPositionY, {[](PlacedNode& n) -> float* {
              if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VY, 1);
              if (CSGLight* l = lightOf(n)) return &l->position[1];
              return nullptr;
@@ -203,38 +205,39 @@ const std::map<int, Access>& accesses() {
         {kSpinAxisX, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisX)},
         {kSpinAxisY, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisY)},
         {kSpinAxisZ, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisZ)},
-        {kSpinSpeed,
-         {[](PlacedNode& n) {
+        {kSpinSpeed, {[](PlacedNode& n) {
              return animationField(n, &CSGAnimRotation::AngularSpeedDPS,
                                    &CSGAnimZPrecession::AngularSpeedDPS);
          }}},
-        {kStartAngle,
-         {[](PlacedNode& n) {
+        {kStartAngle, {[](PlacedNode& n) {
              return animationField(n, &CSGAnimRotation::StartAngleDeg,
                                    &CSGAnimZPrecession::StartAngleDeg);
          }}},
         {kDeclination,
          decorationField(&DecorationHandle::precession, &CSGAnimZPrecession::DeclinationDeg)},
-        {kDiffuse, lightArray(0, 0)},     {kDiffuse + 1, lightArray(0, 1)},
-        {kDiffuse + 2, lightArray(0, 2)}, {kDiffuse + 3, lightArray(0, 3)},
-        {kAmbient, lightArray(1, 0)},     {kAmbient + 1, lightArray(1, 1)},
-        {kAmbient + 2, lightArray(1, 2)}, {kAmbient + 3, lightArray(1, 3)},
-        {kSpecular, lightArray(2, 0)},     {kSpecular + 1, lightArray(2, 1)},
-        {kSpecular + 2, lightArray(2, 2)}, {kSpecular + 3, lightArray(2, 3)},
+        {kDiffuse, lightArray(0, 0)},
+        {kDiffuse + 1, lightArray(0, 1)},
+        {kDiffuse + 2, lightArray(0, 2)},
+        {kDiffuse + 3, lightArray(0, 3)},
+        {kAmbient, lightArray(1, 0)},
+        {kAmbient + 1, lightArray(1, 1)},
+        {kAmbient + 2, lightArray(1, 2)},
+        {kAmbient + 3, lightArray(1, 3)},
+        {kSpecular, lightArray(2, 0)},
+        {kSpecular + 1, lightArray(2, 1)},
+        {kSpecular + 2, lightArray(2, 2)},
+        {kSpecular + 3, lightArray(2, 3)},
         {kPositionW, lightArray(3, 3)},
-        {kRespawnTime,
-         {[](PlacedNode& n) -> float* {
+        {kRespawnTime, {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
              return item ? &item->respawnTime : nullptr;
          }}},
-        {kTimeToLive,
-         {[](PlacedNode& n) -> float* {
+        {kTimeToLive, {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
              return item ? &item->timeToLive : nullptr;
          }}},
         // An extra life has no amount.
-        {kAmount,
-         {[](PlacedNode& n) -> float* {
+        {kAmount, {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
              return item && item->itemType != ITEM_LIFE_EXTRA ? &item->amount : nullptr;
          }}},
@@ -282,7 +285,9 @@ const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFiel
     return fields;
 }
 
-std::vector<PlacedNode*> CSelectionFormView::nodes() const { return doc_.selection().nodes(); }
+std::vector<PlacedNode*> CSelectionFormView::nodes() const {
+    return doc_.selection().nodes();
+}
 
 void CSelectionFormView::OnInitialUpdate() {
     std::vector<std::string> labels;

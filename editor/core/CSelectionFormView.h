@@ -18,10 +18,10 @@ struct ValueLimit;
 // picture), one transform of a decoration on its own (kind
 // DECORATION_TRANSFORM: a translation's X/Y/Z, a matrix's translation part,
 // a rotation's axis and angle, an animated rotation's axis, speed and start
-// angle, a precession's declination, speed and start angle), a light's position and colours. With several nodes selected it shows what they share: a field
-// is offered when every selected node has it, and shows a value when they
-// all have the same (empty otherwise, and left alone by Apply while empty).
-// Every typed field shows the range it accepts beside it.
+// angle, a precession's declination, speed and start angle), a light's position and colours. With
+// several nodes selected it shows what they share: a field is offered when every selected node has
+// it, and shows a value when they all have the same (empty otherwise, and left alone by Apply while
+// empty). Every typed field shows the range it accepts beside it.
 //
 // It is rebuilt from the selection whenever the selection or the level
 // changes and stores the typed values on every selected node when Apply is

@@ -131,8 +131,8 @@ bool CTexturePropertiesDgl::Apply() {
         const double value = readDouble(controls_.text(field.edit).c_str());
         if (!field.limit->contains(value)) {
             // Nothing is stored while a value is out of range.
-            doc_.host().showMessage("Not a valid value! (valid range: " +
-                                    field.limit->rangeText() + ")");
+            doc_.host().showMessage("Not a valid value! (valid range: " + field.limit->rangeText() +
+                                    ")");
             controls_.focusAndSelectAll(field.edit);
             return false;
         }

@@ -5,7 +5,9 @@ void CommandHistory::perform(std::unique_ptr<EditCommand> command) {
     push(std::move(command));
 }
 
-void CommandHistory::record(std::unique_ptr<EditCommand> command) { push(std::move(command)); }
+void CommandHistory::record(std::unique_ptr<EditCommand> command) {
+    push(std::move(command));
+}
 
 void CommandHistory::push(std::unique_ptr<EditCommand> command) {
     if (done_ < steps_.size()) {
@@ -38,7 +40,9 @@ void CommandHistory::redo() {
     steps_[done_++]->redo();
 }
 
-void CommandHistory::markSaved() { saved_ = done_; }
+void CommandHistory::markSaved() {
+    saved_ = done_;
+}
 
 void CommandHistory::clear() {
     steps_.clear();

@@ -54,8 +54,8 @@ DocumentTextures::Assigned DocumentTextures::assign(TextureMapping& mapping,
         if (firstFree == 0 && textureTable[i].refCount == 0) firstFree = i;
     }
     // The old slot is freed first when this mapping was its only user.
-    const bool oldFrees = old > 0 && size_t(old) < textureTable.size() &&
-                          textureTable[size_t(old)].refCount == 1;
+    const bool oldFrees =
+        old > 0 && size_t(old) < textureTable.size() && textureTable[size_t(old)].refCount == 1;
     if (firstFree == 0 && !oldFrees && textureTable.size() >= size_t(kMaxSlots))
         return Assigned::Refused;
     release(old);

@@ -11,7 +11,9 @@ class TextureMapping;
 struct TextureEntry {
     std::string name;
     int refCount = 0;
-    bool operator==(const TextureEntry& o) const { return name == o.name && refCount == o.refCount; }
+    bool operator==(const TextureEntry& o) const {
+        return name == o.name && refCount == o.refCount;
+    }
 };
 
 // The document's texture table. Slot 0 always holds the fallback picture and

@@ -1,8 +1,8 @@
 #include "FormFields.h"
 
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "CLevelMapDoc.h"
@@ -29,7 +29,9 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::string slotName(const CLevelMapDoc& doc, int slot) { return doc.textures.slotName(slot); }
+std::string slotName(const CLevelMapDoc& doc, int slot) {
+    return doc.textures.slotName(slot);
+}
 
 std::string chooseFile(EditorHost& host, bool open, const std::string& filter,
                        const std::string& extension, const std::string& key,

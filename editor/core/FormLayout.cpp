@@ -7,7 +7,9 @@ namespace formlayout {
 
 namespace {
 
-int scaled(int v, double s) { return int(std::lround(v * s)); }
+int scaled(int v, double s) {
+    return int(std::lround(v * s));
+}
 
 bool separatedHorizontally(const Rect& a, const Rect& b) {
     return a.right() <= b.x || b.right() <= a.x;

@@ -28,7 +28,7 @@ struct Rect {
 };
 
 struct Item {
-    Rect slot;  // the control's dialog units converted to pixels
+    Rect slot;                          // the control's dialog units converted to pixels
     int needWidth = 0, needHeight = 0;  // the least the control needs, in pixels
     bool box = false;                   // a group box: it holds what its slot holds
 };

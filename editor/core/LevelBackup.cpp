@@ -1,7 +1,5 @@
 #include "LevelBackup.h"
 
-#include "AtomicFile.h"
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include "AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +52,7 @@ std::string LevelBackup::backupFile(const std::string& levelPath) const {
     return (fs::path(folder_) / (stemFor(levelPath) + ".xml")).string();
 }
 
-bool LevelBackup::write(const std::string& levelPath, const std::string& text,
-                        std::string* error) {
+bool LevelBackup::write(const std::string& levelPath, const std::string& text, std::string* error) {
     std::error_code e;
     fs::create_directories(folder_, e);
     if (e) {

@@ -1,8 +1,8 @@
 #include "LevelClipboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <typeinfo>
 
@@ -33,8 +33,7 @@ std::vector<Wall*> wallsOf(CSGNode& node) {
 }
 
 bool isDecorationPart(const CSGNode& node) {
-    return dynamic_cast<const CSGTranslation*>(&node) ||
-           dynamic_cast<const CSGRotation*>(&node) ||
+    return dynamic_cast<const CSGTranslation*>(&node) || dynamic_cast<const CSGRotation*>(&node) ||
            dynamic_cast<const CSGTransformation*>(&node) ||
            dynamic_cast<const CSGAnimRotation*>(&node) ||
            dynamic_cast<const CSGAnimZPrecession*>(&node) || dynamic_cast<const Wall*>(&node) ||
@@ -227,6 +226,8 @@ std::optional<Fragment> readFragment(const std::string& text, std::string* why) 
     return fragment;
 }
 
-bool isFragment(const std::string& text) { return readFragment(text).has_value(); }
+bool isFragment(const std::string& text) {
+    return readFragment(text).has_value();
+}
 
 }  // namespace levelclipboard

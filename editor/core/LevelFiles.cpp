@@ -61,7 +61,8 @@ std::vector<std::string> complete(LevelReader& reader, std::vector<std::string>*
     const struct {
         CSGNode* node;
         const char* name;
-    } singletons[] = {{reader.texturesNode, "texture list"}, {reader.gameSettings, "game settings"}};
+    } singletons[] = {{reader.texturesNode, "texture list"},
+                      {reader.gameSettings, "game settings"}};
     for (const auto& s : singletons) {
         unsigned position = 0;
         CSGGroup* parent = nullptr;

@@ -34,7 +34,9 @@ std::string format(const char* fmt, ...) {
 }
 
 // Whether the node is the editor's own and not written to the file.
-bool editorsOwn(const CSGNode& node) { return dynamic_cast<const SnakeStartMarker*>(&node); }
+bool editorsOwn(const CSGNode& node) {
+    return dynamic_cast<const SnakeStartMarker*>(&node);
+}
 
 struct Namer {
     std::map<const CSGNode*, int> numbers;  // walls and items as the check counts them
@@ -49,9 +51,9 @@ void addRows(CSGGroup& group, int depth, const CLevelMapDoc& doc, Namer& namer,
         OutlineRow row{node, &group, depth, OutlineRow::Other, {}};
         if (auto* g = dynamic_cast<GameSettingsNode*>(node)) {
             row.kind = OutlineRow::Settings;
-            row.name = format("GameSettingsNode (%g items, start %g, %g)",
-                              double(g->normalItemsNumber), g->snakeInitialPosX,
-                              g->snakeInitialPosZ);
+            row.name =
+                format("GameSettingsNode (%g items, start %g, %g)", double(g->normalItemsNumber),
+                       g->snakeInitialPosX, g->snakeInitialPosZ);
         } else if (dynamic_cast<TexturesNode*>(node)) {
             row.kind = OutlineRow::Textures;
             row.name = "TexturesNode";
@@ -93,8 +95,8 @@ void addRows(CSGGroup& group, int depth, const CLevelMapDoc& doc, Namer& namer,
             row.name = format("CSGAnimZPrecession (declination %g, %g degrees a second)",
                               p->DeclinationDeg, p->AngularSpeedDPS);
         } else if (dynamic_cast<CSGGroup*>(node)) {
-            const bool decoration = &group == &doc.level->rootGroup &&
-                                    isDecorationGroup(*node, *doc.level);
+            const bool decoration =
+                &group == &doc.level->rootGroup && isDecorationGroup(*node, *doc.level);
             row.kind = decoration ? OutlineRow::Decoration : OutlineRow::Group;
             row.name = decoration ? format("Decoration %d (CSGGroup)", ++namer.decorations)
                                   : std::string("CSGGroup");
@@ -204,8 +206,8 @@ bool LevelOutline::move(const OutlineRow& row, const OutlineRow& target) {
     if (from >= children.size() || to >= children.size()) return false;
     doc_.gesturesMustEnd.notify();
     CLevelMapDoc& doc = doc_;
-    doc_.perform(std::make_unique<ReorderNodeCommand>(*row.parent, from, to,
-                                                      [&doc] { doc.lights(); }));
+    doc_.perform(
+        std::make_unique<ReorderNodeCommand>(*row.parent, from, to, [&doc] { doc.lights(); }));
     doc_.host().updateAllViews();
     return true;
 }

@@ -17,14 +17,22 @@ T* firstChild(const CSGGroup& group) {
 }
 }  // namespace
 
-CSGNode* DecorationHandle::target() const { return &group_; }
+CSGNode* DecorationHandle::target() const {
+    return &group_;
+}
 
-CSGTranslation* DecorationHandle::translation() const { return firstChild<CSGTranslation>(group_); }
+CSGTranslation* DecorationHandle::translation() const {
+    return firstChild<CSGTranslation>(group_);
+}
 CSGTransformation* DecorationHandle::transformation() const {
     return firstChild<CSGTransformation>(group_);
 }
-CSGRotation* DecorationHandle::rotation() const { return firstChild<CSGRotation>(group_); }
-CSGAnimRotation* DecorationHandle::spin() const { return firstChild<CSGAnimRotation>(group_); }
+CSGRotation* DecorationHandle::rotation() const {
+    return firstChild<CSGRotation>(group_);
+}
+CSGAnimRotation* DecorationHandle::spin() const {
+    return firstChild<CSGAnimRotation>(group_);
+}
 CSGAnimZPrecession* DecorationHandle::precession() const {
     return firstChild<CSGAnimZPrecession>(group_);
 }
@@ -37,7 +45,9 @@ std::vector<Wall*> DecorationHandle::walls() const {
     return walls;
 }
 
-bool DecorationHandle::placeable() const { return translation() || transformation(); }
+bool DecorationHandle::placeable() const {
+    return translation() || transformation();
+}
 
 void DecorationHandle::pull() {
     x = nodeX();
@@ -74,7 +84,9 @@ float DecorationHandle::nodeZ() const {
     return 0;
 }
 
-CSGNode* LightHandle::target() const { return &light_; }
+CSGNode* LightHandle::target() const {
+    return &light_;
+}
 
 void LightHandle::pull() {
     x = light_.position[0];
@@ -88,8 +100,12 @@ void LightHandle::moveTo(float nx, float nz) {
     pull();
 }
 
-float LightHandle::nodeX() const { return light_.position[0]; }
-float LightHandle::nodeZ() const { return light_.position[2]; }
+float LightHandle::nodeX() const {
+    return light_.position[0];
+}
+float LightHandle::nodeZ() const {
+    return light_.position[2];
+}
 
 void TransformHandle::pull() {
     decoration_.pull();

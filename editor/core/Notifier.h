@@ -44,7 +44,8 @@ public:
         void reset() {
             if (auto slots = slots_.lock()) {
                 auto& l = slots->list;
-                l.erase(std::remove_if(l.begin(), l.end(), [this](const Slot& s) { return s.id == id_; }),
+                l.erase(std::remove_if(l.begin(), l.end(),
+                                       [this](const Slot& s) { return s.id == id_; }),
                         l.end());
             }
             slots_.reset();

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-
 namespace plangrid {
 
-double snapToLine(double v, double g) { return g * std::floor(v / g + 0.5); }
+double snapToLine(double v, double g) {
+    return g * std::floor(v / g + 0.5);
+}
 
 double snapToCell(double v, double g) {
     const double s = v < 0 ? -1.0 : 1.0;
@@ -16,7 +17,9 @@ double dragStep(double pointer, double grab, double offset, double g) {
     return grab + offset + nearestSteps(pointer - grab, g);
 }
 
-double nearestSteps(double d, double g) { return g * std::round(d / g); }
+double nearestSteps(double d, double g) {
+    return g * std::round(d / g);
+}
 
 Span wallSpan(float start, float corner, double g) {
     const float d = std::fabs(corner - start);

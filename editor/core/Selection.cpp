@@ -5,7 +5,9 @@
 
 #include "PlacedNode.h"
 
-bool Selection::contains(const PlacedNode* node) const { return node && node->isSelected; }
+bool Selection::contains(const PlacedNode* node) const {
+    return node && node->isSelected;
+}
 
 bool Selection::set(const std::vector<PlacedNode*>& nodes) {
     std::vector<PlacedNode*> next;

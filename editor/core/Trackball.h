@@ -10,8 +10,8 @@ struct Quaternion {
 class Trackball {
 public:
     int width = 1, height = 1;  // the pane in pixels
-    Quaternion curQuat;          // the orientation so far
-    Quaternion lastQuat;         // the turn of the last drag step
+    Quaternion curQuat;         // the orientation so far
+    Quaternion lastQuat;        // the turn of the last drag step
     int lastX = 0, lastY = 0;
     bool changed = false;  // the last step turned the ball
 

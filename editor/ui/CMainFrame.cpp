@@ -13,18 +13,18 @@
 #include "AtomicFile.h"
 #include "C3DGLView.h"
 #include "CEditGLView.h"
-#include "CheckListPanel.h"
-#include "OutlinerPanel.h"
 #include "CMainFormView.h"
 #include "CSelectionFormView.h"
+#include "CheckListPanel.h"
 #include "EditorControlIds.h"
 #include "EditorForms.h"
 #include "FormFields.h"
 #include "FormPanel.h"
 #include "GLPane.h"
+#include "Item.h"
 #include "LevelClipboard.h"
 #include "LockKeys.h"
-#include "Item.h"
+#include "OutlinerPanel.h"
 #include "PlacedNode.h"
 #include "PlayProcess.h"
 #include "TextureDialog.h"
@@ -87,8 +87,8 @@ wxString recentLabel(size_t index, const wxString& path) {
         wxFileName name(path);
         const wxArrayString dirs = name.GetDirs();
         if (dirs.size() > 2)
-            shown = name.GetVolume() + wxFileName::GetPathSeparator() + dirs.front() +
-                    "/.../" + dirs.back() + "/" + name.GetFullName();
+            shown = name.GetVolume() + wxFileName::GetPathSeparator() + dirs.front() + "/.../" +
+                    dirs.back() + "/" + name.GetFullName();
     }
     shown.Replace("&", "&&");
     return wxString::Format("&%zu %s", index + 1, shown);
@@ -112,7 +112,8 @@ CMainFrame::CMainFrame(const GameFolders& folders)
     wxImage::AddHandler(new wxCURHandler);
     // Nine tenths of the desktop, up to 1600 x 1200.
     const wxRect desktop = wxGetClientDisplayRect();
-    SetSize(wxSize(std::min(1600, desktop.width * 9 / 10), std::min(1200, desktop.height * 9 / 10)));
+    SetSize(
+        wxSize(std::min(1600, desktop.width * 9 / 10), std::min(1200, desktop.height * 9 / 10)));
     Centre();
     wxImage icon;
     if (icon.LoadFile(resFile("tool_item.png"), wxBITMAP_TYPE_PNG)) {
@@ -129,8 +130,8 @@ CMainFrame::CMainFrame(const GameFolders& folders)
     const int indicator = bar->GetTextExtent("SCRL").x + 20;
     const int counts = bar->GetTextExtent("99 errors, 99 warnings").x + 20;
     const int pointer = bar->GetTextExtent("x -1000.00  z -1000.00").x + 20;
-    const int widths[] = {-1, pointer, counts, indicator, indicator,
-                          indicator + bar->GetTextExtent("SCRL").y};
+    const int widths[] = {-1,        pointer,   counts,
+                          indicator, indicator, indicator + bar->GetTextExtent("SCRL").y};
     bar->SetStatusWidths(kFieldCount, widths);
     SetStatusText("Ready", 0);
     buildPanes();
@@ -139,7 +140,8 @@ CMainFrame::CMainFrame(const GameFolders& folders)
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUI, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::onAnimationTick, this, kAnimationTimer);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { backupTick(); }, kBackupTimer);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { backupTick(); }, kBackupTimer);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_SCROLL) lockKeys_.scrollLockPressed();
@@ -193,8 +195,9 @@ void CMainFrame::buildMenus() {
     editMenu_->AppendSeparator();
     editMenu_->Append(kSelectAll, "Select &All\tCtrl+A", "Select every wall and item");
     editMenu_->Append(kSelectNone, "Select &None", "Select nothing (Escape in the plan view)");
-    editMenu_->Append(kDuplicate, "D&uplicate\tCtrl+D",
-                      "Copies of the selected walls, items, decorations and lights, one grid step to the right");
+    editMenu_->Append(
+        kDuplicate, "D&uplicate\tCtrl+D",
+        "Copies of the selected walls, items, decorations and lights, one grid step to the right");
     editMenu_->Append(kRotate, "R&otate Left\tCtrl+R",
                       "Turn the selection a quarter turn to the left about its middle");
 
@@ -258,12 +261,9 @@ void CMainFrame::buildMenus() {
 
     // Keys beyond those the menus show.
     wxAcceleratorEntry keys[] = {
-        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', wxID_REDO},
-        {wxACCEL_CTRL, WXK_INSERT, wxID_COPY},
-        {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT},
-        {wxACCEL_SHIFT, WXK_INSERT, wxID_PASTE},
-        {wxACCEL_NORMAL, WXK_F6, kNextPane},
+        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},      {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', wxID_REDO},
+        {wxACCEL_CTRL, WXK_INSERT, wxID_COPY},   {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT},
+        {wxACCEL_SHIFT, WXK_INSERT, wxID_PASTE}, {wxACCEL_NORMAL, WXK_F6, kNextPane},
         {wxACCEL_SHIFT, WXK_F6, kPreviousPane},
     };
     SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
@@ -272,7 +272,9 @@ void CMainFrame::buildMenus() {
 void CMainFrame::buildToolBar() {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE);
     bar->SetToolBitmapSize(wxSize(16, 16));
-    auto stock = [](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16)); };
+    auto stock = [](const wxArtID& id) {
+        return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(16, 16));
+    };
     auto own = [this](const char* file) {
         wxImage image;
         if (!image.LoadFile(resFile(file), wxBITMAP_TYPE_PNG)) image = wxImage(16, 16);
@@ -286,16 +288,15 @@ void CMainFrame::buildToolBar() {
     bar->AddTool(wxID_COPY, "Copy", stock(wxART_COPY), "Copy", wxITEM_NORMAL);
     bar->AddTool(wxID_PASTE, "Paste", stock(wxART_PASTE), "Paste", wxITEM_NORMAL);
     bar->AddSeparator();
-    bar->AddTool(kSelectMode, "Select", own("tool_select.png"),
-                 "Check to enable selection mode", wxITEM_CHECK);
+    bar->AddTool(kSelectMode, "Select", own("tool_select.png"), "Check to enable selection mode",
+                 wxITEM_CHECK);
     bar->AddTool(kCreateWallMode, "Create Wall", own("tool_wall.png"),
                  "Check to enable wall creation mode", wxITEM_CHECK);
     bar->AddSeparator();
     bar->AddTool(kInsertItemMode, "Special item", own("tool_item.png"),
                  "Click to insert a new special item", wxITEM_NORMAL);
     bar->AddSeparator();
-    bar->AddTool(kPlayLevel, "Play Level", own("tool_play.png"), "Play Level (F5)",
-                 wxITEM_NORMAL);
+    bar->AddTool(kPlayLevel, "Play Level", own("tool_play.png"), "Play Level (F5)", wxITEM_NORMAL);
     bar->AddSeparator();
     bar->AddTool(wxID_ABOUT, "About", stock(wxART_HELP), "About", wxITEM_NORMAL);
     // The status prompts of the tools are their menu entries' help texts.
@@ -346,7 +347,8 @@ void CMainFrame::buildPanes() {
     attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
     editPane_ = new GLPane(topRow_, attributes);
     previewPane_ = new GLPane(topRow_, attributes);
-    for (GLPane* pane : {editPane_, previewPane_}) pane->itemCursorFile = resFile("Item_insert.cur");
+    for (GLPane* pane : {editPane_, previewPane_})
+        pane->itemCursorFile = resFile("Item_insert.cur");
     levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
     selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
     // The check list takes eight lines, less on a small screen: the forms
@@ -442,7 +444,9 @@ void CMainFrame::applySplitRule() {
     bottomRow_->SetSashPosition(client.x * 3 / 5);
 }
 
-void CMainFrame::setActivePane(int index) { activePane_ = index; }
+void CMainFrame::setActivePane(int index) {
+    activePane_ = index;
+}
 
 // A pane too small for the whole selection form scrolls to the fields of
 // what was selected: an item's properties, a wall's size, the start's
@@ -552,169 +556,198 @@ bool CMainFrame::askToSave() {
                         kProgram, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     ask.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");
     switch (ask.ShowModal()) {
-    case wxID_YES: return saveLevel(false);
-    case wxID_NO:
-        // The changes are given up, and their backup with them.
-        if (backupsReady_) backup_.discard(doc_.pathName());
-        return true;
-    default: return false;
+        case wxID_YES:
+            return saveLevel(false);
+        case wxID_NO:
+            // The changes are given up, and their backup with them.
+            if (backupsReady_) backup_.discard(doc_.pathName());
+            return true;
+        default:
+            return false;
     }
 }
 
 void CMainFrame::onMenu(wxCommandEvent& e) {
     const int id = e.GetId();
     switch (id) {
-    case wxID_NEW:
-        if (askToSave()) newLevel();
-        break;
-    case wxID_OPEN: {
-        // The file first; the question about the level open now comes once
-        // there is one to take its place.
-        const std::string path = formfields::chooseLevelFile(*this, true, doc_.folders.levels());
-        if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
-        break;
-    }
-    case wxID_SAVE: saveLevel(false); break;
-    case wxID_SAVEAS: saveLevel(true); break;
-    case kPlayLevel: playLevel(); break;
-    case wxID_CUT:
-    case wxID_COPY:
-    case wxID_PASTE:
-        // In a text field the keys work on its text.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
-            if (id == wxID_CUT) text->Cut();
-            if (id == wxID_COPY) text->Copy();
-            if (id == wxID_PASTE) text->Paste();
+        case wxID_NEW:
+            if (askToSave()) newLevel();
+            break;
+        case wxID_OPEN: {
+            // The file first; the question about the level open now comes once
+            // there is one to take its place.
+            const std::string path =
+                formfields::chooseLevelFile(*this, true, doc_.folders.levels());
+            if (!path.empty() && askToSave()) openLevel(wxString::FromUTF8(path));
             break;
         }
-        if (id == wxID_PASTE)
-            pasteClipboard();
-        else
-            copySelection(id == wxID_CUT);
-        break;
-    case kExit: Close(); break;
-    case wxID_UNDO:
-    case wxID_REDO: {
-        // In a text field the keys take back typing, not a change of the level.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
-            if (id == wxID_UNDO && text->CanUndo()) return text->Undo();
-            if (id == wxID_REDO && text->CanRedo()) return text->Redo();
-        }
-        id == wxID_UNDO ? doc_.undo() : doc_.redo();
-        repaintPanes();
-        break;
-    }
-    case kToggleToolBar: GetToolBar()->Show(!GetToolBar()->IsShown()); SendSizeEvent(); break;
-    case kToggleStatusBar: GetStatusBar()->Show(!GetStatusBar()->IsShown()); SendSizeEvent(); break;
-    case kNextPane:
-    case kPreviousPane: {
-        const int next = (activePane_ + (id == kNextPane ? 1 : kPaneCount - 1)) % kPaneCount;
-        setActivePane(next);
-        wxWindow* panes[] = {editPane_, previewPane_, levelPanel_, selectionPanel_};
-        panes[next]->SetFocus();
-        break;
-    }
-    case wxID_ABOUT: showAbout(); break;
-    case kSelectMode:
-    case kCreateWallMode:
-    case kInsertItemMode:
-    case kSelectNone:
-    case kDuplicate:
-    case kRotate:
-    case kShowGrid:
-    case kInsertDecoration:
-    case kInsertLight:
-    case kAddShape:
-    case kInsertTranslation:
-    case kInsertRotation:
-    case kInsertAnimatedRotation:
-    case kInsertPrecession:
-        editView_->onCommand(id);
-        repaintPanes();
-        break;
-    case kSelectAll:
-    case kZoomToLevel:
-    case kZoomToSelection:
-        // In a text field the keys keep their meaning there.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
-            if (id == kSelectAll) text->SelectAll();
-            if (id == kZoomToLevel) text->SetInsertionPoint(0);
-            if (id == kZoomToSelection) text->SetSelection(0, text->GetInsertionPoint());
+        case wxID_SAVE:
+            saveLevel(false);
             break;
-        }
-        editView_->onCommand(id);
-        repaintPanes();
-        break;
-    default:
-        if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
-            openRecentFile(size_t(id - kRecentFirst));
+        case wxID_SAVEAS:
+            saveLevel(true);
             break;
-        }
-        if (CGLView* view = activeGLView()) {
-            if (view->onCommand(id)) {
-                repaintPanes();
+        case kPlayLevel:
+            playLevel();
+            break;
+        case wxID_CUT:
+        case wxID_COPY:
+        case wxID_PASTE:
+            // In a text field the keys work on its text.
+            if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+                if (id == wxID_CUT) text->Cut();
+                if (id == wxID_COPY) text->Copy();
+                if (id == wxID_PASTE) text->Paste();
                 break;
             }
+            if (id == wxID_PASTE)
+                pasteClipboard();
+            else
+                copySelection(id == wxID_CUT);
+            break;
+        case kExit:
+            Close();
+            break;
+        case wxID_UNDO:
+        case wxID_REDO: {
+            // In a text field the keys take back typing, not a change of the level.
+            if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+                if (id == wxID_UNDO && text->CanUndo()) return text->Undo();
+                if (id == wxID_REDO && text->CanRedo()) return text->Redo();
+            }
+            id == wxID_UNDO ? doc_.undo() : doc_.redo();
+            repaintPanes();
+            break;
         }
-        e.Skip();
+        case kToggleToolBar:
+            GetToolBar()->Show(!GetToolBar()->IsShown());
+            SendSizeEvent();
+            break;
+        case kToggleStatusBar:
+            GetStatusBar()->Show(!GetStatusBar()->IsShown());
+            SendSizeEvent();
+            break;
+        case kNextPane:
+        case kPreviousPane: {
+            const int next = (activePane_ + (id == kNextPane ? 1 : kPaneCount - 1)) % kPaneCount;
+            setActivePane(next);
+            wxWindow* panes[] = {editPane_, previewPane_, levelPanel_, selectionPanel_};
+            panes[next]->SetFocus();
+            break;
+        }
+        case wxID_ABOUT:
+            showAbout();
+            break;
+        case kSelectMode:
+        case kCreateWallMode:
+        case kInsertItemMode:
+        case kSelectNone:
+        case kDuplicate:
+        case kRotate:
+        case kShowGrid:
+        case kInsertDecoration:
+        case kInsertLight:
+        case kAddShape:
+        case kInsertTranslation:
+        case kInsertRotation:
+        case kInsertAnimatedRotation:
+        case kInsertPrecession:
+            editView_->onCommand(id);
+            repaintPanes();
+            break;
+        case kSelectAll:
+        case kZoomToLevel:
+        case kZoomToSelection:
+            // In a text field the keys keep their meaning there.
+            if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+                if (id == kSelectAll) text->SelectAll();
+                if (id == kZoomToLevel) text->SetInsertionPoint(0);
+                if (id == kZoomToSelection) text->SetSelection(0, text->GetInsertionPoint());
+                break;
+            }
+            editView_->onCommand(id);
+            repaintPanes();
+            break;
+        default:
+            if (id >= kRecentFirst && id < kRecentFirst + kRecentCount) {
+                openRecentFile(size_t(id - kRecentFirst));
+                break;
+            }
+            if (CGLView* view = activeGLView()) {
+                if (view->onCommand(id)) {
+                    repaintPanes();
+                    break;
+                }
+            }
+            e.Skip();
     }
 }
 
 void CMainFrame::onUpdateUI(wxUpdateUIEvent& e) {
     const int id = e.GetId();
     switch (id) {
-    // Their texts follow the history as it changes (documentStateChanged).
-    case wxID_UNDO: e.Enable(doc_.history().canUndo()); break;
-    case wxID_REDO: e.Enable(doc_.history().canRedo()); break;
-    case wxID_CUT:
-    case wxID_COPY:
-    case wxID_PASTE:
-        if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
-            e.Enable(id == wxID_CUT ? text->CanCut() : id == wxID_COPY ? text->CanCopy() : text->CanPaste());
-        } else if (id == wxID_PASTE) {
-            e.Enable(pasteAvailable());
-        } else {
-            e.Enable(doc_.canCopySelection());
-        }
-        break;
-    case kToggleToolBar: e.Check(GetToolBar() && GetToolBar()->IsShown()); break;
-    case kToggleStatusBar: e.Check(GetStatusBar() && GetStatusBar()->IsShown()); break;
-    case kSelectMode:
-    case kCreateWallMode:
-    case kInsertItemMode:
-    case kShowGrid:
-        if (auto state = editView_->commandState(id)) {
-            e.Enable(state->enabled);
-            if (id != kInsertItemMode) e.Check(state->checked);
-        }
-        break;
-    case kSelectAll:
-    case kSelectNone:
-    case kDuplicate:
-    case kRotate:
-    case kZoomToLevel:
-    case kZoomToSelection:
-    case kAddShape:
-    case kInsertTranslation:
-    case kInsertRotation:
-    case kInsertAnimatedRotation:
-    case kInsertPrecession:
-        if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
-        break;
-    default:
-        if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10) ||
-            id == kGridSizeHalf || id == kGridSizeQuarter) {
-            // Only the active OpenGL pane takes these; the grid is the plan view's.
-            CGLView* view = activeGLView();
-            std::optional<CommandState> state = view ? view->commandState(id) : std::nullopt;
-            e.Enable(state && state->enabled);
-            if (id != kDelete) {
-                auto checked = editView_->commandState(id);
-                e.Check(checked && checked->checked);
+        // Their texts follow the history as it changes (documentStateChanged).
+        case wxID_UNDO:
+            e.Enable(doc_.history().canUndo());
+            break;
+        case wxID_REDO:
+            e.Enable(doc_.history().canRedo());
+            break;
+        case wxID_CUT:
+        case wxID_COPY:
+        case wxID_PASTE:
+            if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+                e.Enable(id == wxID_CUT    ? text->CanCut()
+                         : id == wxID_COPY ? text->CanCopy()
+                                           : text->CanPaste());
+            } else if (id == wxID_PASTE) {
+                e.Enable(pasteAvailable());
+            } else {
+                e.Enable(doc_.canCopySelection());
             }
-        } else {
-            e.Skip();
-        }
+            break;
+        case kToggleToolBar:
+            e.Check(GetToolBar() && GetToolBar()->IsShown());
+            break;
+        case kToggleStatusBar:
+            e.Check(GetStatusBar() && GetStatusBar()->IsShown());
+            break;
+        case kSelectMode:
+        case kCreateWallMode:
+        case kInsertItemMode:
+        case kShowGrid:
+            if (auto state = editView_->commandState(id)) {
+                e.Enable(state->enabled);
+                if (id != kInsertItemMode) e.Check(state->checked);
+            }
+            break;
+        case kSelectAll:
+        case kSelectNone:
+        case kDuplicate:
+        case kRotate:
+        case kZoomToLevel:
+        case kZoomToSelection:
+        case kAddShape:
+        case kInsertTranslation:
+        case kInsertRotation:
+        case kInsertAnimatedRotation:
+        case kInsertPrecession:
+            if (auto state = editView_->commandState(id)) e.Enable(state->enabled);
+            break;
+        default:
+            if (id == kDelete || id == kSnapToGrid || (id >= kGridSize1 && id <= kGridSize10) ||
+                id == kGridSizeHalf || id == kGridSizeQuarter) {
+                // Only the active OpenGL pane takes these; the grid is the plan view's.
+                CGLView* view = activeGLView();
+                std::optional<CommandState> state = view ? view->commandState(id) : std::nullopt;
+                e.Enable(state && state->enabled);
+                if (id != kDelete) {
+                    auto checked = editView_->commandState(id);
+                    e.Check(checked && checked->checked);
+                }
+            } else {
+                e.Skip();
+            }
     }
 }
 
@@ -799,7 +832,8 @@ void CMainFrame::recordControls() {
     // pane shows when they scroll.
     add("levelpane", 0, levelPanel_);
     add("selectionpane", 0, selectionPanel_);
-    for (auto [name, panel] : {std::pair{"levelpane", levelPanel_}, {"selectionpane", selectionPanel_}})
+    for (auto [name, panel] :
+         {std::pair{"levelpane", levelPanel_}, {"selectionpane", selectionPanel_}})
         text += wxString::Format("%s 1 0 0 %d %d\n", name, panel->GetVirtualSize().x,
                                  panel->GetVirtualSize().y);
     for (const auto& [id, w] : levelPanel_->fields.byId) add("level", id, w);
@@ -818,7 +852,8 @@ void CMainFrame::showAbout() {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     wxImage icon;
     if (icon.LoadFile(resFile("tool_item.png"), wxBITMAP_TYPE_PNG))
-        sizer->Add(new wxStaticBitmap(&about, wxID_ANY, wxBitmap(icon.Scale(32, 32))), 0, wxALL, 12);
+        sizer->Add(new wxStaticBitmap(&about, wxID_ANY, wxBitmap(icon.Scale(32, 32))), 0, wxALL,
+                   12);
     auto* lines = new wxBoxSizer(wxVERTICAL);
     lines->Add(new wxStaticText(&about, wxID_ANY, "Coilquest Editor Version " COILQUEST_VERSION), 0,
                wxBOTTOM, 6);
@@ -848,10 +883,9 @@ std::optional<std::string> CMainFrame::chooseFile(const FileDialogRequest& reque
         name.MakeAbsolute();
         folder = name.GetPath();
     }
-    wxFileDialog dialog(this, request.open ? "Open" : "Save As", folder, "",
-                        wildcard(request.filter),
-                        request.open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST
-                                     : wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(
+        this, request.open ? "Open" : "Save As", folder, "", wildcard(request.filter),
+        request.open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());
     if (!request.open && chosen.GetExt().empty() && !request.defaultExtension.empty())
@@ -914,7 +948,8 @@ void CMainFrame::documentStateChanged() {
 std::string CMainFrame::clipboardText() {
     std::string text;
     if (wxTheClipboard->Open()) {
-        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) ||
+            wxTheClipboard->IsSupported(wxDF_TEXT)) {
             wxTextDataObject data;
             if (wxTheClipboard->GetData(data)) text = data.GetText().utf8_string();
         }
@@ -988,9 +1023,11 @@ bool CMainFrame::confirmWithErrors(const char* question, const char* yes, const 
     const std::vector<Finding> findings = doc_.checkLevel();
     if (!hasErrors(findings)) return true;
     wxMessageDialog ask(this,
-                        "The level check finds " + wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)) +
+                        "The level check finds " +
+                            wxString::FromUTF8(CLevelMapDoc::checkSummary(findings)) +
                             " (see the list below the forms): the game may refuse the level or "
-                            "not play it well.\n\n" + question,
+                            "not play it well.\n\n" +
+                            question,
                         kProgram, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
     ask.SetYesNoLabels(yes, no);
     return ask.ShowModal() == wxID_YES;
@@ -1018,8 +1055,9 @@ std::string CMainFrame::backupFolder() {
 void CMainFrame::backupTick() {
     if (!backupsReady_) return;
     std::string error;
-    if (backup_.tick(secondsNow(), doc_.IsModified(), doc_.pathName(),
-                     [this] { return doc_.levelText(); }, &error)) {
+    if (backup_.tick(
+            secondsNow(), doc_.IsModified(), doc_.pathName(), [this] { return doc_.levelText(); },
+            &error)) {
         if (error.empty()) backupFailureSaid_ = false;
         return;
     }
@@ -1031,13 +1069,13 @@ void CMainFrame::backupTick() {
 
 void CMainFrame::offerRecovery(const std::vector<LevelBackup::Recoverable>& found) {
     for (const LevelBackup::Recoverable& r : found) {
-        const wxString what = r.levelPath.empty()
-                                  ? wxString("a level that was never saved")
-                                  : wxString::FromUTF8(r.levelPath);
+        const wxString what = r.levelPath.empty() ? wxString("a level that was never saved")
+                                                  : wxString::FromUTF8(r.levelPath);
         const wxDateTime when = wxFileName(wxString::FromUTF8(r.backupFile)).GetModificationTime();
         wxMessageDialog ask(this,
                             "The editor ended without saving " + what + ". A backup from " +
-                                when.FormatISOCombined(' ') + " has the unsaved changes.\n\n"
+                                when.FormatISOCombined(' ') +
+                                " has the unsaved changes.\n\n"
                                 "Recover them?",
                             kProgram, wxYES_NO | wxICON_QUESTION);
         ask.SetYesNoLabels("&Recover", "&Throw Away");
@@ -1051,7 +1089,8 @@ void CMainFrame::offerRecovery(const std::vector<LevelBackup::Recoverable>& foun
         backupsReady_ = true;
         backup_.restart();
         backupTick();
-        if (backup_.backupFile(r.levelPath) != r.backupFile) LevelBackup::removeBackup(r.backupFile);
+        if (backup_.backupFile(r.levelPath) != r.backupFile)
+            LevelBackup::removeBackup(r.backupFile);
         return;  // one level at a time; any other backups wait for the next start
     }
 }

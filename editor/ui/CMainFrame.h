@@ -120,7 +120,7 @@ private:
     std::unique_ptr<CMainFormView> levelForm_;
     std::unique_ptr<CSelectionFormView> selectionForm_;
 
-    wxSplitterWindow* side_ = nullptr;   // the outliner beside the rest
+    wxSplitterWindow* side_ = nullptr;  // the outliner beside the rest
     OutlinerPanel* outliner_ = nullptr;
     wxSplitterWindow* outer_ = nullptr;  // the four panes above the check list
     CheckListPanel* checkList_ = nullptr;
@@ -140,7 +140,7 @@ private:
     wxTimer animationTimer_;
     wxTimer backupTimer_;
     LevelBackup backup_{backupFolder()};
-    bool backupsReady_ = false;      // no backup is written or removed before start() offered them
+    bool backupsReady_ = false;       // no backup is written or removed before start() offered them
     bool backupFailureSaid_ = false;  // said once in the status bar until a backup works again
     bool pasteReady_ = false;         // the clipboard held a level fragment when last looked at
     double pasteCheckedAt_ = -1;

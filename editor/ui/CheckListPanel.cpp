@@ -7,7 +7,8 @@ CheckListPanel::CheckListPanel(wxWindow* parent)
     AppendColumn("Level check", wxLIST_FORMAT_LEFT, FromDIP(900));
     auto choose = [this](wxListEvent& e) {
         const long row = e.GetIndex();
-        if (onChoose && row >= 0 && size_t(row) < findings_.size()) onChoose(findings_[size_t(row)].node);
+        if (onChoose && row >= 0 && size_t(row) < findings_.size())
+            onChoose(findings_[size_t(row)].node);
     };
     Bind(wxEVT_LIST_ITEM_SELECTED, choose);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, choose);

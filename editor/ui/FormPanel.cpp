@@ -67,11 +67,13 @@ int MappedControls::currentEntry(int id) const {
 }
 
 void MappedControls::setCurrentEntry(int id, int index) {
-    if (auto* c = dynamic_cast<wxChoice*>(find(id))) c->SetSelection(index < 0 ? wxNOT_FOUND : index);
+    if (auto* c = dynamic_cast<wxChoice*>(find(id)))
+        c->SetSelection(index < 0 ? wxNOT_FOUND : index);
 }
 
-wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, MappedControls& fields,
-                 std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin) {
+wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls,
+                 MappedControls& fields, std::function<void(int id)> onCommand,
+                 std::function<void(int id, int delta)> onSpin) {
     // The controls are made first and placed afterwards (see formlayout):
     // dialog units follow the font, but the desktop's fields, buttons and
     // texts may need more room than the units give.
@@ -91,85 +93,89 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, Ma
         wxWindow* w = nullptr;
         wxWindow* field = nullptr;  // what the form's id reaches, when not `w`
         switch (c.kind) {
-        case ControlPlace::GroupBox: w = new wxStaticBox(parent, wxID_ANY, text); break;
-        case ControlPlace::Label:
-            w = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
-                                 wxST_NO_AUTORESIZE);
-            break;
-        case ControlPlace::SunkenText: {
-            // The desktop draws no frame around a plain text: the text sits
-            // centred in a sunken panel, and the form reaches the text.
-            auto* frame = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxBORDER_SUNKEN);
-            auto* label = new wxStaticText(frame, id, text, wxDefaultPosition, wxDefaultSize,
-                                           wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-            auto* sizer = new wxBoxSizer(wxVERTICAL);
-            sizer->AddStretchSpacer();
-            sizer->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
-            sizer->AddStretchSpacer();
-            frame->SetSizer(sizer);
-            field = label;
-            w = frame;
-            break;
-        }
-        case ControlPlace::Edit:
-        case ControlPlace::ReadOnlyEdit:
-            if (c.kind == ControlPlace::ReadOnlyEdit) {
-                w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-            } else {
-                w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
-                                   defaultId ? wxTE_PROCESS_ENTER : 0);
-                w->Bind(wxEVT_TEXT_ENTER, [onCommand, defaultId](wxCommandEvent&) {
-                    if (onCommand) onCommand(defaultId);
-                });
+            case ControlPlace::GroupBox:
+                w = new wxStaticBox(parent, wxID_ANY, text);
+                break;
+            case ControlPlace::Label:
+                w = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE);
+                break;
+            case ControlPlace::SunkenText: {
+                // The desktop draws no frame around a plain text: the text sits
+                // centred in a sunken panel, and the form reaches the text.
+                auto* frame = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxBORDER_SUNKEN);
+                auto* label = new wxStaticText(frame, id, text, wxDefaultPosition, wxDefaultSize,
+                                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+                auto* sizer = new wxBoxSizer(wxVERTICAL);
+                sizer->AddStretchSpacer();
+                sizer->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
+                sizer->AddStretchSpacer();
+                frame->SetSizer(sizer);
+                field = label;
+                w = frame;
+                break;
             }
-            break;
-        case ControlPlace::Button:
-        case ControlPlace::DefaultButton: {
-            auto* b = new wxButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-            if (c.kind == ControlPlace::DefaultButton && ownWindow) b->SetDefault();
-            b->Bind(wxEVT_BUTTON, [onCommand, cid = c.id](wxCommandEvent&) {
-                if (onCommand) onCommand(cid);
-            });
-            w = b;
-            break;
-        }
-        case ControlPlace::CheckBox: {
-            auto* b = new wxCheckBox(parent, id, text);
-            b->Bind(wxEVT_CHECKBOX, [onCommand, cid = c.id](wxCommandEvent&) {
-                if (onCommand) onCommand(cid);
-            });
-            w = b;
-            break;
-        }
-        case ControlPlace::ComboList: {
-            auto* l = new wxChoice(parent, id);
-            l->Bind(wxEVT_CHOICE, [onCommand, cid = c.id](wxCommandEvent&) {
-                if (onCommand) onCommand(cid);
-            });
-            w = l;
-            break;
-        }
-        case ControlPlace::Spin: {
-            auto* s = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
-                                       wxSP_VERTICAL | wxSP_ARROW_KEYS);
-            s->SetRange(0, 100);
-            s->SetValue(50);
-            // Each arrow press is one step; the position goes back to the
-            // middle so the arrows never stop at an end.
-            s->Bind(wxEVT_SPIN_UP, [onSpin, s, cid = c.id](wxSpinEvent& e) {
-                e.Veto();
+            case ControlPlace::Edit:
+            case ControlPlace::ReadOnlyEdit:
+                if (c.kind == ControlPlace::ReadOnlyEdit) {
+                    w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
+                                       wxTE_READONLY);
+                } else {
+                    w = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxDefaultSize,
+                                       defaultId ? wxTE_PROCESS_ENTER : 0);
+                    w->Bind(wxEVT_TEXT_ENTER, [onCommand, defaultId](wxCommandEvent&) {
+                        if (onCommand) onCommand(defaultId);
+                    });
+                }
+                break;
+            case ControlPlace::Button:
+            case ControlPlace::DefaultButton: {
+                auto* b =
+                    new wxButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+                if (c.kind == ControlPlace::DefaultButton && ownWindow) b->SetDefault();
+                b->Bind(wxEVT_BUTTON, [onCommand, cid = c.id](wxCommandEvent&) {
+                    if (onCommand) onCommand(cid);
+                });
+                w = b;
+                break;
+            }
+            case ControlPlace::CheckBox: {
+                auto* b = new wxCheckBox(parent, id, text);
+                b->Bind(wxEVT_CHECKBOX, [onCommand, cid = c.id](wxCommandEvent&) {
+                    if (onCommand) onCommand(cid);
+                });
+                w = b;
+                break;
+            }
+            case ControlPlace::ComboList: {
+                auto* l = new wxChoice(parent, id);
+                l->Bind(wxEVT_CHOICE, [onCommand, cid = c.id](wxCommandEvent&) {
+                    if (onCommand) onCommand(cid);
+                });
+                w = l;
+                break;
+            }
+            case ControlPlace::Spin: {
+                auto* s = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
+                                           wxSP_VERTICAL | wxSP_ARROW_KEYS);
+                s->SetRange(0, 100);
                 s->SetValue(50);
-                if (onSpin) onSpin(cid, -1);
-            });
-            s->Bind(wxEVT_SPIN_DOWN, [onSpin, s, cid = c.id](wxSpinEvent& e) {
-                e.Veto();
-                s->SetValue(50);
-                if (onSpin) onSpin(cid, +1);
-            });
-            w = s;
-            break;
-        }
+                // Each arrow press is one step; the position goes back to the
+                // middle so the arrows never stop at an end.
+                s->Bind(wxEVT_SPIN_UP, [onSpin, s, cid = c.id](wxSpinEvent& e) {
+                    e.Veto();
+                    s->SetValue(50);
+                    if (onSpin) onSpin(cid, -1);
+                });
+                s->Bind(wxEVT_SPIN_DOWN, [onSpin, s, cid = c.id](wxSpinEvent& e) {
+                    e.Veto();
+                    s->SetValue(50);
+                    if (onSpin) onSpin(cid, +1);
+                });
+                w = s;
+                break;
+            }
         }
         made.push_back(w);
         if (c.id) fields.byId[c.id] = field ? field : w;
@@ -177,7 +183,8 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, Ma
 
     // What each control needs against what its units give; the layout grows
     // controls in place and stretches the form only as far as they would meet.
-    const int listUnits = 12;  // a list's height in the table is its drop-down's; closed it is a field
+    const int listUnits =
+        12;  // a list's height in the table is its drop-down's; closed it is a field
     std::vector<formlayout::Item> items;
     for (size_t i = 0; i < controls.size(); ++i) {
         const ControlPlace& c = controls[i];
@@ -189,17 +196,20 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, Ma
         item.slot = {p.x, p.y, s.x, s.y};
         wxSize need = w->GetBestSize();
         switch (c.kind) {
-        case ControlPlace::GroupBox: item.box = true; break;
-        case ControlPlace::Edit:
-        case ControlPlace::ReadOnlyEdit:
-            need = static_cast<wxTextCtrl*>(w)->GetSizeFromTextSize(
-                w->GetTextExtent(c.sample ? c.sample : "99"));
-            break;
-        case ControlPlace::SunkenText:  // its text is set later, centred in whatever width
-            need = fields.find(c.id)->GetBestSize() + wxSize(8, 4);
-            need.x = 0;
-            break;
-        default: break;
+            case ControlPlace::GroupBox:
+                item.box = true;
+                break;
+            case ControlPlace::Edit:
+            case ControlPlace::ReadOnlyEdit:
+                need = static_cast<wxTextCtrl*>(w)->GetSizeFromTextSize(
+                    w->GetTextExtent(c.sample ? c.sample : "99"));
+                break;
+            case ControlPlace::SunkenText:  // its text is set later, centred in whatever width
+                need = fields.find(c.id)->GetBestSize() + wxSize(8, 4);
+                need.x = 0;
+                break;
+            default:
+                break;
         }
         if (!item.box) {
             item.needWidth = need.x;
@@ -221,8 +231,13 @@ FormPanel::FormPanel(wxWindow* parent, const std::vector<ControlPlace>& controls
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
                        wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL) {
     const wxSize extent = buildForm(
-        this, controls, fields, [this](int id) { if (onCommand) onCommand(id); },
-        [this](int id, int delta) { if (onSpin) onSpin(id, delta); });
+        this, controls, fields,
+        [this](int id) {
+            if (onCommand) onCommand(id);
+        },
+        [this](int id, int delta) {
+            if (onSpin) onSpin(id, delta);
+        });
     SetVirtualSize(extent + wxSize(8, 8));
     SetScrollRate(8, 8);
 }

@@ -19,9 +19,9 @@ struct ControlPlace {
         Button,
         DefaultButton,
         CheckBox,
-        ComboList,     // drop-down list of fixed entries
-        SunkenText,    // centred text in a sunken frame
-        Spin,          // up/down arrows without a field of their own
+        ComboList,   // drop-down list of fixed entries
+        SunkenText,  // centred text in a sunken frame
+        Spin,        // up/down arrows without a field of their own
     };
     Kind kind;
     int id;  // the form's own id; 0 for labels and group boxes
@@ -53,8 +53,9 @@ public:
 // choices call onCommand(id); a spin arrow calls onSpin(id, delta) with
 // delta < 0 for the up arrow and > 0 for the down arrow. Returns the size
 // the controls take, in pixels.
-wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls, MappedControls& fields,
-                 std::function<void(int id)> onCommand, std::function<void(int id, int delta)> onSpin);
+wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls,
+                 MappedControls& fields, std::function<void(int id)> onCommand,
+                 std::function<void(int id, int delta)> onSpin);
 
 // A form pane: the controls on a panel that scrolls when the pane is smaller.
 class FormPanel : public wxScrolledWindow {

@@ -21,7 +21,9 @@ GLPane::GLPane(wxWindow* parent, const wxGLAttributes& attributes)
         Bind(type, &GLPane::mouse, this);
 }
 
-bool GLPane::makeCurrent() { return IsShownOnScreen() && SetCurrent(*context_); }
+bool GLPane::makeCurrent() {
+    return IsShownOnScreen() && SetCurrent(*context_);
+}
 
 void GLPane::sendSize() {
     const wxSize s = GetClientSize();
@@ -90,14 +92,23 @@ void GLPane::mouse(wxMouseEvent& e) {
 void GLPane::setCursor(wxSetCursorEvent& e) {
     if (!view_) return;
     static const wxCursor arrow(wxCURSOR_ARROW), cross(wxCURSOR_CROSS), move(wxCURSOR_SIZING);
-    if (!itemCursor_) itemCursor_ = std::make_unique<wxCursor>(itemCursorFile, wxBITMAP_TYPE_CUR, 1, 1);
+    if (!itemCursor_)
+        itemCursor_ = std::make_unique<wxCursor>(itemCursorFile, wxBITMAP_TYPE_CUR, 1, 1);
     const wxCursor& insert = *itemCursor_;
     switch (view_->cursor()) {
-    case PaneCursor::Arrow: e.SetCursor(arrow); break;
-    case PaneCursor::Cross: e.SetCursor(cross); break;
-    // Without its file the pane shows no cursor of its own in that mode.
-    case PaneCursor::ItemInsert: e.SetCursor(insert.IsOk() ? insert : wxCursor(wxCURSOR_BLANK)); break;
-    case PaneCursor::Move: e.SetCursor(move); break;
+        case PaneCursor::Arrow:
+            e.SetCursor(arrow);
+            break;
+        case PaneCursor::Cross:
+            e.SetCursor(cross);
+            break;
+        // Without its file the pane shows no cursor of its own in that mode.
+        case PaneCursor::ItemInsert:
+            e.SetCursor(insert.IsOk() ? insert : wxCursor(wxCURSOR_BLANK));
+            break;
+        case PaneCursor::Move:
+            e.SetCursor(move);
+            break;
     }
 }
 
@@ -114,10 +125,10 @@ void GLPane::key(wxKeyEvent& e) {
     static const struct {
         int wx;
         int pane;
-    } keys[] = {{WXK_LEFT, kKeyLeft},     {WXK_RIGHT, kKeyRight},   {WXK_UP, kKeyUp},
-                {WXK_DOWN, kKeyDown},     {WXK_ESCAPE, kKeyEscape}, {WXK_HOME, kKeyHome},
-                {WXK_NUMPAD_LEFT, kKeyLeft}, {WXK_NUMPAD_RIGHT, kKeyRight},
-                {WXK_NUMPAD_UP, kKeyUp},  {WXK_NUMPAD_DOWN, kKeyDown}};
+    } keys[] = {{WXK_LEFT, kKeyLeft},        {WXK_RIGHT, kKeyRight},        {WXK_UP, kKeyUp},
+                {WXK_DOWN, kKeyDown},        {WXK_ESCAPE, kKeyEscape},      {WXK_HOME, kKeyHome},
+                {WXK_NUMPAD_LEFT, kKeyLeft}, {WXK_NUMPAD_RIGHT, kKeyRight}, {WXK_NUMPAD_UP, kKeyUp},
+                {WXK_NUMPAD_DOWN, kKeyDown}};
     for (const auto& k : keys) {
         if (k.wx != e.GetKeyCode()) continue;
         const unsigned modifiers = (e.ShiftDown() ? kShiftHeld : kNoModifier) |

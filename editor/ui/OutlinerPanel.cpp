@@ -95,7 +95,8 @@ void OutlinerPanel::showSelection() {
         if (k < on.size()) on[k] = true;
     for (size_t k = 0; k < items_.size(); ++k)
         if (IsSelected(items_[k]) != on[k]) SelectItem(items_[k], on[k]);
-    if (!selected.empty() && selected.front() < items_.size()) EnsureVisible(items_[selected.front()]);
+    if (!selected.empty() && selected.front() < items_.size())
+        EnsureVisible(items_[selected.front()]);
     updating_ = false;
 }
 

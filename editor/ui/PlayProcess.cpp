@@ -17,7 +17,8 @@ PlayProcess* PlayProcess::start(wxWindow*, CLevelMapDoc& doc,
     // The game beside the editor's own program.
     const std::string self = thisExecutable();
     const size_t slash = self.rfind('/');
-    if (slash != std::string::npos) process->play_.player = self.substr(0, slash) + "/coilquest_player";
+    if (slash != std::string::npos)
+        process->play_.player = self.substr(0, slash) + "/coilquest_player";
     std::string error;
     if (!process->play_.prepare(doc, &error)) {
         report("Cannot write the level for the game: " + wxString::FromUTF8(error));
@@ -62,8 +63,8 @@ void PlayProcess::OnTerminate(int, int status) {
     play_.finished();
     // Ended by a signal someone sent to end it (wx gives the signal's
     // number, negated): no error of the game's.
-    const bool stopped = status == -SIGTERM || status == -SIGINT || status == -SIGHUP ||
-                         status == -SIGKILL;
+    const bool stopped =
+        status == -SIGTERM || status == -SIGINT || status == -SIGHUP || status == -SIGKILL;
     if (status != 0 && !stopped && report_) {
         wxString text = wxString::Format("The game ended with an error (exit status %d).", status);
         if (!said.empty()) text += "\n\n" + said.Left(2000);

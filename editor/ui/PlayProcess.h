@@ -35,7 +35,8 @@ public:
     void OnTerminate(int pid, int status) override;
 
 private:
-    PlayProcess(std::function<void(const wxString&)> report, std::function<void(PlayProcess*)> ended);
+    PlayProcess(std::function<void(const wxString&)> report,
+                std::function<void(PlayProcess*)> ended);
     wxString collectedErrors();
 
     PlayLevel play_;

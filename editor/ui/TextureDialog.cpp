@@ -27,16 +27,19 @@ TextureDialog::~TextureDialog() = default;
 void TextureDialog::command(int id) {
     if (!logic_) return;
     switch (id) {
-    case texturedialog::kApply:
-        logic_->Apply();
-        if (onChange) onChange();
-        break;
-    case texturedialog::kOk:
-        logic_->OK();
-        if (onChange) onChange();
-        break;
-    case texturedialog::kCancel: logic_->Cancel(); break;
-    default: break;
+        case texturedialog::kApply:
+            logic_->Apply();
+            if (onChange) onChange();
+            break;
+        case texturedialog::kOk:
+            logic_->OK();
+            if (onChange) onChange();
+            break;
+        case texturedialog::kCancel:
+            logic_->Cancel();
+            break;
+        default:
+            break;
     }
 }
 

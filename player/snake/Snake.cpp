@@ -353,8 +353,8 @@ void Snake::render() const {
     float ds = 0.0f;
     const float dt = 0.25f;
     for (const auto& segment : segments) {
-        tube::drawTriangles(segment->vertices, segment->triangles, segment->sides,
-                            segment->frame(), ds, dt);
+        tube::drawTriangles(segment->vertices, segment->triangles, segment->sides, segment->frame(),
+                            ds, dt);
         ds += segment->length * textureRate;
     }
     tube::drawTriangles(tail->vertices, tail->triangles, tail->sides, tail->frame(), ds, dt);

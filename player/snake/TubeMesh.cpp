@@ -90,8 +90,8 @@ void drawTriangles(const std::vector<MeshVertex>& vertices,
 }
 
 void drawTriangles(const std::vector<MeshVertex>& vertices,
-                   const std::vector<MeshTriangle>& triangles, int sides,
-                   const LocalFrame& frame, float ds, float dt) {
+                   const std::vector<MeshTriangle>& triangles, int sides, const LocalFrame& frame,
+                   float ds, float dt) {
     emitTriangles(vertices, triangles, sides, [&](const MeshVertex& v, float t) {
         const Vector3 n = frame.turnToWorld(v.normal);
         const Vector3 p = frame.toWorld(v.position);

@@ -41,8 +41,8 @@ void drawTriangles(const std::vector<MeshVertex>& vertices,
 // pieces drawn this way one after the other, with no state change between them, reach GL
 // as one draw.
 void drawTriangles(const std::vector<MeshVertex>& vertices,
-                   const std::vector<MeshTriangle>& triangles, int sides,
-                   const LocalFrame& frame, float ds, float dt);
+                   const std::vector<MeshTriangle>& triangles, int sides, const LocalFrame& frame,
+                   float ds, float dt);
 
 // Shadows: untextured, unlit, dark and translucent, drawn from both sides, and without
 // touching the material that colour tracking would otherwise set. Everything the shadow

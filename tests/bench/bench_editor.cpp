@@ -56,7 +56,8 @@ std::string writeLevel(int n) {
     CSGGroup root;
     root.append(std::make_unique<GameSettingsNode>());
     auto* textures = static_cast<TexturesNode*>(root.append(std::make_unique<TexturesNode>()));
-    for (const char* name : {"bricks", "grass", "marble", "metal", "sand", "stone", "tiles", "wood"})
+    for (const char* name :
+         {"bricks", "grass", "marble", "metal", "sand", "stone", "tiles", "wood"})
         textures->textures.push_back(std::string("../data/Textures/") + name + ".jpg");
     auto* field = static_cast<LevelGroupNode*>(root.append(std::make_unique<LevelGroupNode>()));
     auto* floor = static_cast<LevelFloor*>(field->append(std::make_unique<LevelFloor>()));
@@ -73,8 +74,8 @@ std::string writeLevel(int n) {
     for (int i = 0; i < n / 4; ++i)
         field->append(std::make_unique<Item>(uniform(-h, h), 0.0f, uniform(-h, h),
                                              ITEM_LIFE_EXTRA + int(random() % 5), true));
-    const std::string path = "/tmp/bench_editor_" + std::to_string(getpid()) + "_" +
-                             std::to_string(n) + ".xml";
+    const std::string path =
+        "/tmp/bench_editor_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".xml";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) fail("cannot write " + path);
     root.xmlWrite(out);
@@ -237,8 +238,7 @@ void BM_EditorRubberBandStep(benchmark::State& state) {
         glFinish();
     }
     e.plan->onLeftUp(kWidth - 3, kHeight - 3);
-    if (most < size_t(state.range(0)) * 9 / 10)
-        fail("the band did not select the walls");
+    if (most < size_t(state.range(0)) * 9 / 10) fail("the band did not select the walls");
     e.doc.clearSelection();
     e.plan->setZoom(0.05f);
     e.plan->setPan(0, 0);

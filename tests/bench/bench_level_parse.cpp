@@ -214,4 +214,4 @@ void BM_Breakdown_CoilquestNodes(benchmark::State& state) {
     setCounters(state);
 }
 BENCHMARK(BM_Breakdown_CoilquestNodes)->Unit(benchmark::kMillisecond);
-}
+}  // namespace

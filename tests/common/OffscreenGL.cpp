@@ -44,7 +44,9 @@ void OffscreenGLTest::SetUp() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void OffscreenGLTest::TearDown() { context_.reset(); }
+void OffscreenGLTest::TearDown() {
+    context_.reset();
+}
 
 std::vector<float> OffscreenGLTest::matrix(unsigned pname) {
     std::vector<float> m(16);

@@ -15,7 +15,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 5 || (argc - 2) % 3 != 0 || !std::getenv("COILQUEST_PASSPHRASE")) {
-        std::fprintf(stderr, "usage: COILQUEST_PASSPHRASE=... make_campaign GAME.DAT ENTRY PLAIN.XML GOAL...\n");
+        std::fprintf(
+            stderr,
+            "usage: COILQUEST_PASSPHRASE=... make_campaign GAME.DAT ENTRY PLAIN.XML GOAL...\n");
         return 2;
     }
     const std::string passphrase = campaignPassphrase();

@@ -36,8 +36,8 @@ protected:
     void release(float x, float z) { plan->onLeftUp(at(x, z).x, at(x, z).y); }
 
     Wall* addWall(float x, float z, float w, float d) {
-        auto* wall = static_cast<Wall*>(
-            doc.level->levelGroup->append(std::make_unique<Wall>(x, z, w, d)));
+        auto* wall =
+            static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(x, z, w, d)));
         doc.wallCreated(wall);
         return wall;
     }
@@ -45,5 +45,3 @@ protected:
 
     std::unique_ptr<CEditGLView> plan;
 };
-
-

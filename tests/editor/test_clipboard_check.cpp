@@ -9,8 +9,8 @@
 #include "LevelClipboard.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
-#include "TexturesNode.h"
 #include "SnakeStartMarker.h"
+#include "TexturesNode.h"
 #include "Wall.h"
 
 namespace {
@@ -22,7 +22,8 @@ protected:
         ASSERT_TRUE(other.OnNewDocument());
     }
     Wall* addWall(CLevelMapDoc& d, float x, float z, const std::string& picture) {
-        auto* wall = static_cast<Wall*>(d.level->levelGroup->append(std::make_unique<Wall>(x, z, 2, 1)));
+        auto* wall =
+            static_cast<Wall*>(d.level->levelGroup->append(std::make_unique<Wall>(x, z, 2, 1)));
         d.wallCreated(wall);
         if (!picture.empty()) d.assignTexture(wall, picture);
         return wall;
@@ -204,8 +205,8 @@ TEST_F(ClipboardTest, CheckFindsTheStartInsideAWallUntilTheWallMoves) {
 
     EXPECT_EQ(CLevelMapDoc::checkSummary(findings).rfind("1 error, ", 0), 0u)
         << CLevelMapDoc::checkSummary(findings);
-    EXPECT_EQ(CLevelMapDoc::checkSummary({{Finding::Error, "a"}, {Finding::Error, "b"},
-                                          {Finding::Warning, "c"}}),
+    EXPECT_EQ(CLevelMapDoc::checkSummary(
+                  {{Finding::Error, "a"}, {Finding::Error, "b"}, {Finding::Warning, "c"}}),
               "2 errors, 1 warning");
     EXPECT_EQ(CLevelMapDoc::checkSummary({}), "0 errors, 0 warnings");
 

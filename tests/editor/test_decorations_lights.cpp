@@ -49,8 +49,9 @@ TEST_F(DecorationTest, EveryBundledLevelSelectsEachDecorationAndLightAndSavesUnc
         const char* level;
         size_t decorations, lights;
     };
-    const Case cases[] = {{"desert.xml", 3, 0},    {"courtyard.xml", 0, 2}, {"stone_hall.xml", 0, 1},
-                          {"meadow.xml", 2, 0},    {"orbit.xml", 1, 0},     {"pinwheel.xml", 1, 0},
+    const Case cases[] = {{"desert.xml", 3, 0},     {"courtyard.xml", 0, 2},
+                          {"stone_hall.xml", 0, 1}, {"meadow.xml", 2, 0},
+                          {"orbit.xml", 1, 0},      {"pinwheel.xml", 1, 0},
                           {"metal_maze.xml", 1, 0}, {"woodland.xml", 0, 0}};
     for (const Case& c : cases) {
         open(c.level);
@@ -186,8 +187,9 @@ TEST_F(DecorationTest, InsertedDecorationAndLightAreOneStepEachAndCheckClean) {
     EXPECT_EQ(doc.selectedNode(), l);
     const std::string text = doc.levelText();
     // The decoration before the playing field, the light at its end.
-    const size_t group = text.find("<CSGGroup SaveLightState = \"1\" >\n<CSGTranslation\n"
-                                   "  VX = \"3.000000\" VY = \"2.000000\" VZ = \"-4.000000\"");
+    const size_t group = text.find(
+        "<CSGGroup SaveLightState = \"1\" >\n<CSGTranslation\n"
+        "  VX = \"3.000000\" VY = \"2.000000\" VZ = \"-4.000000\"");
     const size_t field = text.find("<LevelGroupNode");
     const size_t light = text.find("<CSGLight");
     ASSERT_NE(group, std::string::npos) << text;
@@ -310,7 +312,9 @@ TEST_F(DecorationTest, ARingOfPillarsIsBuiltFromTheInterfaceAndSavedPlayable) {
     });
     oneStep(doc, [&] {
         doc.select(ring);
-        typeIn({{kPositionY, "2.5"}, {kRotationAngle, "-90"}, {kDeclination, "20"},
+        typeIn({{kPositionY, "2.5"},
+                {kRotationAngle, "-90"},
+                {kDeclination, "20"},
                 {kSpinSpeed, "25"}});
     });
     // Three more shapes: each like the last and beside all the others, the
@@ -343,8 +347,11 @@ TEST_F(DecorationTest, ARingOfPillarsIsBuiltFromTheInterfaceAndSavedPlayable) {
         EXPECT_FALSE(controls.enabled(kPositionY)) << "a wall has no height of its own";
         oneStep(doc, [&] {
             doc.select(pillar);
-            typeIn({{kPositionX, places[i][0]}, {kPositionZ, places[i][1]}, {kWidth, "0.6"},
-                    {kDepth, "0.6"}, {kAngle, places[i][2]}});
+            typeIn({{kPositionX, places[i][0]},
+                    {kPositionZ, places[i][1]},
+                    {kWidth, "0.6"},
+                    {kDepth, "0.6"},
+                    {kAngle, places[i][2]}});
         });
         if (i == 0)
             oneStep(doc, [&] {
@@ -383,11 +390,13 @@ TEST_F(DecorationTest, ARingOfPillarsIsBuiltFromTheInterfaceAndSavedPlayable) {
     EXPECT_EQ(doc.textures.textureTable.at(1).refCount, 4);
 
     // Saved, it reads back as saved and the game's check finds no error.
-    const std::string file = (std::filesystem::temp_directory_path() / "coilquest_ring.xml").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "coilquest_ring.xml").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
     LevelReader reader;
     ASSERT_TRUE(reader.load(file.c_str()));
-    for (const Finding& f : checkLevel(reader, ".")) EXPECT_NE(f.severity, Finding::Error) << f.message;
+    for (const Finding& f : checkLevel(reader, "."))
+        EXPECT_NE(f.severity, Finding::Error) << f.message;
     FakeHost otherHost;
     CLevelMapDoc other(otherHost);
     ASSERT_TRUE(other.OnOpenDocument(file));
@@ -640,28 +649,34 @@ TEST_F(DecorationTest, EachTransformOfADecorationIsChosenAndEditedOnItsOwn) {
         const char* row;
         std::vector<std::pair<int, const char*>> shown;  // fields and their text
         std::vector<int> notOffered;
-        int edited;             // 0: none
+        int edited;  // 0: none
         const char* typed;
-        const char* expected;   // in the saved text afterwards
+        const char* expected;  // in the saved text afterwards
     };
     const Case cases[] = {
         {"CSGTranslation (0, 6, 0)",
          {{kPositionX, "0.00"}, {kPositionY, "6.00"}, {kPositionZ, "0.00"}},
          {kSpinSpeed, kDeclination, kRotationAngle, kWidth},
-         0, nullptr, nullptr},
+         0,
+         nullptr,
+         nullptr},
         {"CSGAnimRotation (20 degrees a second about 0, 1, 0)",
          {{kSpinAxisY, "1.00"}, {kSpinSpeed, "20.00"}, {kStartAngle, "0.00"}},
          {kPositionX, kDeclination, kRotationAngle},
-         0, nullptr, nullptr},
+         0,
+         nullptr,
+         nullptr},
         {"CSGTranslation (0, 0, -9)",
          {{kPositionX, "0.00"}, {kPositionY, "0.00"}, {kPositionZ, "-9.00"}},
          {kSpinSpeed, kDeclination},
-         kPositionZ, "-12",
+         kPositionZ,
+         "-12",
          "<CSGTranslation\n  VX = \"0.000000\" VY = \"0.000000\" VZ = \"-12.000000\""},
         {"CSGAnimZPrecession (declination 25, 60 degrees a second)",
          {{kDeclination, "25.00"}, {kSpinSpeed, "60.00"}, {kStartAngle, "0.00"}},
          {kPositionX, kSpinAxisY, kRotationAngle},
-         kSpinSpeed, "90",
+         kSpinSpeed,
+         "90",
          "DeclinationDeg = \"25.000000\" AngularSpeedDPS = \"90.000000\""},
     };
     for (const Case& c : cases) {
@@ -771,18 +786,21 @@ TEST_F(DecorationTest, OrbitsSatelliteIsBuiltFromTheInsertMenu) {
     }
     // A static rotation goes after them too, and is one step of its own.
     const std::string built = doc.levelText();
-    const std::string turned = oneStep(doc, [&] { view->onCommand(view_command::kInsertRotation); });
+    const std::string turned =
+        oneStep(doc, [&] { view->onCommand(view_command::kInsertRotation); });
     EXPECT_NE(firstDecorationTransforms(turned).find("<CSGAnimZPrecession"), std::string::npos);
     EXPECT_LT(firstDecorationTransforms(turned).find("<CSGAnimZPrecession"),
               firstDecorationTransforms(turned).find("<CSGRotation"));
     doc.undo();
     ASSERT_EQ(doc.levelText(), built);
 
-    const std::string file = (std::filesystem::temp_directory_path() / "coilquest_satellite.xml").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "coilquest_satellite.xml").string();
     ASSERT_TRUE(doc.OnSaveDocument(file));
     LevelReader reader;
     ASSERT_TRUE(reader.load(file.c_str()));
-    for (const Finding& f : checkLevel(reader, ".")) EXPECT_NE(f.severity, Finding::Error) << f.message;
+    for (const Finding& f : checkLevel(reader, "."))
+        EXPECT_NE(f.severity, Finding::Error) << f.message;
     FakeHost otherHost;
     CLevelMapDoc other(otherHost);
     ASSERT_TRUE(other.OnOpenDocument(file));

@@ -40,8 +40,7 @@ TEST(DocumentTextures, OpenedLevelCountsItsFloorsAndWalls) {
     Wall& stray = add<Wall>(group, 7);  // names no slot
     DocumentTextures t;
     EXPECT_EQ(t.startOpened({"a.jpg", "b.jpg", "c.jpg"}, root), 1);
-    EXPECT_EQ(t.textureTable,
-              (Table{{kFallback, 1}, {"a.jpg", 1}, {"b.jpg", 2}, {"c.jpg", 0}}));
+    EXPECT_EQ(t.textureTable, (Table{{kFallback, 1}, {"a.jpg", 1}, {"b.jpg", 2}, {"c.jpg", 0}}));
     EXPECT_EQ(stray.getTextureID(), 0);
     EXPECT_EQ(t.fileList(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }

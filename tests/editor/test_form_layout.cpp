@@ -14,7 +14,9 @@ using formlayout::Rect;
 Item control(int x, int y, int w, int h, int needW = 0, int needH = 0) {
     return Item{Rect{x, y, w, h}, needW, needH, false};
 }
-Item box(int x, int y, int w, int h) { return Item{Rect{x, y, w, h}, 0, 0, true}; }
+Item box(int x, int y, int w, int h) {
+    return Item{Rect{x, y, w, h}, 0, 0, true};
+}
 
 void expectNoControlsMeet(const std::vector<Item>& items, const formlayout::Result& r) {
     for (size_t i = 0; i < items.size(); ++i) {
@@ -38,19 +40,30 @@ TEST(FormLayout, StretchesOnlyAsFarAsControlsWouldMeet) {
         bool wider, taller;
     } cases[] = {
         {"everything fits its units",
-         {control(10, 10, 40, 20, 30, 20), control(60, 10, 40, 20, 40, 18)}, false, false},
+         {control(10, 10, 40, 20, 30, 20), control(60, 10, 40, 20, 40, 18)},
+         false,
+         false},
         {"a field grows into free room on its right",
-         {control(10, 10, 26, 26, 40, 27), control(120, 10, 40, 20)}, false, false},
+         {control(10, 10, 26, 26, 40, 27), control(120, 10, 40, 20)},
+         false,
+         false},
         {"a field that would reach its neighbour widens the form",
-         {control(10, 10, 26, 26, 60, 26), control(50, 10, 40, 26)}, true, false},
+         {control(10, 10, 26, 26, 60, 26), control(50, 10, 40, 26)},
+         true,
+         false},
         {"rows closer than a field is tall make the form taller",
-         {control(10, 10, 50, 26, 50, 34), control(10, 40, 50, 26, 50, 34)}, false, true},
+         {control(10, 10, 50, 26, 50, 34), control(10, 40, 50, 26, 50, 34)},
+         false,
+         true},
         {"a spin wider than its units grows its box, nothing else",
          {box(0, 0, 120, 60), control(10, 20, 60, 26), control(70, 20, 22, 26, 64, 32),
           control(0, 70, 40, 20)},
-         false, false},
+         false,
+         false},
         {"a box that grows into the box below makes the form taller",
-         {box(0, 0, 100, 40), control(10, 10, 60, 26, 60, 40), box(0, 44, 100, 40)}, false, true},
+         {box(0, 0, 100, 40), control(10, 10, 60, 26, 60, 40), box(0, 44, 100, 40)},
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -88,7 +88,8 @@ TEST_F(BackupTest, OfferedOnlyWhenNewerThanTheLevelOrOfAnEditorGone) {
     waitpid(child, &status, 0);
 
     std::vector<std::string> offered;
-    for (const auto& r : backup.recoverable()) offered.push_back(readFile(r.backupFile) + " @ " + r.levelPath);
+    for (const auto& r : backup.recoverable())
+        offered.push_back(readFile(r.backupFile) + " @ " + r.levelPath);
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, (std::vector<std::string>{"backup of newer @ " + newer.string(),
                                                  "theirs, never saved @ "}));
@@ -110,7 +111,8 @@ TEST_F(BackupTest, ARecoveredBackupOpensModifiedUnderItsLevelsPath) {
     FakeHost host;
     CLevelMapDoc doc(host);
     ASSERT_TRUE(doc.OnNewDocument());
-    auto* wall = static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(3, 3, 2, 1)));
+    auto* wall =
+        static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(3, 3, 2, 1)));
     doc.wallCreated(wall);
     LevelBackup backup((dir / "backups").string());
     const std::string level = (dir / "levels" / "work.xml").string();
@@ -134,7 +136,8 @@ TEST_F(BackupTest, PlayingUsesATemporaryCopyRemovedAtTheEnd) {
     ASSERT_TRUE(doc.OnNewDocument());
     const fs::path mine = dir / "levels" / "mine.xml";
     ASSERT_TRUE(doc.OnSaveDocument(mine.string()));
-    auto* wall = static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(3, 3, 2, 1)));
+    auto* wall =
+        static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(3, 3, 2, 1)));
     doc.wallCreated(wall);
     const std::string saved = readFile(mine);
 
@@ -144,8 +147,8 @@ TEST_F(BackupTest, PlayingUsesATemporaryCopyRemovedAtTheEnd) {
     const std::string file = play.levelFile();
     EXPECT_NE(file, mine.string());
     EXPECT_EQ(readFile(file), doc.levelText());
-    EXPECT_EQ(play.command(), (std::vector<std::string>{"./coilquest_player", "--windowed",
-                                                        "--level", file}));
+    EXPECT_EQ(play.command(),
+              (std::vector<std::string>{"./coilquest_player", "--windowed", "--level", file}));
     EXPECT_EQ(readFile(mine), saved) << "the user's file is not touched";
     EXPECT_TRUE(doc.IsModified());
     play.finished();

@@ -55,8 +55,8 @@ protected:
 
     // A wall appended to the level group as the plan view makes it.
     Wall* dragWall(float x, float z, float w, float d) {
-        auto* wall = static_cast<Wall*>(
-            doc.level->levelGroup->append(std::make_unique<Wall>(x, z, w, d)));
+        auto* wall =
+            static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(x, z, w, d)));
         doc.wallCreated(wall);
         return wall;
     }
@@ -345,26 +345,30 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         CommandCase{"DeleteItem",
                     [](CLevelMapDoc& d) {
-                        d.select(static_cast<PlacedNode*>(d.level->levelGroup->children.back().get()));
+                        d.select(
+                            static_cast<PlacedNode*>(d.level->levelGroup->children.back().get()));
                         d.deleteSelection();
                     },
                     [](CLevelMapDoc& d) { d.insertItem(1.5f, 1.5f); }},
-        CommandCase{"NewTextureOnTheFloor",
-                    [](CLevelMapDoc& d) { d.assignTexture(d.level->floor, "../data/Textures/new.jpg"); }},
-        CommandCase{"SharedTextureOnAWall",
-                    [](CLevelMapDoc& d) { d.assignTexture(nthWall(d, 2), "../data/Textures/a.jpg"); }},
-        CommandCase{"TextureReusingAFreedSlot",
-                    [](CLevelMapDoc& d) { d.assignTexture(nthWall(d, 0), "../data/Textures/n.jpg"); },
-                    [](CLevelMapDoc& d) {
-                        d.assignTexture(nthWall(d, 2), "../data/Textures/a.jpg");  // frees slot 2
-                    }},
+        CommandCase{
+            "NewTextureOnTheFloor",
+            [](CLevelMapDoc& d) { d.assignTexture(d.level->floor, "../data/Textures/new.jpg"); }},
+        CommandCase{
+            "SharedTextureOnAWall",
+            [](CLevelMapDoc& d) { d.assignTexture(nthWall(d, 2), "../data/Textures/a.jpg"); }},
+        CommandCase{
+            "TextureReusingAFreedSlot",
+            [](CLevelMapDoc& d) { d.assignTexture(nthWall(d, 0), "../data/Textures/n.jpg"); },
+            [](CLevelMapDoc& d) {
+                d.assignTexture(nthWall(d, 2), "../data/Textures/a.jpg");  // frees slot 2
+            }},
         CommandCase{"SkyBoxOn", [](CLevelMapDoc& d) { d.setCubeMapEnabled(true); }},
-        CommandCase{"SkyBoxOff",
-                    [](CLevelMapDoc& d) { d.setCubeMapEnabled(false); },
+        CommandCase{"SkyBoxOff", [](CLevelMapDoc& d) { d.setCubeMapEnabled(false); },
                     [](CLevelMapDoc& d) { d.setCubeMapEnabled(true); }},
-        CommandCase{"SkyBoxImage",
-                    [](CLevelMapDoc& d) { d.setCubeMapBaseName("../data/CubeMaps/Sunset/sunset.jpg"); },
-                    [](CLevelMapDoc& d) { d.setCubeMapEnabled(true); }},
+        CommandCase{
+            "SkyBoxImage",
+            [](CLevelMapDoc& d) { d.setCubeMapBaseName("../data/CubeMaps/Sunset/sunset.jpg"); },
+            [](CLevelMapDoc& d) { d.setCubeMapEnabled(true); }},
         CommandCase{"ItemType",
                     [](CLevelMapDoc& d) {
                         auto* item = static_cast<Item*>(d.level->levelGroup->children.back().get());
@@ -413,7 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CLevelMapDoc& d) {
                         LevelFloor* f = d.level->floor;
                         const int old = f->Width;
-                        d.change("Level Properties", [f] { f->Width = 33; }, [f, old] { f->Width = old; });
+                        d.change(
+                            "Level Properties", [f] { f->Width = 33; },
+                            [f, old] { f->Width = old; });
                     }}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
@@ -433,7 +439,8 @@ TEST(DocumentPaths, ChosenFilesUnderTheGameFolderAreStoredRelative) {
         {game.string() + "_other/data/a.jpg", game.string() + "_other/data/a.jpg"},
         {"../data/Textures/already.jpg", "../data/Textures/already.jpg"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CLevelMapDoc::storedPath(c.chosen, work), c.stored) << c.chosen;
+    for (const Case& c : cases)
+        EXPECT_EQ(CLevelMapDoc::storedPath(c.chosen, work), c.stored) << c.chosen;
     fs::remove_all(game);
 
     EXPECT_EQ(CLevelMapDoc::folderOf("/home/me/Levels/a.xml"), "/home/me/Levels");
@@ -450,14 +457,13 @@ struct Recorder {
             events.push_back(dynamic_cast<const Wall*>(node) ? "removed wall" : "removed other");
         });
         const std::pair<Notifier<>*, const char*> named[] = {
-            {&doc.gesturesMustEnd, "end"},          {&doc.levelWillBeReplaced, "replacing"},
-            {&doc.levelWasReplaced, "replaced"},    {&doc.selectionDidChange, "selection"},
+            {&doc.gesturesMustEnd, "end"},       {&doc.levelWillBeReplaced, "replacing"},
+            {&doc.levelWasReplaced, "replaced"}, {&doc.selectionDidChange, "selection"},
             {&doc.nodesWereAdded, "added"},
         };
         for (const auto& [notifier, name] : named)
-            subscriptions.push_back(notifier->subscribe([this, name = std::string(name)] {
-                events.push_back(name);
-            }));
+            subscriptions.push_back(
+                notifier->subscribe([this, name = std::string(name)] { events.push_back(name); }));
     }
 };
 
@@ -541,8 +547,8 @@ TEST_F(DocumentTest, SettingsFoundDeeperAreMovedToTheTop) {
 TEST_F(DocumentTest, FloorAndMarkerCannotBeDeleted) {
     ASSERT_TRUE(doc.OnNewDocument());
     const std::string before = doc.levelText();
-    for (PlacedNode* node : {static_cast<PlacedNode*>(doc.level->floor),
-                             static_cast<PlacedNode*>(doc.snakeStart)}) {
+    for (PlacedNode* node :
+         {static_cast<PlacedNode*>(doc.level->floor), static_cast<PlacedNode*>(doc.snakeStart)}) {
         doc.select(node);
         EXPECT_FALSE(doc.deleteSelection());
         EXPECT_EQ(doc.selectedNode(), node);

@@ -44,7 +44,9 @@ class ModelTest : public PlanViewTest {
 protected:
     std::mt19937 random;
 
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(random); }
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<>(lo, hi)(random);
+    }
     int pick(int n) { return std::uniform_int_distribution<>(0, n - 1)(random); }
     bool chance(double p) { return uniform(0, 1) < p; }
     // A point of the field as the plan shows it (the frame shows -8..8).
@@ -107,12 +109,14 @@ protected:
     // A typed field of a form: a value in its range, one outside it, or no number.
     std::string typedValue(const ValueLimit& limit) {
         switch (pick(4)) {
-        case 0: return "nonsense";
-        case 1: return std::to_string(limit.high + 1 + pick(10));
-        default: {
-            const double lo = std::max(limit.low, -20.0), hi = std::min(limit.high, 20.0);
-            return std::to_string(std::round(uniform(lo, hi) * 4) / 4);
-        }
+            case 0:
+                return "nonsense";
+            case 1:
+                return std::to_string(limit.high + 1 + pick(10));
+            default: {
+                const double lo = std::max(limit.low, -20.0), hi = std::min(limit.high, 20.0);
+                return std::to_string(std::round(uniform(lo, hi) * 4) / 4);
+            }
         }
     }
 
@@ -122,182 +126,185 @@ protected:
         plan->setSnapToGrid(chance(0.85));
         plan->setMode(EditMode::Select);
         switch (pick(27)) {
-        case 0:
-            clickAt(coordinate(), coordinate(), kNoModifier);
-            return "click";
-        case 1:
-            clickAt(coordinate(), coordinate(), kShiftHeld);
-            return "shift+click";
-        case 2:
-            dragFrom(coordinate(), coordinate(), coordinate(), coordinate(),
-                     chance(0.3) ? kShiftHeld : kNoModifier);
-            return "rubber band or drag";
-        case 3: {
-            // A drag from a selected node, or from a node it selects.
-            const std::vector<PlacedNode*> nodes = doc.selection().nodes();
-            PlacedNode* from = nodes.empty() ? nullptr : nodes[size_t(pick(int(nodes.size())))];
-            if (!from || dynamic_cast<LevelFloor*>(from)) return "no drag";
-            dragFrom(from->x, from->z, from->x + coordinate() / 3, from->z + coordinate() / 3);
-            return "drag";
-        }
-        case 4: {
-            const int keys[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown};
-            plan->onKey(keys[pick(4)], chance(0.3) ? kShiftHeld : kNoModifier);
-            return "arrow key";
-        }
-        case 5:
-            plan->onCommand(view_command::kDuplicate);
-            return "duplicate";
-        case 6:
-            plan->onCommand(view_command::kRotate);
-            return "rotate";
-        case 7: {
-            const std::vector<Wall*> all = walls();
-            if (all.empty()) return "no wall to resize";
-            doc.select(all[size_t(pick(int(all.size())))]);
-            plan->draw();
-            const auto handles = plan->wallHandles();
-            if (handles.empty()) return "no handles";
-            const auto [hx, hy] = handles[size_t(pick(8))];
-            plan->onLeftDown(hx, hy, kNoModifier);
-            move(coordinate(), coordinate());
-            release(0, 0);
-            return "resize";
-        }
-        case 8:
-            plan->onCommand(view_command::kDelete);
-            return "delete";
-        case 9: {
-            const std::string text = doc.selectionText();
-            if (text.empty()) return "nothing to copy";
-            if (chance(0.5)) doc.deleteSelection("Cut");
-            std::optional<std::pair<float, float>> at;
-            if (chance(0.7)) at = std::make_pair(coordinate(), coordinate());
-            doc.paste(text, at, plan->gridSize(), plan->snapToGrid());
-            return "copy and paste";
-        }
-        case 10:
-            plan->setMode(EditMode::CreateWall);
-            dragFrom(coordinate(), coordinate(), coordinate(), coordinate());
-            return "create wall";
-        case 11:
-            plan->setMode(EditMode::InsertItem);
-            clickAt(coordinate(), coordinate(), kNoModifier);
-            return "insert item";
-        case 12:
-            plan->onCommand(chance(0.5) ? view_command::kSelectAll : view_command::kSelectNone);
-            return "select all or none";
-        case 13: case 14: {
-            selectionForm.Refresh();
-            for (const auto& f : CSelectionFormView::typedFields())
-                if (controls.enabled(f.id) && chance(0.4))
-                    controls.setText(f.id, typedValue(*f.limit));
-            selectionForm.Apply();
-            return "selection form";
-        }
-        case 15: {
-            selectionForm.Refresh();
-            if (!controls.enabled(selectionform::kItemType)) return "no items selected";
-            controls.setCurrentEntry(selectionform::kItemType, pick(5));
-            selectionForm.ItemTypeChanged();
-            return "item type";
-        }
-        case 16: {
-            std::vector<PlacedNode*> surfaces;
-            for (PlacedNode* n : doc.selection().nodes())
-                if (dynamic_cast<TextureMapping*>(n)) surfaces.push_back(n);
-            if (surfaces.empty()) surfaces.push_back(doc.level->floor);
-            doc.assignTexture(surfaces, kPictures[pick(4)]);
-            return "picture";
-        }
-        case 17: {
-            levelForm.Refresh();
-            const int ids[] = {levelform::kWidth, levelform::kHeight, levelform::kNormalItems,
-                               levelform::kTurningAngle};
-            levelControls.setText(ids[pick(4)], std::to_string(pick(40)));
-            levelForm.Apply();
-            return "level form";
-        }
-        case 18:
-            doc.insertDecoration(coordinate(), coordinate());
-            return "insert decoration";
-        case 19:
-            doc.insertLight(coordinate(), coordinate());
-            return "insert light";
-        case 20: {
-            const std::vector<DecorationHandle*> all = doc.decorations();
-            if (all.empty()) return "no decoration to animate";
-            DecorationHandle* d = all[size_t(pick(int(all.size())))];
-            doc.select(d);
-            if (chance(0.5)) {
-                doc.setAnimation(d, pick(3));
-                return "animation";
+            case 0:
+                clickAt(coordinate(), coordinate(), kNoModifier);
+                return "click";
+            case 1:
+                clickAt(coordinate(), coordinate(), kShiftHeld);
+                return "shift+click";
+            case 2:
+                dragFrom(coordinate(), coordinate(), coordinate(), coordinate(),
+                         chance(0.3) ? kShiftHeld : kNoModifier);
+                return "rubber band or drag";
+            case 3: {
+                // A drag from a selected node, or from a node it selects.
+                const std::vector<PlacedNode*> nodes = doc.selection().nodes();
+                PlacedNode* from = nodes.empty() ? nullptr : nodes[size_t(pick(int(nodes.size())))];
+                if (!from || dynamic_cast<LevelFloor*>(from)) return "no drag";
+                dragFrom(from->x, from->z, from->x + coordinate() / 3, from->z + coordinate() / 3);
+                return "drag";
             }
-            doc.setStaticRotation(d, chance(0.5));
-            return "static rotation";
-        }
-        case 21: {
-            std::vector<NodeHandle*> all;
-            for (DecorationHandle* d : doc.decorations()) all.push_back(d);
-            for (LightHandle* l : doc.lights()) all.push_back(l);
-            if (all.empty()) return "no decoration or light";
-            NodeHandle* h = all[size_t(pick(int(all.size())))];
-            if (chance(0.5))
-                clickAt(h->nodeX(), h->nodeZ(), chance(0.3) ? kShiftHeld : kNoModifier);
-            else
-                doc.select(h);
-            return "select decoration or light";
-        }
-        case 22: {
-            // A row of the outliner dropped on a sibling.
-            const std::vector<OutlineRow> rows = outline.rows();
-            const OutlineRow& moved = rows[size_t(pick(int(rows.size())))];
-            std::vector<const OutlineRow*> siblings;
-            for (const OutlineRow& r : rows)
-                if (outline.canMove(moved, r)) siblings.push_back(&r);
-            if (siblings.empty()) return "no sibling to reorder";
-            outline.move(moved, *siblings[size_t(pick(int(siblings.size())))]);
-            return "reorder";
-        }
-        case 23: {
-            // Insert > Shape in Decoration, a decoration or one of its shapes chosen.
-            const std::vector<DecorationHandle*> all = doc.decorations();
-            if (all.empty()) return "no decoration for a shape";
-            DecorationHandle* d = all[size_t(pick(int(all.size())))];
-            const std::vector<Wall*> shapes = d->walls();
-            if (!shapes.empty() && chance(0.5))
-                doc.select(shapes[size_t(pick(int(shapes.size())))]);
-            else
+            case 4: {
+                const int keys[] = {kKeyLeft, kKeyRight, kKeyUp, kKeyDown};
+                plan->onKey(keys[pick(4)], chance(0.3) ? kShiftHeld : kNoModifier);
+                return "arrow key";
+            }
+            case 5:
+                plan->onCommand(view_command::kDuplicate);
+                return "duplicate";
+            case 6:
+                plan->onCommand(view_command::kRotate);
+                return "rotate";
+            case 7: {
+                const std::vector<Wall*> all = walls();
+                if (all.empty()) return "no wall to resize";
+                doc.select(all[size_t(pick(int(all.size())))]);
+                plan->draw();
+                const auto handles = plan->wallHandles();
+                if (handles.empty()) return "no handles";
+                const auto [hx, hy] = handles[size_t(pick(8))];
+                plan->onLeftDown(hx, hy, kNoModifier);
+                move(coordinate(), coordinate());
+                release(0, 0);
+                return "resize";
+            }
+            case 8:
+                plan->onCommand(view_command::kDelete);
+                return "delete";
+            case 9: {
+                const std::string text = doc.selectionText();
+                if (text.empty()) return "nothing to copy";
+                if (chance(0.5)) doc.deleteSelection("Cut");
+                std::optional<std::pair<float, float>> at;
+                if (chance(0.7)) at = std::make_pair(coordinate(), coordinate());
+                doc.paste(text, at, plan->gridSize(), plan->snapToGrid());
+                return "copy and paste";
+            }
+            case 10:
+                plan->setMode(EditMode::CreateWall);
+                dragFrom(coordinate(), coordinate(), coordinate(), coordinate());
+                return "create wall";
+            case 11:
+                plan->setMode(EditMode::InsertItem);
+                clickAt(coordinate(), coordinate(), kNoModifier);
+                return "insert item";
+            case 12:
+                plan->onCommand(chance(0.5) ? view_command::kSelectAll : view_command::kSelectNone);
+                return "select all or none";
+            case 13:
+            case 14: {
+                selectionForm.Refresh();
+                for (const auto& f : CSelectionFormView::typedFields())
+                    if (controls.enabled(f.id) && chance(0.4))
+                        controls.setText(f.id, typedValue(*f.limit));
+                selectionForm.Apply();
+                return "selection form";
+            }
+            case 15: {
+                selectionForm.Refresh();
+                if (!controls.enabled(selectionform::kItemType)) return "no items selected";
+                controls.setCurrentEntry(selectionform::kItemType, pick(5));
+                selectionForm.ItemTypeChanged();
+                return "item type";
+            }
+            case 16: {
+                std::vector<PlacedNode*> surfaces;
+                for (PlacedNode* n : doc.selection().nodes())
+                    if (dynamic_cast<TextureMapping*>(n)) surfaces.push_back(n);
+                if (surfaces.empty()) surfaces.push_back(doc.level->floor);
+                doc.assignTexture(surfaces, kPictures[pick(4)]);
+                return "picture";
+            }
+            case 17: {
+                levelForm.Refresh();
+                const int ids[] = {levelform::kWidth, levelform::kHeight, levelform::kNormalItems,
+                                   levelform::kTurningAngle};
+                levelControls.setText(ids[pick(4)], std::to_string(pick(40)));
+                levelForm.Apply();
+                return "level form";
+            }
+            case 18:
+                doc.insertDecoration(coordinate(), coordinate());
+                return "insert decoration";
+            case 19:
+                doc.insertLight(coordinate(), coordinate());
+                return "insert light";
+            case 20: {
+                const std::vector<DecorationHandle*> all = doc.decorations();
+                if (all.empty()) return "no decoration to animate";
+                DecorationHandle* d = all[size_t(pick(int(all.size())))];
                 doc.select(d);
-            plan->onCommand(view_command::kAddShape);
-            return "add shape";
-        }
-        case 24: {
-            // A decoration's shape chosen on its own: its outliner row, or
-            // Alt+click at the decoration's place.
-            if (chance(0.5)) {
-                std::vector<OutlineRow> shapes;
-                for (const OutlineRow& r : outline.rows())
-                    if (r.kind == OutlineRow::Wall && doc.decorationOf(r.node)) shapes.push_back(r);
-                if (shapes.empty()) return "no shape to choose";
-                outline.choose(shapes[size_t(pick(int(shapes.size())))]);
-                return "choose shape";
+                if (chance(0.5)) {
+                    doc.setAnimation(d, pick(3));
+                    return "animation";
+                }
+                doc.setStaticRotation(d, chance(0.5));
+                return "static rotation";
             }
-            const std::vector<DecorationHandle*> all = doc.decorations();
-            if (all.empty()) return "no decoration to enter";
-            DecorationHandle* d = all[size_t(pick(int(all.size())))];
-            clickAt(d->nodeX() + coordinate() / 8, d->nodeZ() + coordinate() / 8, kAltHeld);
-            return "alt+click";
-        }
-        default: {
-            // Undo and redo of the newest step give back the same file.
-            const std::string before = doc.levelText();
-            if (!doc.history().canUndo()) return "nothing to undo";
-            doc.undo();
-            doc.redo();
-            EXPECT_EQ(doc.levelText(), before) << "undo and redo of " << doc.history().undoName();
-            return "undo and redo";
-        }
+            case 21: {
+                std::vector<NodeHandle*> all;
+                for (DecorationHandle* d : doc.decorations()) all.push_back(d);
+                for (LightHandle* l : doc.lights()) all.push_back(l);
+                if (all.empty()) return "no decoration or light";
+                NodeHandle* h = all[size_t(pick(int(all.size())))];
+                if (chance(0.5))
+                    clickAt(h->nodeX(), h->nodeZ(), chance(0.3) ? kShiftHeld : kNoModifier);
+                else
+                    doc.select(h);
+                return "select decoration or light";
+            }
+            case 22: {
+                // A row of the outliner dropped on a sibling.
+                const std::vector<OutlineRow> rows = outline.rows();
+                const OutlineRow& moved = rows[size_t(pick(int(rows.size())))];
+                std::vector<const OutlineRow*> siblings;
+                for (const OutlineRow& r : rows)
+                    if (outline.canMove(moved, r)) siblings.push_back(&r);
+                if (siblings.empty()) return "no sibling to reorder";
+                outline.move(moved, *siblings[size_t(pick(int(siblings.size())))]);
+                return "reorder";
+            }
+            case 23: {
+                // Insert > Shape in Decoration, a decoration or one of its shapes chosen.
+                const std::vector<DecorationHandle*> all = doc.decorations();
+                if (all.empty()) return "no decoration for a shape";
+                DecorationHandle* d = all[size_t(pick(int(all.size())))];
+                const std::vector<Wall*> shapes = d->walls();
+                if (!shapes.empty() && chance(0.5))
+                    doc.select(shapes[size_t(pick(int(shapes.size())))]);
+                else
+                    doc.select(d);
+                plan->onCommand(view_command::kAddShape);
+                return "add shape";
+            }
+            case 24: {
+                // A decoration's shape chosen on its own: its outliner row, or
+                // Alt+click at the decoration's place.
+                if (chance(0.5)) {
+                    std::vector<OutlineRow> shapes;
+                    for (const OutlineRow& r : outline.rows())
+                        if (r.kind == OutlineRow::Wall && doc.decorationOf(r.node))
+                            shapes.push_back(r);
+                    if (shapes.empty()) return "no shape to choose";
+                    outline.choose(shapes[size_t(pick(int(shapes.size())))]);
+                    return "choose shape";
+                }
+                const std::vector<DecorationHandle*> all = doc.decorations();
+                if (all.empty()) return "no decoration to enter";
+                DecorationHandle* d = all[size_t(pick(int(all.size())))];
+                clickAt(d->nodeX() + coordinate() / 8, d->nodeZ() + coordinate() / 8, kAltHeld);
+                return "alt+click";
+            }
+            default: {
+                // Undo and redo of the newest step give back the same file.
+                const std::string before = doc.levelText();
+                if (!doc.history().canUndo()) return "nothing to undo";
+                doc.undo();
+                doc.redo();
+                EXPECT_EQ(doc.levelText(), before)
+                    << "undo and redo of " << doc.history().undoName();
+                return "undo and redo";
+            }
         }
     }
 
@@ -318,7 +325,8 @@ protected:
                                       [&](TextureMapping& m) { ++uses[m.getTextureID()]; });
         const auto& table = doc.textures.textureTable;
         for (size_t slot = 0; slot < table.size(); ++slot) {
-            ASSERT_EQ(table[slot].refCount, uses[int(slot)]) << "slot " << slot << " after " << step;
+            ASSERT_EQ(table[slot].refCount, uses[int(slot)])
+                << "slot " << slot << " after " << step;
             if (slot > 0) {
                 ASSERT_EQ(table[slot].name.empty(), uses[int(slot)] == 0) << step;
             }
@@ -342,7 +350,8 @@ protected:
         int done = 0;
         for (int i = 0; i < steps; ++i) {
             const std::string step = randomEdit();
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + step);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " +
+                         step);
             checkLevel(step);
             if (::testing::Test::HasFatalFailure()) return;
             done += step.rfind("no ", 0) != 0;

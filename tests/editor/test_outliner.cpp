@@ -22,8 +22,8 @@
 
 namespace {
 
-const char* const kBundledLevels[] = {"desert.xml", "courtyard.xml", "stone_hall.xml",
-                                      "meadow.xml", "orbit.xml",     "pinwheel.xml",
+const char* const kBundledLevels[] = {"desert.xml",     "courtyard.xml", "stone_hall.xml",
+                                      "meadow.xml",     "orbit.xml",     "pinwheel.xml",
                                       "metal_maze.xml", "woodland.xml"};
 
 class OutlinerTest : public BundledLevelTest {
@@ -40,7 +40,8 @@ protected:
     }
     std::vector<std::string> names(const std::vector<OutlineRow>& rows) {
         std::vector<std::string> out;
-        for (const OutlineRow& r : rows) out.push_back(std::string(size_t(r.depth) * 2, ' ') + r.name);
+        for (const OutlineRow& r : rows)
+            out.push_back(std::string(size_t(r.depth) * 2, ' ') + r.name);
         return out;
     }
 

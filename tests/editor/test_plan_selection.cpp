@@ -61,10 +61,10 @@ TEST_F(PlanSelectionTest, ClickShiftClickEscapeAndSelectAll) {
     const Step steps[] = {
         {-3, -3, kNoModifier, {a}},
         {3, -3, kShiftHeld, {a, b}},
-        {-3, -3, kShiftHeld, {b}},        // Shift+click takes one out
+        {-3, -3, kShiftHeld, {b}},  // Shift+click takes one out
         {0.5f, 3.5f, kShiftHeld, {b, item}},
-        {3, -3, kNoModifier, {b}},        // a click on one of several: it alone
-        {7, 7, kNoModifier, {}},          // nothing under the pointer
+        {3, -3, kNoModifier, {b}},  // a click on one of several: it alone
+        {7, 7, kNoModifier, {}},    // nothing under the pointer
         {4, 4, kNoModifier, {doc.level->floor}},
         {7, 7, kShiftHeld, {doc.level->floor}},  // Shift+click on nothing keeps it
     };
@@ -153,8 +153,8 @@ TEST_F(PlanSelectionTest, ArrowKeysMoveTheSelectionByAStepOrATenth) {
         float dx, dz;
     };
     const Case cases[] = {
-        {kKeyRight, kNoModifier, 1, 1, 0},    {kKeyUp, kNoModifier, 1, 0, -1},
-        {kKeyLeft, kShiftHeld, 1, -0.1f, 0},  {kKeyDown, kNoModifier, 2, 0, 2},
+        {kKeyRight, kNoModifier, 1, 1, 0},   {kKeyUp, kNoModifier, 1, 0, -1},
+        {kKeyLeft, kShiftHeld, 1, -0.1f, 0}, {kKeyDown, kNoModifier, 2, 0, 2},
         {kKeyDown, kShiftHeld, 5, 0, 0.5f},
     };
     for (const Case& c : cases) {
@@ -221,7 +221,9 @@ TEST_F(PlanSelectionTest, RotateTurnsAboutTheSelectionsMiddle) {
     const Case cases[] = {
         {"a 2 x 1 wall on the grid", true, {{1, 0.5f, 0, 2, 1}}, {{0.5f, 1, 90}}},
         {"a wall and an item", true, {{0, 0, 0, 4, 2}, {4, 0, 0}}, {{1, 1, 90}, {1, -3, 0}}},
-        {"the same without snapping", false, {{0, 0, 0, 4, 2}, {4, 0, 0}},
+        {"the same without snapping",
+         false,
+         {{0, 0, 0, 4, 2}, {4, 0, 0}},
          {{1.25f, 1.25f, 90}, {1.25f, -2.75f, 0}}},
         {"a turned wall", true, {{2, 2, 270, 2, 1}}, {{2, 2, 0}}},
     };
@@ -274,15 +276,15 @@ TEST_F(PlanSelectionTest, TheStartMarkerTurnsItsHeading) {
 TEST_F(PlanSelectionTest, HandlesResizeTheSelectedWall) {
     struct Case {
         float angle;
-        int handle;              // index into handleSides()
-        float toX, toZ;          // where the pointer takes it
+        int handle;      // index into handleSides()
+        float toX, toZ;  // where the pointer takes it
         float x, z, width, depth;
     };
     const Case cases[] = {
-        {0, 3, 3.4f, 0.3f, 0.5f, 0, 5, 2},       // the right edge
+        {0, 3, 3.4f, 0.3f, 0.5f, 0, 5, 2},         // the right edge
         {0, 0, -3.2f, -2.3f, -0.5f, -0.5f, 5, 3},  // the corner at the top left
-        {0, 5, 0.7f, 0.2f, 0, -0.5f, 4, 1},      // the bottom edge up to a step
-        {90, 3, 0.2f, -3.4f, 0, -0.5f, 5, 2},    // a turned wall's own right edge
+        {0, 5, 0.7f, 0.2f, 0, -0.5f, 4, 1},        // the bottom edge up to a step
+        {90, 3, 0.2f, -3.4f, 0, -0.5f, 5, 2},      // a turned wall's own right edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handle);
@@ -329,7 +331,7 @@ TEST_F(PlanSelectionTest, ItemTypesShowApartAndTheSelectionOnTop) {
         unsigned char r, g, b;
     };
     const Case cases[] = {
-        {ITEM_LIFE_EXTRA, -4, 153, 0, 0},      {ITEM_NO_GROWTH, -2, 0, 0, 0},
+        {ITEM_LIFE_EXTRA, -4, 153, 0, 0},       {ITEM_NO_GROWTH, -2, 0, 0, 0},
         {ITEM_DECREASE_LENGTH, 0, 153, 0, 153}, {ITEM_INCREASE_SPEED, 2, 191, 153, 0},
         {ITEM_DECREASE_SPEED, 4, 115, 115, 0},
     };
@@ -343,7 +345,8 @@ TEST_F(PlanSelectionTest, ItemTypesShowApartAndTheSelectionOnTop) {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const auto p = gl.pixel(x, 319 - y);
-                n += std::abs(p.r - c.r) <= 2 && std::abs(p.g - c.g) <= 2 && std::abs(p.b - c.b) <= 2;
+                n += std::abs(p.r - c.r) <= 2 && std::abs(p.g - c.g) <= 2 &&
+                     std::abs(p.b - c.b) <= 2;
             }
         return n;
     };
@@ -354,7 +357,8 @@ TEST_F(PlanSelectionTest, ItemTypesShowApartAndTheSelectionOnTop) {
         EXPECT_GT(count(centre.x - 12, centre.y - 12, centre.x + 12, centre.y + 12, c), 20);
         for (const Case& other : cases)
             if (other.type != c.type) {
-                EXPECT_EQ(count(centre.x - 12, centre.y - 12, centre.x + 12, centre.y + 12, other), 0);
+                EXPECT_EQ(count(centre.x - 12, centre.y - 12, centre.x + 12, centre.y + 12, other),
+                          0);
             }
         // The sign: a plus has its upright bar, a minus none.
         const bool plus = c.type != ITEM_DECREASE_LENGTH && c.type != ITEM_DECREASE_SPEED;

@@ -14,8 +14,8 @@
 #include "Item.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
-#include "SnakeStartMarker.h"
 #include "PlanTestSupport.h"
+#include "SnakeStartMarker.h"
 #include "Wall.h"
 
 namespace {
@@ -64,12 +64,12 @@ TEST_F(PlanViewTest, ClickSelectsWithItsPathAndAgainReportsTheSelectedNode) {
 
 TEST_F(PlanViewTest, WallCornersSnapToGridLines) {
     struct Case {
-        float x, z;        // where the press lands
+        float x, z;  // where the press lands
         float startX, startZ;
     };
     // The nearest line: a press near a line starts on it.
-    for (const Case& c : {Case{0.3f, -0.3f, 0, 0}, Case{-1.2f, 2.0f, -1, 2},
-                          Case{2.2f, 2.2f, 2, 2}, Case{2.8f, -2.6f, 3, -3}}) {
+    for (const Case& c : {Case{0.3f, -0.3f, 0, 0}, Case{-1.2f, 2.0f, -1, 2}, Case{2.2f, 2.2f, 2, 2},
+                          Case{2.8f, -2.6f, 3, -3}}) {
         plan->setMode(EditMode::CreateWall);
         press(c.x, c.z);
         ASSERT_TRUE(plan->creatingWall());
@@ -327,8 +327,8 @@ TEST_F(PlanViewTest, GridAxesAreDarkestThenMultiplesOfFive) {
         float grey;
     };
     const Case cases[] = {
-        {0, 3.5f, 0.3f},   {5, 3.5f, 0.55f}, {-5, 3.5f, 0.55f}, {1, 3.5f, 0.7f},
-        {3.5f, 0, 0.3f},   {3.5f, 5, 0.55f}, {3.5f, -2, 0.7f},  {0.5f, 3.5f, 1.0f},
+        {0, 3.5f, 0.3f}, {5, 3.5f, 0.55f}, {-5, 3.5f, 0.55f}, {1, 3.5f, 0.7f},
+        {3.5f, 0, 0.3f}, {3.5f, 5, 0.55f}, {3.5f, -2, 0.7f},  {0.5f, 3.5f, 1.0f},
     };
     for (const Case& c : cases) {
         const auto p = gl.pixel(159 + int(20 * c.planX), 159 + int(20 * c.planY));

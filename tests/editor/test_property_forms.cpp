@@ -205,7 +205,8 @@ TEST_F(LevelFormTest, FloorPictureUsedByAWallSharesItsSlot) {
 // is stored from its bin/ as the game reads it, and a new sky box reads its
 // pictures from the installed game.
 TEST_F(LevelFormTest, AnInstalledGamesFoldersStartTheDialogs) {
-    doc.folders = GameFolders::installed("/games/cq", UserFolders::from("/home/u", nullptr, nullptr));
+    doc.folders =
+        GameFolders::installed("/games/cq", UserFolders::from("/home/u", nullptr, nullptr));
     form.workingFolder = "";  // as the editor leaves it: the document's folders decide
     form.Refresh();
     answerDialog("data/Textures/stone.jpg");
@@ -363,7 +364,11 @@ TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
          {sf::kDepth},
          "1000.00|1.00|0.00||||2.00|3.00"},
         // No character limit cuts what is typed.
-        {NODE_WALL, {{sf::kWidth, "500"}, {sf::kAngle, "400"}}, {}, {}, "500.00|1.00|40.00||||2.00|3.00"},
+        {NODE_WALL,
+         {{sf::kWidth, "500"}, {sf::kAngle, "400"}},
+         {},
+         {},
+         "500.00|1.00|40.00||||2.00|3.00"},
         {NODE_WALL, {{sf::kAngle, "-400"}}, {}, {}, "4.00|1.00|-40.00||||2.00|3.00"},
         {NODE_WALL, {{sf::kAngle, "360"}}, {}, {}, "4.00|1.00|0.00||||2.00|3.00"},
         {NODE_WALL, {{sf::kAngle, "359.9"}}, {}, {}, "4.00|1.00|359.90||||2.00|3.00"},
@@ -388,9 +393,17 @@ TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
          {respawn, ttl},
          {sf::kRespawnTime, sf::kTimeToLive},
          "|||20.00|1.00||0.00|0.00"},
-        {ITEM_NO_GROWTH, {{sf::kAmount, "101"}}, {amount}, {sf::kAmount}, "|||20.00|1.00|5.00|0.00|0.00"},
+        {ITEM_NO_GROWTH,
+         {{sf::kAmount, "101"}},
+         {amount},
+         {sf::kAmount},
+         "|||20.00|1.00|5.00|0.00|0.00"},
         {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.6"}}, {}, {}, "|||20.00|1.00|2.60|0.00|0.00"},
-        {ITEM_DECREASE_SPEED, {{sf::kAmount, "none"}}, {amount}, {sf::kAmount}, "|||20.00|1.00|0.10|0.00|0.00"},
+        {ITEM_DECREASE_SPEED,
+         {{sf::kAmount, "none"}},
+         {amount},
+         {sf::kAmount},
+         "|||20.00|1.00|0.10|0.00|0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.select << " " << c.valuesAfter);

@@ -89,9 +89,11 @@ TEST_F(TextureDialogTest, ApplyStoresTheTypedValuesThroughTheSetters) {
 TEST_F(TextureDialogTest, ValuesOutOfRangeAreRefusedWithTheRange) {
     LevelFloor& floor = *doc.level->floor;
     auto dialog = open(floor);
-    for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
-             {td::kRotation, "1e10"}, {td::kRotation, "nan"}, {td::kScaleS, "inf"},
-             {td::kTranslationT, "-1e5"}}) {
+    for (const auto& [id, text] :
+         std::vector<std::pair<int, std::string>>{{td::kRotation, "1e10"},
+                                                  {td::kRotation, "nan"},
+                                                  {td::kScaleS, "inf"},
+                                                  {td::kTranslationT, "-1e5"}}) {
         SCOPED_TRACE(text);
         dialog->Fill();
         controls.setText(td::kScaleT, "2");

@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 
 #include "GameFrame.h"
-#include "MenuView.h"
 #include "Hud.h"
+#include "MenuView.h"
 
 FuzzShell::FuzzShell(int width, int height) : platform(width, height) {
     font.screen = &platform;
@@ -26,10 +26,18 @@ FuzzShell::~FuzzShell() {
 void FuzzShell::routeGameEvents() {
     for (const GameEvent& event : game->takeEvents()) {
         switch (event.type) {
-            case GameEventType::Crash: crashes += 1; break;
-            case GameEventType::LevelCompleted: levelsCompleted += 1; break;
-            case GameEventType::LevelUnreadable: levelUnreadable = true; break;
-            default: menu->gameEvent(event); break;
+            case GameEventType::Crash:
+                crashes += 1;
+                break;
+            case GameEventType::LevelCompleted:
+                levelsCompleted += 1;
+                break;
+            case GameEventType::LevelUnreadable:
+                levelUnreadable = true;
+                break;
+            default:
+                menu->gameEvent(event);
+                break;
         }
     }
     scene->prepare(*game);
@@ -53,8 +61,7 @@ void FuzzShell::run(int frames, int drawEvery) {
         if (menu->shown) {
             game->advanceClock(kFrameMs);
             menu->menuStep();
-        }
-        else
+        } else
             game->gameStep(kFrameMs);
         routeGameEvents();
         if (frame % drawEvery == 0) draw();

@@ -1,9 +1,8 @@
 #include "FuzzSupport.h"
 
+#include <GL/gl.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <GL/gl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,8 +45,8 @@ void removeStaleScratch(const std::string& target) {
 
 ScratchGame::ScratchGame(const std::string& target) {
     removeStaleScratch(target);
-    std::string pattern = (fs::temp_directory_path() / ("coilquest-" + target + "-" +
-                                                        std::to_string(getpid()) + "-XXXXXX"))
+    std::string pattern = (fs::temp_directory_path() /
+                           ("coilquest-" + target + "-" + std::to_string(getpid()) + "-XXXXXX"))
                               .string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
@@ -70,7 +69,8 @@ void ScratchGame::enter() {
 FuzzGL::FuzzGL(int width, int height)
     : buffer_(size_t(width) * height * 4), width_(width), height_(height) {
     context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-    if (!context_ || !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, width, height)) {
+    if (!context_ ||
+        !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, width, height)) {
         std::fprintf(findingStream, "no OSMesa context\n");
         std::abort();
     }

@@ -21,10 +21,12 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 namespace {
 
 const char* const kEdgeValues[] = {
-    "0", "1", "2", "3", "4", "-1", "16", "17", "21", "22", "255", "256", "999", "1000",
-    "2000000000", "-2000000000", "2147483647", "2147483648", "-2147483649", "4294967296",
-    "1e9", "1e30", "-1e30", "3.5e38", "-3.5e38", "1e308", "1e-40", "0.0001", "-0.5", "360",
-    "720", "nan", "-nan", "inf", "-inf", "",
+    "0",           "1",          "2",          "3",           "4",          "-1",
+    "16",          "17",         "21",         "22",          "255",        "256",
+    "999",         "1000",       "2000000000", "-2000000000", "2147483647", "2147483648",
+    "-2147483649", "4294967296", "1e9",        "1e30",        "-1e30",      "3.5e38",
+    "-3.5e38",     "1e308",      "1e-40",      "0.0001",      "-0.5",       "360",
+    "720",         "nan",        "-nan",       "inf",         "-inf",       "",
 };
 
 // Where attribute values are: [begin, end) between the quotes after '='.
@@ -49,11 +51,21 @@ std::string stepped(const std::string& old, std::minstd_rand& random) {
     const double v = std::strtod(old.c_str(), nullptr);
     char text[64];
     switch (random() % 5) {
-        case 0: std::snprintf(text, sizeof text, "%.17g", v + 1); break;
-        case 1: std::snprintf(text, sizeof text, "%.17g", v - 1); break;
-        case 2: std::snprintf(text, sizeof text, "%.17g", v * 2); break;
-        case 3: std::snprintf(text, sizeof text, "%.17g", v / 2); break;
-        default: std::snprintf(text, sizeof text, "%.17g", -v); break;
+        case 0:
+            std::snprintf(text, sizeof text, "%.17g", v + 1);
+            break;
+        case 1:
+            std::snprintf(text, sizeof text, "%.17g", v - 1);
+            break;
+        case 2:
+            std::snprintf(text, sizeof text, "%.17g", v * 2);
+            break;
+        case 3:
+            std::snprintf(text, sizeof text, "%.17g", v / 2);
+            break;
+        default:
+            std::snprintf(text, sizeof text, "%.17g", -v);
+            break;
     }
     return text;
 }

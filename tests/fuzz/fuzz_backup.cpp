@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<LevelBackup::Recoverable> found = backup.recoverable();
     if (found.size() > 1) finding(kTarget, "one backup is offered more than once");
     for (const LevelBackup::Recoverable& r : found) {
-        if (r.backupFile != file) finding(kTarget, "the backup offered is not the one in the folder");
+        if (r.backupFile != file)
+            finding(kTarget, "the backup offered is not the one in the folder");
         FakeHost host;
         CLevelMapDoc doc(host);
         C3DGLView preview(doc);
@@ -85,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Kept as this editor's own backup from now on, the old one removed.
         backup.restart();
         std::string error;
-        if (!backup.tick(0.0, doc.IsModified(), doc.pathName(), [&] { return doc.levelText(); },
-                         &error))
+        if (!backup.tick(
+                0.0, doc.IsModified(), doc.pathName(), [&] { return doc.levelText(); }, &error))
             finding(kTarget, "the recovered level's backup cannot be written: " + error);
         const std::string own = backup.backupFile(r.levelPath);
         if (readBytes(own) != doc.levelText())

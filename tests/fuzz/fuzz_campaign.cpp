@@ -36,8 +36,8 @@ void encryptBundledCampaign(const std::string& root) {
         writeBytes(folder + entry.path().stem().string() + ".dat",
                    encryptLevel(readBytes(entry.path().string()), campaignPassphrase()));
     }
-    std::string damaged = encryptLevel(readBytes((sources / "01_first_steps.xml").string()),
-                                       campaignPassphrase());
+    std::string damaged =
+        encryptLevel(readBytes((sources / "01_first_steps.xml").string()), campaignPassphrase());
     damaged[damaged.size() / 2] ^= 0x55;
     writeBytes(folder + "damaged.dat", damaged);
 }
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (size_t i = at + length; i < at + CampaignEntry::kNameBytes; ++i)
                 if (bytes[i] != '\0') padded = false;
         }
-        if (padded) finding(kTarget, "a list of NUL-padded records does not encode back to its bytes");
+        if (padded)
+            finding(kTarget, "a list of NUL-padded records does not encode back to its bytes");
     }
 
     std::srand(1);

@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!doc.OnSaveDocument(kSavedFile)) finding(kTarget, "the level cannot be saved");
     const std::string saved = readBytes(kSavedFile);
     if (saved != doc.levelText())
-        finding(kTarget, "the saved file is not the level's text " +
-                             differenceOf(saved, doc.levelText()));
+        finding(kTarget,
+                "the saved file is not the level's text " + differenceOf(saved, doc.levelText()));
     FakeHost otherHost;
     CLevelMapDoc reopened(otherHost);
     if (!reopened.OnOpenDocument(kSavedFile))

@@ -35,9 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game& game = *shell.game;
     const bool loaded = game.loadLevelFile(kLevelFile);
     if (loaded != (game.levelReader != nullptr))
-        finding("fuzz_game", loaded ? "a level loaded without its reader" : "a failed load kept a reader");
+        finding("fuzz_game",
+                loaded ? "a level loaded without its reader" : "a failed load kept a reader");
     if (!loaded) return 0;
-    if (!game.startGame(false)) finding("fuzz_game", "a loaded level does not start a training game");
+    if (!game.startGame(false))
+        finding("fuzz_game", "a loaded level does not start a training game");
     shell.run(kFrames, kDrawEvery);
     shell.draw();
     return 0;

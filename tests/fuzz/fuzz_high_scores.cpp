@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int row = game.insertHighScore();
     if (row >= 0) {
         shell.menu->gameEvent({GameEventType::HighScoreEntered, row});
-        if (row >= int(menu.items.size())) finding(kTarget, "the new row is not in the menu's list");
+        if (row >= int(menu.items.size()))
+            finding(kTarget, "the new row is not in the menu's list");
         shell.draw();
     } else if (game.highScores.size() != rowsBefore) {
         finding(kTarget, "a score that does not enter the table changed it");

@@ -22,19 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Settings read;
     const SettingsRead result = parseSettings(text, read);
-    if (!read.keys.consistent()) finding(kTarget, "the keys read share a key or hold a reserved one");
+    if (!read.keys.consistent())
+        finding(kTarget, "the keys read share a key or hold a reserved one");
     if (read.skill < 0 || read.skill > 3 || read.playerName.size() > 9 || read.sound.effects < 0 ||
-        read.sound.effects > 100 || read.sound.music < 0 || read.sound.music > 100 || read.display.width < 320 ||
-        read.display.height < 160)
+        read.sound.effects > 100 || read.sound.music < 0 || read.sound.music > 100 ||
+        read.display.width < 320 || read.display.height < 160)
         finding(kTarget, "a value out of its range was taken");
     if (result.outcome != SettingsRead::Read && !(read == Settings()))
         finding(kTarget, "an unreadable file did not give the defaults");
-    if (result.report("F").find('\n') != std::string::npos) finding(kTarget, "the report is not one line");
+    if (result.report("F").find('\n') != std::string::npos)
+        finding(kTarget, "the report is not one line");
 
     Settings again;
     const SettingsRead second = parseSettings(settingsText(read), again);
     if (second.outcome != SettingsRead::Read || !second.problems.empty())
-        finding(kTarget, "the file the game writes is not read back cleanly: " + second.report("F"));
+        finding(kTarget,
+                "the file the game writes is not read back cleanly: " + second.report("F"));
     if (!(again == read)) finding(kTarget, "the file the game writes reads back as other settings");
     return 0;
 }

@@ -295,7 +295,7 @@ TEST(HostileInput, HugeNumTexturesReadsAtMost999Entries) {
         size_t entries;
         bool warns;
     } cases[] = {
-        {"2000000000", 999, true}, {"1000", 999, true},       {"999", 999, false},
+        {"2000000000", 999, true}, {"1000", 999, true},      {"999", 999, false},
         {"3", 3, false},           {"-2000000000", 0, true},
     };
     for (const auto& c : cases) {

@@ -1,15 +1,15 @@
 #include "GameTestSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "Item.h"
 #include "LevelGroupNode.h"
@@ -53,27 +53,29 @@ bool ScratchTree::exists(const std::string& file) const {
 std::set<std::string> ScratchTree::files() const {
     std::set<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
-        if (!entry.is_directory())
-            found.insert(entry.path().lexically_relative(root_).string());
+        if (!entry.is_directory()) found.insert(entry.path().lexically_relative(root_).string());
     return found;
 }
 
 LevelFixture& LevelFixture::wall(float x, float z, float w, float d, float angle, int textureID) {
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "<Wall CenterX = \"%f\" CenterZ = \"%f\" Width = \"%f\" Depth = \"%f\" "
-                  "OrientationAngle = \"%f\" TextureID = \"%i\" TexScaleX = \"1\" TexScaleY = \"1\" />\n",
-                  x, z, w, d, angle, textureID);
+    std::snprintf(
+        text, sizeof text,
+        "<Wall CenterX = \"%f\" CenterZ = \"%f\" Width = \"%f\" Depth = \"%f\" "
+        "OrientationAngle = \"%f\" TextureID = \"%i\" TexScaleX = \"1\" TexScaleY = \"1\" />\n",
+        x, z, w, d, angle, textureID);
     fieldElements.push_back(text);
     return *this;
 }
 
-LevelFixture& LevelFixture::item(int type, float x, float z, float respawn, float ttl, float amount) {
+LevelFixture& LevelFixture::item(int type, float x, float z, float respawn, float ttl,
+                                 float amount) {
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "<Item ItemTypeID = \"%i\" PosX = \"%f\" PosY = \"0\" PosZ = \"%f\" RespawnTime = "
-                  "\"%f\" TTLBeforePicked = \"%f\" Amount = \"%f\" />\n",
-                  type, x, z, respawn, ttl, amount);
+    std::snprintf(
+        text, sizeof text,
+        "<Item ItemTypeID = \"%i\" PosX = \"%f\" PosY = \"0\" PosZ = \"%f\" RespawnTime = "
+        "\"%f\" TTLBeforePicked = \"%f\" Amount = \"%f\" />\n",
+        type, x, z, respawn, ttl, amount);
     fieldElements.push_back(text);
     return *this;
 }
@@ -81,12 +83,13 @@ LevelFixture& LevelFixture::item(int type, float x, float z, float respawn, floa
 std::string LevelFixture::text() const {
     char buffer[1024];
     std::string s = "<CSGGroup SaveLightState = \"1\" >\n";
-    std::snprintf(buffer, sizeof buffer,
-                  "<GameSettingsNode NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" "
-                  "SnakeInitialPosY = \"0\" SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = "
-                  "\"%f\" SnakeTurningAngle = \"%f\" SnakeInitialLength = \"%f\" "
-                  "SnakeInitialVelocity = \"%f\" />\n",
-                  normalItems, startX, startZ, heading, turningAngle, length, velocity);
+    std::snprintf(
+        buffer, sizeof buffer,
+        "<GameSettingsNode NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" "
+        "SnakeInitialPosY = \"0\" SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = "
+        "\"%f\" SnakeTurningAngle = \"%f\" SnakeInitialLength = \"%f\" "
+        "SnakeInitialVelocity = \"%f\" />\n",
+        normalItems, startX, startZ, heading, turningAngle, length, velocity);
     s += buffer;
     s += "<TexturesNode NumTextures = \"" + std::to_string(textures.size()) + "\"\n";
     for (size_t i = 0; i < textures.size(); ++i)
@@ -108,15 +111,16 @@ std::string tgaImage(unsigned char r, unsigned char g, unsigned char b) {
     s[12] = 2;
     s[14] = 2;
     s[16] = 24;
-    for (int i = 0; i < 4; ++i) s += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    for (int i = 0; i < 4; ++i)
+        s += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
     return s;
 }
 
 std::string wavSound() {
     const int samples = 64;
     auto le32 = [](int v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 24)};
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
     };
     auto le16 = [](int v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
     std::string s = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
@@ -166,7 +170,9 @@ std::vector<GameEventType> GameTest::eventTypes() {
     return types;
 }
 
-CSGGroup& GameTest::field() { return *game->levelReader->levelGroup; }
+CSGGroup& GameTest::field() {
+    return *game->levelReader->levelGroup;
+}
 
 std::vector<Item*> GameTest::normalItems() {
     std::vector<Item*> items;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Game.h"
 #include "SoundCues.h"
@@ -47,7 +47,8 @@ struct LevelFixture {
     std::vector<std::string> fieldElements;  // inside LevelGroupNode, after the floor
 
     LevelFixture& wall(float x, float z, float w, float d, float angle = 0, int textureID = 0);
-    LevelFixture& item(int type, float x, float z, float respawn = 20, float ttl = 5, float amount = 1);
+    LevelFixture& item(int type, float x, float z, float respawn = 20, float ttl = 5,
+                       float amount = 1);
     std::string text() const;
 };
 
@@ -55,7 +56,6 @@ struct LevelFixture {
 std::string tgaImage(unsigned char r, unsigned char g, unsigned char b);
 // A short silent 8-bit mono WAV.
 std::string wavSound();
-
 
 // A game in a scratch tree with recorded cues, without any GL context: the
 // rules make no GL call. Files the game reads at construction are written

@@ -116,8 +116,8 @@ RunResult play(const Level& level, unsigned seed, int frameBudget) {
                 ++r.crashes;
                 inRow = 0;
                 char text[96];
-                std::snprintf(text, sizeof text, "crash at frame %d at (%.2f, %.2f) heading %.0f; ", r.frames,
-                              snake.position.x, snake.position.z, snake.heading);
+                std::snprintf(text, sizeof text, "crash at frame %d at (%.2f, %.2f) heading %.0f; ",
+                              r.frames, snake.position.x, snake.position.z, snake.heading);
                 r.crashesSeen += text;
             }
         r.eaten += ate;
@@ -133,8 +133,9 @@ RunResult play(const Level& level, unsigned seed, int frameBudget) {
         }
     }
     char text[256];
-    std::snprintf(text, sizeof text, "%d of %d eaten in a row; head (%.2f, %.2f) heading %.0f, food",
-                  inRow, level.goal, snake.position.x, snake.position.z, snake.heading);
+    std::snprintf(text, sizeof text,
+                  "%d of %d eaten in a row; head (%.2f, %.2f) heading %.0f, food", inRow,
+                  level.goal, snake.position.x, snake.position.z, snake.heading);
     r.why = r.crashesSeen + text + itemsText(game);
     return r;
 }
@@ -148,20 +149,27 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--seeds" && hasValue) seeds = std::atoi(argv[++i]);
-        else if (arg == "--first-seed" && hasValue) firstSeed = std::atoi(argv[++i]);
-        else if (arg == "--frames" && hasValue) frames = std::atoi(argv[++i]);
-        else if (arg == "--max-failures" && hasValue) maxFailures = std::atoi(argv[++i]);
-        else if (arg == "--verbose") verbose = true;
-        else paths.push_back(arg);
+        if (arg == "--seeds" && hasValue)
+            seeds = std::atoi(argv[++i]);
+        else if (arg == "--first-seed" && hasValue)
+            firstSeed = std::atoi(argv[++i]);
+        else if (arg == "--frames" && hasValue)
+            frames = std::atoi(argv[++i]);
+        else if (arg == "--max-failures" && hasValue)
+            maxFailures = std::atoi(argv[++i]);
+        else if (arg == "--verbose")
+            verbose = true;
+        else
+            paths.push_back(arg);
     }
     if (paths.empty() || seeds < 1 || frames < 1) {
-        std::fprintf(stderr, "usage: autopilot_sweep [--seeds N] [--first-seed S] [--frames F] "
-                             "[--max-failures K] [--verbose] LEVEL.xml...\n");
+        std::fprintf(stderr,
+                     "usage: autopilot_sweep [--seeds N] [--first-seed S] [--frames F] "
+                     "[--max-failures K] [--verbose] LEVEL.xml...\n");
         return 2;
     }
-    std::printf("seeds %d..%d, %d frames of %d ms per run, Easy\n", firstSeed, firstSeed + seeds - 1,
-                frames, kDt);
+    std::printf("seeds %d..%d, %d frames of %d ms per run, Easy\n", firstSeed,
+                firstSeed + seeds - 1, frames, kDt);
     bool failed = false;
     int allRuns = 0, allFailures = 0;
     for (const std::string& path : paths) {
@@ -180,15 +188,17 @@ int main(int argc, char** argv) {
                 failedSeeds += " " + std::to_string(seed);
                 if (verbose)
                     std::printf("  %s seed %d: %d crashes, longest without food %d frames: %s\n",
-                                path.c_str(), seed, r.crashes, r.longestHungryFrames, r.why.c_str());
+                                path.c_str(), seed, r.crashes, r.longestHungryFrames,
+                                r.why.c_str());
             }
         }
         const int succeeded = seeds - failures;
-        std::printf("%-40s goal %2d: %2d of %d failed (%.0f %%), crashes %d in %d runs, mean frames "
-                    "to goal %ld;%s%s\n",
-                    path.c_str(), level.goal, failures, seeds, 100.0 * failures / seeds, crashes, crashRuns,
-                    succeeded ? doneFrames / succeeded : 0L, failures ? " failed seeds" : "",
-                    failedSeeds.c_str());
+        std::printf(
+            "%-40s goal %2d: %2d of %d failed (%.0f %%), crashes %d in %d runs, mean frames "
+            "to goal %ld;%s%s\n",
+            path.c_str(), level.goal, failures, seeds, 100.0 * failures / seeds, crashes, crashRuns,
+            succeeded ? doneFrames / succeeded : 0L, failures ? " failed seeds" : "",
+            failedSeeds.c_str());
         std::fflush(stdout);
         allRuns += seeds;
         allFailures += failures;

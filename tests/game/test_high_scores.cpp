@@ -1,6 +1,5 @@
 // The high-score table: insertion, cues and the 24-byte file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,13 +37,25 @@ TEST_F(GameTest, HighScoreInsertion) {
     } cases[] = {
         {"first ever", {}, 40, 0, {Cue::NewBest}, {40}},
         {"full table, equal to the lowest", full, 120, -1, {}, full},
-        {"full table, above the lowest", full, 121, 9, {Cue::Entry},
+        {"full table, above the lowest",
+         full,
+         121,
+         9,
+         {Cue::Entry},
          {121, 130, 140, 150, 160, 170, 180, 190, 200, 210}},
-        {"full table, above all", full, 500, 0, {Cue::NewBest},
+        {"full table, above all",
+         full,
+         500,
+         0,
+         {Cue::NewBest},
          {130, 140, 150, 160, 170, 180, 190, 200, 210, 500}},
         {"equal score goes below", {100, 200}, 100, 2, {Cue::Entry}, {100, 100, 200}},
         {"negative into a short table", {100}, -300, 1, {Cue::Entry}, {-300, 100}},
-        {"long file keeps its length", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 20, 0, {Cue::NewBest},
+        {"long file keeps its length",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         20,
+         0,
+         {Cue::NewBest},
          {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20}},
     };
     for (const auto& c : cases) {
@@ -186,7 +197,8 @@ TEST_F(GameTest, InstalledGameKeepsHighScoresInTheUsersDataFolder) {
     std::set<std::string> expected = tree->files();
     EXPECT_EQ(game->insertHighScore(), 0);
     const std::string folder = home + "/.local/share/coilquest";
-    EXPECT_EQ(scoresOf(readHighScores((folder + "/high_scores.dat").c_str())), std::vector<int>{10});
+    EXPECT_EQ(scoresOf(readHighScores((folder + "/high_scores.dat").c_str())),
+              std::vector<int>{10});
     struct stat made {};
     ASSERT_EQ(stat(folder.c_str(), &made), 0);
     EXPECT_EQ(made.st_mode & 0777, 0700u);

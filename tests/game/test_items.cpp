@@ -8,11 +8,10 @@
 #include "GameTestSupport.h"
 #include "Item.h"
 #include "LevelGroupNode.h"
-#include "SnakeNode.h"
-#include "TexturesNode.h"
-#include "Item.h"
 #include "LevelReader.h"
 #include "Snake.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
 
 namespace {
 // With the snake at the origin heading 0 (towards -z), a point its head
@@ -196,11 +195,13 @@ TEST_F(GameTest, SpecialItemEffects) {
     } cases[] = {
         {"extra life", ITEM_LIFE_EXTRA, 1, [](Game& g, Snake&) { g.lives = 7; },
          [](const Game& g, const Snake&) { EXPECT_EQ(g.lives, 8); }},
-        {"no growth replaces time left", ITEM_NO_GROWTH, 10, [](Game& g, Snake&) { g.noGrowthSeconds = 3; },
+        {"no growth replaces time left", ITEM_NO_GROWTH, 10,
+         [](Game& g, Snake&) { g.noGrowthSeconds = 3; },
          [](const Game& g, const Snake&) { EXPECT_FLOAT_EQ(g.noGrowthSeconds, 10); }},
         {"shorter", ITEM_DECREASE_LENGTH, 1, [](Game&, Snake& s) { s.length = 9; },
          [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.length, 8); }},
-        {"shorter, not below the minimum", ITEM_DECREASE_LENGTH, 5, [](Game&, Snake& s) { s.length = 9; },
+        {"shorter, not below the minimum", ITEM_DECREASE_LENGTH, 5,
+         [](Game&, Snake& s) { s.length = 9; },
          [](const Game& g, const Snake& s) { EXPECT_FLOAT_EQ(s.length, g.minimumLength); }},
         {"faster, at most 7", ITEM_INCREASE_SPEED, 0.5f, [](Game&, Snake& s) { s.speed = 10; },
          [](const Game&, const Snake& s) { EXPECT_FLOAT_EQ(s.speed, 7); }},
@@ -231,33 +232,33 @@ TEST_F(GameTest, SpecialItemEffects) {
 // An item type the game does not know, including the codes of other node
 // kinds (the wall's 3, the group's 1, the snake's 4), is an inert item.
 TEST_F(GameTest, UnknownItemCodesAreIgnored) {
-  for (int code : {24, 1, 2, 3, 4, 256, -7}) {
-    SCOPED_TRACE(code);
-    LevelFixture fixture;
-    fixture.item(code, 0, kAtHeadZ, 0, 0, 3);
-    startTraining(fixture);
-    for (Item* normal : normalItems()) normal->x = 9;
-    Item* odd = nullptr;
-    for (const auto& child : field().children)
-        if (auto* item = dynamic_cast<Item*>(child.get()); item && item->itemType == code)
-            odd = item;
-    ASSERT_NE(odd, nullptr);
-    EXPECT_EQ(odd->getType(), NODE_ITEM);
-    game->lives = 3;
-    sound.played.clear();
-    game->advanceClock(100000);
-    EXPECT_FALSE(game->updateLevelNodes(field()));
-    EXPECT_TRUE(sound.played.empty());
-    EXPECT_EQ(game->lives, 3);
-    EXPECT_FLOAT_EQ(snake().length, 8);
-    // Nor does it keep a normal item off its place.
-    odd->x = 5;
-    odd->z = 5;
-    Item probe;
-    probe.x = 5;
-    probe.z = 5;
-    EXPECT_FALSE(game->isPlacementBlocked(field(), probe));
-  }
+    for (int code : {24, 1, 2, 3, 4, 256, -7}) {
+        SCOPED_TRACE(code);
+        LevelFixture fixture;
+        fixture.item(code, 0, kAtHeadZ, 0, 0, 3);
+        startTraining(fixture);
+        for (Item* normal : normalItems()) normal->x = 9;
+        Item* odd = nullptr;
+        for (const auto& child : field().children)
+            if (auto* item = dynamic_cast<Item*>(child.get()); item && item->itemType == code)
+                odd = item;
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->getType(), NODE_ITEM);
+        game->lives = 3;
+        sound.played.clear();
+        game->advanceClock(100000);
+        EXPECT_FALSE(game->updateLevelNodes(field()));
+        EXPECT_TRUE(sound.played.empty());
+        EXPECT_EQ(game->lives, 3);
+        EXPECT_FLOAT_EQ(snake().length, 8);
+        // Nor does it keep a normal item off its place.
+        odd->x = 5;
+        odd->z = 5;
+        Item probe;
+        probe.x = 5;
+        probe.z = 5;
+        EXPECT_FALSE(game->isPlacementBlocked(field(), probe));
+    }
 }
 
 TEST_F(GameTest, PlacementAvoidsWallsSnakeAndItems) {
@@ -297,8 +298,9 @@ TEST_F(GameTest, PlacementPutsTheWholeBallOnTheFloorAndOutOfWalls) {
         int width, heigth;
         float size;
     } cases[] = {
-        {20, 16, 0.5f}, {7, 5, 0.5f}, {30, 4, 0.5f}, {20, 16, 1.5f}, {9, 9, 2.0f}, {5, 5, 0.1f},
-        {1, 1, 0.75f},  // a floor narrower than the ball: the ball in the middle
+        {20, 16, 0.5f}, {7, 5, 0.5f}, {30, 4, 0.5f}, {20, 16, 1.5f},
+        {9, 9, 2.0f},   {5, 5, 0.1f}, {1, 1, 0.75f},  // a floor narrower than the ball: the ball in
+                                                      // the middle
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.heigth << ", size " << c.size);
@@ -364,7 +366,8 @@ TEST_F(GameTest, PlacementLeavesASnakesWidthBesideWallsWhereThereIsRoom) {
             EXPECT_FALSE(game->isPlacementBlocked(field(), item));
             float nearest = 1e9f;
             for (const Rect& r : c.walls)
-                nearest = std::min(nearest, distanceToRect(item.x, item.z, r.x, r.z, r.width, r.depth));
+                nearest =
+                    std::min(nearest, distanceToRect(item.x, item.z, r.x, r.z, r.width, r.depth));
             EXPECT_GT(nearest, item.size);  // never in a wall
             if (c.roomSomewhere) {
                 EXPECT_GT(nearest, item.size + 1.0f);

@@ -1,22 +1,20 @@
 // Campaign list, decryption of campaign levels, level files, textures and
 // what a level starts with.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "GameTestSupport.h"
 #include "Item.h"
-#include "LevelGroupNode.h"
-#include "SnakeNode.h"
-#include "TexturesNode.h"
-#include "Item.h"
 #include "LevelFloor.h"
+#include "LevelGroupNode.h"
 #include "LevelReader.h"
 #include "Snake.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
 #include "Wall.h"
 
 using testing::internal::CaptureStdout;
@@ -97,9 +95,9 @@ TEST_F(GameTest, UnreadableLevelsAreReported) {
     CaptureStdout();
     const std::string missing = tree->path("../Levels/missing.xml");
     EXPECT_FALSE(game->loadLevelFile(missing.c_str()));
-    EXPECT_EQ(GetCapturedStdout(),
-              "Il file della scena '" + missing + "' non e' stato trovato, l'applicazione "
-              "verra' chiusa");
+    EXPECT_EQ(GetCapturedStdout(), "Il file della scena '" + missing +
+                                       "' non e' stato trovato, l'applicazione "
+                                       "verra' chiusa");
     EXPECT_EQ(eventTypes(), std::vector<GameEventType>{GameEventType::LevelUnreadable});
     EXPECT_EQ(game->levelReader, nullptr);
     EXPECT_FALSE(game->startGame(false));

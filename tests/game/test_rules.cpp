@@ -6,10 +6,10 @@
 #include "GameTestSupport.h"
 #include "Item.h"
 #include "LevelGroupNode.h"
-#include "SnakeNode.h"
-#include "TexturesNode.h"
 #include "LevelReader.h"
 #include "Snake.h"
+#include "SnakeNode.h"
+#include "TexturesNode.h"
 
 namespace {
 constexpr int kF2 = 2, kLeft = 100;
@@ -211,7 +211,8 @@ TEST_F(GameTest, CampaignGoesThroughItsLevelsCarryingTheLength) {
     EXPECT_TRUE(game->running);
     game->gameStep(16);
     EXPECT_FALSE(game->running);
-    EXPECT_EQ(events(), (std::vector<GameEvent>{{GameEventType::GameOver}, {GameEventType::HighScoreEntered, 0}}));
+    EXPECT_EQ(events(), (std::vector<GameEvent>{{GameEventType::GameOver},
+                                                {GameEventType::HighScoreEntered, 0}}));
     EXPECT_EQ(game->highScores.back().score, 120);
 }
 
@@ -249,7 +250,7 @@ TEST_F(GameTest, EndGameUnloadsLevel) {
     EXPECT_EQ(game->levelReader, nullptr);
     EXPECT_EQ(game->snake, nullptr);
     EXPECT_NE(game->levelSerial(), serial);  // the scene lets go of the level's textures
-    EXPECT_TRUE(events().empty());  // the menu shows its main page itself
+    EXPECT_TRUE(events().empty());           // the menu shows its main page itself
 }
 
 // The spell counts down on the game clock after the rules of each step: in
@@ -265,9 +266,9 @@ TEST_F(GameTest, NoGrowthCountsDownOnTheGameClock) {
         int frozenMs, stepMs;
         float left;
     } steps[] = {
-        {0, 400, 0.6f},    // paused
-        {250, 50, 0.3f},   // under the menu, then a step
-        {0, 5000, 0.0f},   // not below zero
+        {0, 400, 0.6f},   // paused
+        {250, 50, 0.3f},  // under the menu, then a step
+        {0, 5000, 0.0f},  // not below zero
     };
     for (const auto& step : steps) {
         game->advanceClock(step.frozenMs);
@@ -284,10 +285,10 @@ TEST(GameKeys, ReboundKeysSteerAndTheOldOnesDoNot) {
     struct Case {
         bool relative;
         GameAction action;
-        int newKey;        // KeyBindings' numbering
-        bool special;      // the key as GLUT hands it: special or character
-        int oldGlutKey;    // the default arrow, no longer bound
-        bool turnsLeft;    // what the new key does from heading 0
+        int newKey;      // KeyBindings' numbering
+        bool special;    // the key as GLUT hands it: special or character
+        int oldGlutKey;  // the default arrow, no longer bound
+        bool turnsLeft;  // what the new key does from heading 0
     };
     const Case cases[] = {
         {true, GameAction::TurnLeft, 'z', false, 100, true},

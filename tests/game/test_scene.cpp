@@ -1,8 +1,7 @@
 // The scene: the GL side of the game's level (textures, item lists, the
 // snake's skin) and the frame it draws, in an offscreen GL context.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -43,7 +42,10 @@ TEST_F(SceneTest, LevelTexturesAndFallback) {
     LevelFixture fixture;
     fixture.textures = {"../data/red.tga", "../data/missing.tga"};
     fixture.floorTexture = 1;
-    fixture.wall(5, 5, 1, 1, 0, 2).wall(-5, 5, 1, 1, 0, 0).wall(5, -5, 1, 1, 0, 7).wall(-5, -5, 1, 1, 0, -1);
+    fixture.wall(5, 5, 1, 1, 0, 2)
+        .wall(-5, 5, 1, 1, 0, 0)
+        .wall(5, -5, 1, 1, 0, 7)
+        .wall(-5, -5, 1, 1, 0, -1);
     startTraining(fixture);
     // Loading alone makes no texture: the scene prepares the level.
     EXPECT_EQ(game->levelReader->texturesNode->textures.size(), 2u);
@@ -163,7 +165,6 @@ TEST_F(SceneTest, YawTurnsTheFreeViewOnlyInRelativeInput) {
     EXPECT_NE(matrixFor(0, 30, true), plain);
     EXPECT_NE(matrixFor(10, 0, false), plain);
 }
-
 
 // A sky before the field is drawn behind it; one after it draws in place.
 TEST_F(SceneTest, SkyBeforeTheFieldIsDrawnBehindIt) {

@@ -1,16 +1,15 @@
 // Sound cues through SDL2_mixer: silent, never failing, without a device or files.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <vector>
 #include <string>
-#include <sys/stat.h>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "SdlSoundCues.h"

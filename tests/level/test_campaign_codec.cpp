@@ -30,7 +30,8 @@ using CampaignFilesTest = TempFolderTest;
 
 TEST(CampaignRecords, FortyFourBytesEachAndBackAgain) {
     const std::string full(40, 'n'), longer(45, 'm');
-    const std::string bytes = encodeCampaignList({{"../Levels/a.dat", 10}, {full, -2}, {longer, 1 << 24}});
+    const std::string bytes =
+        encodeCampaignList({{"../Levels/a.dat", 10}, {full, -2}, {longer, 1 << 24}});
     ASSERT_EQ(bytes.size(), 3 * 44u);
     // The name NUL-padded to 40 bytes, then the goal little-endian.
     EXPECT_EQ(bytes.substr(0, 44), std::string("../Levels/a.dat") + std::string(25, '\0') +
@@ -45,7 +46,8 @@ TEST(CampaignRecords, FortyFourBytesEachAndBackAgain) {
         std::string name;
         int goal;
         bool terminated;
-    } expected[] = {{"../Levels/a.dat", 10, true}, {full, -2, false}, {std::string(40, 'm'), 1 << 24, false}};
+    } expected[] = {
+        {"../Levels/a.dat", 10, true}, {full, -2, false}, {std::string(40, 'm'), 1 << 24, false}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(list.entries[i].fileName, expected[i].name) << i;
         EXPECT_EQ(list.entries[i].goal, expected[i].goal) << i;

@@ -16,7 +16,8 @@ namespace {
 class GameFoldersTest : public TempFolderTest {
 protected:
     // Makes the folders and an empty file for each path, relative to dir_.
-    void make(std::initializer_list<const char*> folders, std::initializer_list<const char*> files = {}) {
+    void make(std::initializer_list<const char*> folders,
+              std::initializer_list<const char*> files = {}) {
         for (const char* f : folders) fs::create_directories(dir_ / f);
         for (const char* f : files) {
             fs::create_directories((dir_ / f).parent_path());
@@ -42,8 +43,8 @@ TEST(PathFromTest, NamesInLevelsStartFromTheFolderAsText) {
         {"/tree/bin", "res/x.png", "/tree/bin/res/x.png"},
         {"/tree/bin", "./../data/./a/../b.tga", "/tree/data/b.tga"},
         {"/tree/bin", "/elsewhere/sky.png", "/elsewhere/sky.png"},  // absolute: as it is
-        {"", "../data/x.jpg", "../data/x.jpg"},                      // the working directory
-        {"/tree/bin", "", ""},                                       // no name, no file
+        {"", "../data/x.jpg", "../data/x.jpg"},                     // the working directory
+        {"/tree/bin", "", ""},                                      // no name, no file
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " + " + c.name);
@@ -61,8 +62,9 @@ TEST(UserFoldersTest, XdgVariablesOrTheirDefaultsUnderHome) {
     } cases[] = {
         {"/home/a", nullptr, nullptr, "/home/a/.local/share", "/home/a/.config"},
         {"/home/a", "/x/data", "/x/config", "/x/data", "/x/config"},
-        {"/home/a", "", "", "/home/a/.local/share", "/home/a/.config"},           // empty: unset
-        {"/home/a", "rel/data", "rel", "/home/a/.local/share", "/home/a/.config"},  // relative: unset
+        {"/home/a", "", "", "/home/a/.local/share", "/home/a/.config"},  // empty: unset
+        {"/home/a", "rel/data", "rel", "/home/a/.local/share",
+         "/home/a/.config"},  // relative: unset
         {"/home/a/", "/x/data/", nullptr, "/x/data/", "/home/a/.config"},
     };
     for (const auto& c : cases) {
@@ -95,7 +97,8 @@ TEST(GameFoldersLayoutTest, EachLayoutNamesItsFiles) {
          "/src/cq/data/Fonts/characters.tga", "/src/cq/bin/res/tool_wall.png",
          "/src/cq/bin/high_scores.dat", "/src/cq/data/Textures/stone.jpg"},
         {installed, "/usr/share/games/coilquest/bin", "/usr/share/games/coilquest/Levels/game.dat",
-         "/usr/share/games/coilquest/Levels", "/usr/share/games/coilquest/data/Fonts/characters.tga",
+         "/usr/share/games/coilquest/Levels",
+         "/usr/share/games/coilquest/data/Fonts/characters.tga",
          "/usr/share/games/coilquest/res/tool_wall.png",
          "/home/u/.local/share/coilquest/high_scores.dat",
          "/usr/share/games/coilquest/data/Textures/stone.jpg"},
@@ -121,9 +124,10 @@ TEST(GameFoldersLayoutTest, EachLayoutNamesItsFiles) {
 // The folders are told by where the program is, never by the working
 // directory (the program is not run here: its path is enough).
 TEST_F(GameFoldersTest, FoundFromTheProgramsOwnFolder) {
-    make({"tree/bin", "tree/data", "tree/Levels", "prefix/games", "prefix/share/games/coilquest/data",
-          "loose/bin"},
-         {"tree/bin/coilquest_player", "prefix/games/coilquest_player", "loose/bin/coilquest_player"});
+    make({"tree/bin", "tree/data", "tree/Levels", "prefix/games",
+          "prefix/share/games/coilquest/data", "loose/bin"},
+         {"tree/bin/coilquest_player", "prefix/games/coilquest_player",
+          "loose/bin/coilquest_player"});
     const GameFolders tree = GameFolders::find(at("tree/bin/coilquest_player"), kUser);
     EXPECT_EQ(tree.layout, GameFolders::Layout::SourceTree);
     EXPECT_EQ(tree.root, at("tree"));

@@ -80,17 +80,17 @@ TEST_F(LevelCheckTest, APlayableLevelHasNoFindingsWhereItsFilesAre) {
     EXPECT_EQ(f[0].node, reader.texturesNode);
     // An installed game has no bin/: names are joined to it as text, so a
     // folder that is not there still finds the files beside it.
-    const std::string installed = replaced(kLevel, "\"textures/floor.tga\"", "\"../textures/floor.tga\"");
+    const std::string installed =
+        replaced(kLevel, "\"textures/floor.tga\"", "\"../textures/floor.tga\"");
     LevelReader fromBin;
     ASSERT_TRUE(fromBin.loadText(installed).ok);
     EXPECT_TRUE(checkLevel(fromBin, (folder_ / "bin").string()).empty());
 }
 
 TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {
-    const std::string settings =
-        kLevel.substr(kLevel.find("<GameSettingsNode"),
-                      kLevel.find("/>", kLevel.find("<GameSettingsNode")) + 2 -
-                          kLevel.find("<GameSettingsNode"));
+    const std::string settings = kLevel.substr(
+        kLevel.find("<GameSettingsNode"),
+        kLevel.find("/>", kLevel.find("<GameSettingsNode")) + 2 - kLevel.find("<GameSettingsNode"));
     const std::string start =
         R"(SnakeInitialPosX = "0" SnakeInitialPosZ = "5" SnakeInitialOrientationAngle = "0")";
     std::string lights;
@@ -109,8 +109,9 @@ TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {
     };
     const Case cases[] = {
         {"start inside the second wall",
-         replaced(kLevel, start,
-                  R"(SnakeInitialPosX = "5" SnakeInitialPosZ = "2" SnakeInitialOrientationAngle = "0")"),
+         replaced(
+             kLevel, start,
+             R"(SnakeInitialPosX = "5" SnakeInitialPosZ = "2" SnakeInitialOrientationAngle = "0")"),
          1, Finding::Error, "the snake starts inside Wall 2 (centre 5, 0)", levelGroupChild(2)},
         {"wall outside the floor, in a group of the field",
          replaced(kLevel, "</LevelGroupNode>",
@@ -120,15 +121,17 @@ TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {
          [](const LevelReader& r) {
              return static_cast<const CSGGroup*>(r.levelGroup->getChild(4))->getChild(0);
          }},
-        {"nine lights: the ninth does nothing", replaced(kLevel, "<LevelGroupNode>", lights + "<LevelGroupNode>"),
-         1, Finding::Warning, "9 lights: OpenGL provides only 8",
+        {"nine lights: the ninth does nothing",
+         replaced(kLevel, "<LevelGroupNode>", lights + "<LevelGroupNode>"), 1, Finding::Warning,
+         "9 lights: OpenGL provides only 8",
          [](const LevelReader& r) { return nth<CSGLight>(r, 9); }},
         {"item outside the field",
          replaced(kLevel, "</CSGGroup>", "<Item ItemTypeID = \"18\" />\n</CSGGroup>"), 1,
          Finding::Warning, "Item 2 (type 18 at 0, 0) is not inside the LevelGroupNode",
          [](const LevelReader& r) { return r.rootGroup.getChild(3); }},
-        {"floor texture beyond the list", replaced(kLevel, "TextureID = \"1\" TexScaleX", "TextureID = \"2\" TexScaleX"),
-         1, Finding::Error, "LevelFloor: TextureID 2 is outside the texture list",
+        {"floor texture beyond the list",
+         replaced(kLevel, "TextureID = \"1\" TexScaleX", "TextureID = \"2\" TexScaleX"), 1,
+         Finding::Error, "LevelFloor: TextureID 2 is outside the texture list",
          [](const LevelReader& r) -> const CSGNode* { return r.floor; }},
         {"snake too short",
          replaced(kLevel, R"(SnakeInitialLength = "8")", R"(SnakeInitialLength = "3")"), 1,
@@ -190,26 +193,35 @@ TEST(LevelCheckLoad, WhatReadingSaidConcernsTheWholeLevel) {
     };
     const Case cases[] = {
         {"read cleanly", kLevel, {}},
-        {"parse error", replaced(kLevel, "<Item ", "<Item = "),
+        {"parse error",
+         replaced(kLevel, "<Item ", "<Item = "),
          {{Finding::Error, "parse error at line 8"}}},
-        {"end tag of another element", replaced(kLevel, "</LevelGroupNode>", "</CSGGroup>"),
+        {"end tag of another element",
+         replaced(kLevel, "</LevelGroupNode>", "</CSGGroup>"),
          {{Finding::Error, "line 9: end tag </CSGGroup> does not match <LevelGroupNode>"}}},
-        {"character skipped in a tag", replaced(kLevel, "<Item ItemTypeID", "<Item A.B = \"x\" ItemTypeID"),
+        {"character skipped in a tag",
+         replaced(kLevel, "<Item ItemTypeID", "<Item A.B = \"x\" ItemTypeID"),
          {{Finding::Warning, "characters skipped inside a tag or comment: '.'"}}},
         // Numbers that would hang or overflow the programs are brought into
         // range by the reader: errors that name the range.
-        {"not a number", replaced(kLevel, R"(SnakeInitialVelocity = "2")", R"(SnakeInitialVelocity = "nan")"),
+        {"not a number",
+         replaced(kLevel, R"(SnakeInitialVelocity = "2")", R"(SnakeInitialVelocity = "nan")"),
          {{Finding::Error,
            "line 2: GameSettingsNode: SnakeInitialVelocity nan is outside 0 to 20; read as 0"}}},
-        {"too many items", replaced(kLevel, R"(NormalItemsNumber = "1")", R"(NormalItemsNumber = "2000000000")"),
-         {{Finding::Error, "line 2: GameSettingsNode: NormalItemsNumber 2000000000 is outside 0 "
-                           "to 100; read as 100"}}},
-        {"infinite wall", replaced(kLevel, R"(Width = "1" Depth = "6" TextureID = "0")",
-                                   R"(Width = "-inf" Depth = "1e39" TextureID = "0")"),
+        {"too many items",
+         replaced(kLevel, R"(NormalItemsNumber = "1")", R"(NormalItemsNumber = "2000000000")"),
+         {{Finding::Error,
+           "line 2: GameSettingsNode: NormalItemsNumber 2000000000 is outside 0 "
+           "to 100; read as 100"}}},
+        {"infinite wall",
+         replaced(kLevel, R"(Width = "1" Depth = "6" TextureID = "0")",
+                  R"(Width = "-inf" Depth = "1e39" TextureID = "0")"),
          {{Finding::Error, "line 6: Wall: Width -inf is outside 0.1 to 1000; read as 0.1"},
           {Finding::Error, "line 6: Wall: Depth 1e+39 is outside 0.1 to 1000; read as 1000"}}},
-        {"texture turned past any use", replaced(kLevel, "TexScaleY = \"1\"", "TexScaleY = \"1\" TexRotationAngleDeg = \"1e10\""),
-         {{Finding::Error, "line 5: LevelFloor: TexRotationAngleDeg 1e+10 is outside -1000000 to 1000000"}}},
+        {"texture turned past any use",
+         replaced(kLevel, "TexScaleY = \"1\"", "TexScaleY = \"1\" TexRotationAngleDeg = \"1e10\""),
+         {{Finding::Error,
+           "line 5: LevelFloor: TexRotationAngleDeg 1e+10 is outside -1000000 to 1000000"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

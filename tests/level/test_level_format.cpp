@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
-#include <cstdio>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "CICubeMapNode.h"
 #include "CSGLight.h"
@@ -27,7 +27,9 @@
 namespace {
 
 // Parses `text` and reads it into `reader`; false when the parse fails.
-bool readLevel(LevelReader& reader, const std::string& text) { return reader.loadText(text).ok; }
+bool readLevel(LevelReader& reader, const std::string& text) {
+    return reader.loadText(text).ok;
+}
 
 // What a parse gives and what the programs print of it.
 struct ParseOutcome {
@@ -143,7 +145,8 @@ TEST(LevelLayout, EveryElementKind) {
         {textures,
          "<TexturesNode\n  NumTextures = \"3\"\n  1 = \"../data/Textures/a.jpg\"\n  2 = \"\"\n"
          "  3 = \"b c.png\"\n/>\n"},
-        {cube, "<CICubeMapNode\n  TextureBaseName = \"../data/CubeMaps/Special/default.png\"\n/>\n"},
+        {cube,
+         "<CICubeMapNode\n  TextureBaseName = \"../data/CubeMaps/Special/default.png\"\n/>\n"},
         {wall,
          "<Wall\n  CenterX = \"1.000000\" CenterZ = \"-2.000000\" Width = \"4.000000\" Depth = "
          "\"1.000000\" OrientationAngle = \"90.000000\" TextureID = \"2\" TexTX = \"0.000000\" "
@@ -187,18 +190,19 @@ TEST(LevelLayout, RoundTripIsByteIdentical) {
 
 TEST(LevelReaderTest, RemembersLastSingletonsAndReadsMissingValuesAsZero) {
     LevelReader reader;
-    ASSERT_TRUE(readLevel(reader,
-                          "<CSGGroup>\n"
-                          "<GameSettingsNode NormalItemsNumber=\"4\"/>\n"
-                          "<GameSettingsNode SnakeInitialLength=\"12.5\"/>\n"
-                          "<TexturesNode NumTextures=\"3\" 1=\"a.png\" 3=\"c.png\" 4=\"d.png\"/>\n"
-                          "<LevelGroupNode SaveLightState=\"0\">\n"
-                          "  <LevelFloor Width=\"30\" Heigth=\"12\" TexRotationAngleDeg=\"725.5\"/>\n"
-                          "  <Wall CenterX=\"2\"/>\n"
-                          "  <Item ItemTypeID=\"19\" Amount=\"3\"/>\n"
-                          "  <Unknown><Wall/></Unknown>\n"
-                          "</LevelGroupNode>\n"
-                          "</CSGGroup>\n"));
+    ASSERT_TRUE(
+        readLevel(reader,
+                  "<CSGGroup>\n"
+                  "<GameSettingsNode NormalItemsNumber=\"4\"/>\n"
+                  "<GameSettingsNode SnakeInitialLength=\"12.5\"/>\n"
+                  "<TexturesNode NumTextures=\"3\" 1=\"a.png\" 3=\"c.png\" 4=\"d.png\"/>\n"
+                  "<LevelGroupNode SaveLightState=\"0\">\n"
+                  "  <LevelFloor Width=\"30\" Heigth=\"12\" TexRotationAngleDeg=\"725.5\"/>\n"
+                  "  <Wall CenterX=\"2\"/>\n"
+                  "  <Item ItemTypeID=\"19\" Amount=\"3\"/>\n"
+                  "  <Unknown><Wall/></Unknown>\n"
+                  "</LevelGroupNode>\n"
+                  "</CSGGroup>\n"));
     ASSERT_EQ(reader.rootGroup.children.size(), 4u);
     ASSERT_NE(reader.gameSettings, nullptr);
     EXPECT_EQ(reader.gameSettings, reader.rootGroup.getChild(1));
@@ -212,7 +216,7 @@ TEST(LevelReaderTest, RemembersLastSingletonsAndReadsMissingValuesAsZero) {
     ASSERT_EQ(reader.levelGroup->children.size(), 3u);  // the unknown element is skipped
     ASSERT_NE(reader.floor, nullptr);
     EXPECT_EQ(reader.floor->Width, 30);
-    EXPECT_FLOAT_EQ(reader.floor->getScaleS(), 0);          // missing TexScaleX reads 0
+    EXPECT_FLOAT_EQ(reader.floor->getScaleS(), 0);         // missing TexScaleX reads 0
     EXPECT_FLOAT_EQ(reader.floor->getRotation(), 725.5f);  // stored as read
     const auto* item = dynamic_cast<const Item*>(reader.levelGroup->getChild(2));
     ASSERT_NE(item, nullptr);
@@ -249,18 +253,23 @@ TEST(LevelReaderTest, GroupFlagAndFindNode) {
     struct {
         const char* attr;
         bool expected;
-    } cases[] = {{"", true}, {"SaveLightState=\"0\"", false}, {"SaveLightState=\"00\"", true},
-                 {"SaveLightState=\"false\"", true}, {"SaveLightState", true}};
+    } cases[] = {{"", true},
+                 {"SaveLightState=\"0\"", false},
+                 {"SaveLightState=\"00\"", true},
+                 {"SaveLightState=\"false\"", true},
+                 {"SaveLightState", true}};
     for (const auto& c : cases) {
         LevelReader reader;
-        ASSERT_TRUE(readLevel(reader, std::string("<CSGGroup><CSGGroup ") + c.attr + "/></CSGGroup>"));
+        ASSERT_TRUE(
+            readLevel(reader, std::string("<CSGGroup><CSGGroup ") + c.attr + "/></CSGGroup>"));
         EXPECT_EQ(static_cast<CSGGroup*>(reader.rootGroup.getChild(0))->saveLightState, c.expected)
             << c.attr;
     }
 
     LevelReader reader;
-    ASSERT_TRUE(readLevel(reader, "<a><CSGGroup/><CSGGroup><CSGTranslation/><CSGGroup><CSGRotation/>"
-                                  "<CSGLight/></CSGGroup></CSGGroup></a>"));
+    ASSERT_TRUE(readLevel(reader,
+                          "<a><CSGGroup/><CSGGroup><CSGTranslation/><CSGGroup><CSGRotation/>"
+                          "<CSGLight/></CSGGroup></CSGGroup></a>"));
     auto* outer = static_cast<CSGGroup*>(reader.rootGroup.getChild(1));
     auto* inner = static_cast<CSGGroup*>(outer->getChild(1));
     unsigned position = 99;
@@ -329,7 +338,8 @@ TEST(XmlParser, AcceptsAndRejects) {
         const char* out;
     } cases[] = {
         {"bom", "\xEF\xBB\xBF<a/>", false, "parse error at line 1\n", ""},
-        {"declaration alone", "<?xml version=\"1.0\"?>\n<a/>", false, "parse error at line 2\n", ""},
+        {"declaration alone", "<?xml version=\"1.0\"?>\n<a/>", false, "parse error at line 2\n",
+         ""},
         {"declaration and doctype",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"a.dtd\">\n<a/>\n", true, "", ""},
         {"empty version", "<?xml version=\"\"?><!DOCTYPE a SYSTEM \"a.dtd\"><a/>", false,
@@ -393,11 +403,25 @@ TEST(XmlParser, BuildsElements) {
 // way the parser takes them: values in the writer's form ("%f") are worked
 // out while parsing, including those next to a float rounding boundary.
 TEST(XmlParser, NumbersAsTheCLibraryReadsThem) {
-    std::vector<std::string> values = {"0.000000",   "-0.000000", "1.000000",  "-1.500000",
-                                       "12345678.999999", "99999999.999999", "123456789.000000",
-                                       "1.000000e5", "1.0000000", "1.00000",   " 2.500000",
-                                       "-.500000",   "+1.000000", "1x000000",  "0.1234567",
-                                       "3",          "",          "-",         "1.00000a"};
+    std::vector<std::string> values = {"0.000000",
+                                       "-0.000000",
+                                       "1.000000",
+                                       "-1.500000",
+                                       "12345678.999999",
+                                       "99999999.999999",
+                                       "123456789.000000",
+                                       "1.000000e5",
+                                       "1.0000000",
+                                       "1.00000",
+                                       " 2.500000",
+                                       "-.500000",
+                                       "+1.000000",
+                                       "1x000000",
+                                       "0.1234567",
+                                       "3",
+                                       "",
+                                       "-",
+                                       "1.00000a"};
     char text[64];
     std::mt19937 random(7);
     for (int i = 0; i < 50000; ++i) {
@@ -513,7 +537,8 @@ TEST(XmlParser, TwoParsesRunAtOnce) {
         {testing::TempDir() + "cq_threads_walls.xml", walls, 3001, "Wall", {"1 3002 ."}},
         {testing::TempDir() + "cq_threads_broken.xml", broken, 0, "", {}},
     };
-    for (int i = 0; i < 2000; ++i) inputs[1].said.push_back("1 " + std::to_string(3 * i + 3) + " -");
+    for (int i = 0; i < 2000; ++i)
+        inputs[1].said.push_back("1 " + std::to_string(3 * i + 3) + " -");
     inputs[1].said.push_back("0 6003 parse error at line 6003");
     for (Input& in : inputs) {
         FILE* f = fopen(in.path.c_str(), "wb");
@@ -530,9 +555,10 @@ TEST(XmlParser, TwoParsesRunAtOnce) {
             for (const XmlDiagnostic& d : r.diagnostics)
                 said.push_back(std::to_string(int(d.kind)) + " " + std::to_string(d.line) + " " +
                                d.text);
-            const bool treeRight =
-                in.children == 0 ? !r : r && r.root()->children.size() == in.children &&
-                                            r.root()->children[0].name == in.firstChild;
+            const bool treeRight = in.children == 0
+                                       ? !r
+                                       : r && r.root()->children.size() == in.children &&
+                                             r.root()->children[0].name == in.firstChild;
             if (!treeRight || said != in.said) ++wrong;
         }
     };

@@ -92,7 +92,6 @@ inline ::testing::AssertionResult readLevel(LevelReader& reader, const std::stri
     return ::testing::AssertionSuccess();
 }
 
-
 struct Colour {
     float r, g, b;
 };

@@ -3,6 +3,7 @@
 // where t grows upwards.
 
 #include <GL/gl.h>
+
 #include <fstream>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace {
 // Every pixel of a 3 x 4 picture has its own colour.
 Rgba8 distinct(int x, int y) {
     return {static_cast<unsigned char>(40 + 80 * x), static_cast<unsigned char>(30 + 60 * y),
-            static_cast<unsigned char>(250 - 20 * x - 50 * y), static_cast<unsigned char>(100 + 10 * x + y)};
+            static_cast<unsigned char>(250 - 20 * x - 50 * y),
+            static_cast<unsigned char>(100 + 10 * x + y)};
 }
 constexpr int kW = 3, kH = 4;
 
@@ -24,20 +26,19 @@ constexpr int kW = 3, kH = 4;
 ::testing::AssertionResult holdsUpright(const Image& image, const PictureFunction& colour,
                                         bool withAlpha) {
     if (image.width != kW || image.height != kH)
-        return ::testing::AssertionFailure()
-               << "size " << image.width << " x " << image.height;
+        return ::testing::AssertionFailure() << "size " << image.width << " x " << image.height;
     if (image.channels != (withAlpha ? 4 : 3))
         return ::testing::AssertionFailure() << image.channels << " channels";
     for (int row = 0; row < kH; ++row)
         for (int x = 0; x < kW; ++x) {
             const Rgba8 c = colour(x, kH - 1 - row);
             const unsigned char* p = image.at(x, row);
-            const bool same = p[0] == c.r && p[1] == c.g && p[2] == c.b &&
-                              (!withAlpha || p[3] == c.a);
+            const bool same =
+                p[0] == c.r && p[1] == c.g && p[2] == c.b && (!withAlpha || p[3] == c.a);
             if (!same)
                 return ::testing::AssertionFailure()
-                       << "row " << row << " (from the bottom), column " << x << ": ("
-                       << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]) << ")";
+                       << "row " << row << " (from the bottom), column " << x << ": (" << int(p[0])
+                       << ", " << int(p[1]) << ", " << int(p[2]) << ")";
         }
     return ::testing::AssertionSuccess();
 }

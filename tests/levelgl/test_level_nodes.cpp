@@ -9,8 +9,8 @@
 
 #include "Item.h"
 #include "LevelFloor.h"
-#include "LevelGroupNode.h"
 #include "LevelGLHelpers.h"
+#include "LevelGroupNode.h"
 #include "Wall.h"
 
 namespace {
@@ -75,7 +75,10 @@ const SurfaceCase kSurfaceCases[] = {
     {"textured wall, 3D view", [](GLuint t) { return wallNode(false, true, t); }, 2.5f, kBlue},
     // A selected surface in a lit view keeps its picture under a light tint;
     // the floor is not tinted at all.
-    {"selected wall, 3D view", [](GLuint t) { return wallNode(true, true, t); }, 2.5f, {0, 0, 0.7f}},
+    {"selected wall, 3D view",
+     [](GLuint t) { return wallNode(true, true, t); },
+     2.5f,
+     {0, 0, 0.7f}},
     {"selected floor, 3D view", [](GLuint t) { return floorNode(true, true, t); }, 0, kBlue},
     // An extra life in the plan: the preview's red, darker.
     {"item, plan view", [](GLuint) { return itemNode(false); }, -1, {0.6f, 0, 0}},
@@ -244,8 +247,11 @@ TEST_F(LevelNodeTest, WallsDrawnInRunsStandWhereGLWouldPutThem) {
         float x, z, w, d, angle;
         bool selected;
     };
-    const Placed walls[] = {{-3, -2, 2, 1, 0, false}, {2, -1, 3, 1, 30, false}, {0, 2, 1, 2, 45, false},
-                          {-2, 3, 1, 1, 90, true},  {3, 3, 2, 0.5f, 135, false}};
+    const Placed walls[] = {{-3, -2, 2, 1, 0, false},
+                            {2, -1, 3, 1, 30, false},
+                            {0, 2, 1, 2, 45, false},
+                            {-2, 3, 1, 1, 90, true},
+                            {3, 3, 2, 0.5f, 135, false}};
     LevelGroupNode field;
     for (const Placed& s : walls) {
         auto wall = std::make_unique<Wall>(s.x, s.z, s.w, s.d);
@@ -335,9 +341,12 @@ TEST_F(LevelNodeTest, HiddenFloorAndFartherWallsAreNotDrawnOver) {
 // close to the eye with all of them.
 TEST_F(LevelNodeTest, FarItemsAreMarkedToDrawTheSmallBall) {
     LevelGroupNode field;
-    auto* near = static_cast<Item*>(field.append(std::make_unique<Item>(0.0f, 0.0f, -4.0f, ITEM_LIFE_EXTRA, true)));
-    auto* far = static_cast<Item*>(field.append(std::make_unique<Item>(0.0f, 0.0f, -200.0f, ITEM_LIFE_EXTRA, true)));
-    auto* behind = static_cast<Item*>(field.append(std::make_unique<Item>(0.0f, 0.0f, 6.0f, ITEM_LIFE_EXTRA, true)));
+    auto* near = static_cast<Item*>(
+        field.append(std::make_unique<Item>(0.0f, 0.0f, -4.0f, ITEM_LIFE_EXTRA, true)));
+    auto* far = static_cast<Item*>(
+        field.append(std::make_unique<Item>(0.0f, 0.0f, -200.0f, ITEM_LIFE_EXTRA, true)));
+    auto* behind = static_cast<Item*>(
+        field.append(std::make_unique<Item>(0.0f, 0.0f, 6.0f, ITEM_LIFE_EXTRA, true)));
     near->prepareGL();
     for (Item* i : {far, behind}) i->shareListsOf(*near);
     glMatrixMode(GL_PROJECTION);

@@ -10,10 +10,10 @@
 
 #include "CICubeMapNode.h"
 #include "Item.h"
-#include "LevelGroupNode.h"
-#include "Wall.h"
 #include "LevelGLHelpers.h"
+#include "LevelGroupNode.h"
 #include "PictureFiles.h"
+#include "Wall.h"
 
 namespace {
 
@@ -70,8 +70,9 @@ protected:
             namer.TextureBaseName = dir_.path() + sets[s];
             for (int i = 0; i < 6; ++i) {
                 const unsigned char* c = kFaces[s][i];
-                ASSERT_TRUE(writeTga(namer.faceFileName(i), 4, 4,
-                                     [c](int, int) { return Rgba8{c[0], c[1], c[2], 255}; }));
+                ASSERT_TRUE(writeTga(namer.faceFileName(i), 4, 4, [c](int, int) {
+                    return Rgba8{c[0], c[1], c[2], 255};
+                }));
             }
         }
         glMatrixMode(GL_PROJECTION);
@@ -148,8 +149,10 @@ TEST_F(SkyBoxTest, SideFacesUprightInAnImageViewerAreUprightInTheSky) {
         SCOPED_TRACE(c.face);
         drawWith(sky, [&] { glRotatef(c.turn, 0, 1, 0); });
         for (int x : {40, 64, 88}) {
-            EXPECT_TRUE(pixelIs(gl().pixel(x, 90), upper)) << x << ": " << describe(gl().pixel(x, 90));
-            EXPECT_TRUE(pixelIs(gl().pixel(x, 38), lower)) << x << ": " << describe(gl().pixel(x, 38));
+            EXPECT_TRUE(pixelIs(gl().pixel(x, 90), upper))
+                << x << ": " << describe(gl().pixel(x, 90));
+            EXPECT_TRUE(pixelIs(gl().pixel(x, 38), lower))
+                << x << ": " << describe(gl().pixel(x, 38));
         }
     }
 }
@@ -256,7 +259,8 @@ TEST_F(SkyBoxTest, SkyBehindTheFieldGivesThePictureOfTheSkyDrawnFirst) {
 
     // A sky after the field in the file is drawn in place.
     CSGGroup other;
-    auto* lateField = static_cast<LevelGroupNode*>(other.append(std::make_unique<LevelGroupNode>()));
+    auto* lateField =
+        static_cast<LevelGroupNode*>(other.append(std::make_unique<LevelGroupNode>()));
     auto* lateSky = static_cast<CICubeMapNode*>(other.append(std::make_unique<CICubeMapNode>()));
     EXPECT_FALSE(lateField->drawSkyBehind(lateSky, other));
     EXPECT_FALSE(lateSky->drawnBehind);

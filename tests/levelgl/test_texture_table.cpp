@@ -3,6 +3,7 @@
 // items' sphere map kept.
 
 #include <GL/gl.h>
+
 #include <fstream>
 #include <string>
 
@@ -43,8 +44,8 @@ protected:
 
 TEST_F(TextureTableTest, EverySlotWithoutAPictureShowsTheFallback) {
     TextureTable table(file("fallback.tga"), file("sphere.tga"));
-    table.loadLevel({file("green.tga"), file("absent.tga"), file("junk.tga"), "",
-                     file("green.tga"), file("red.tga")});
+    table.loadLevel({file("green.tga"), file("absent.tga"), file("junk.tga"), "", file("green.tga"),
+                     file("red.tga")});
     ASSERT_EQ(table.levelSize(), 6u);
     const GLuint fallback = table.fallback();
     ASSERT_TRUE(glIsTexture(fallback));
@@ -55,10 +56,10 @@ TEST_F(TextureTableTest, EverySlotWithoutAPictureShowsTheFallback) {
         int id;
         Rgba8 colour;
     } cases[] = {
-        {"a picture", 1, kGreen},        {"a missing file", 2, kMagenta},
-        {"not a picture", 3, kMagenta},  {"no file name", 4, kMagenta},
+        {"a picture", 1, kGreen},          {"a missing file", 2, kMagenta},
+        {"not a picture", 3, kMagenta},    {"no file name", 4, kMagenta},
         {"a file named again", 5, kGreen}, {"another picture", 6, kRed},
-        {"slot 0", 0, kMagenta},         {"past the list", 7, kMagenta},
+        {"slot 0", 0, kMagenta},           {"past the list", 7, kMagenta},
         {"negative", -1, kMagenta},
     };
     for (const auto& c : cases) {

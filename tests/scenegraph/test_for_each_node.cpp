@@ -78,8 +78,7 @@ TEST(ForEachNode, VisitsDepthFirstInDocumentOrderAndObeysTheVisitor) {
     // Typed: only the nodes of a class, from a const tree too.
     std::string groups, leaves;
     forEachNodeOf<CSGGroup>(tree.root, [&](CSGGroup& g) { groups += nameOf(g) + " "; });
-    forEachNodeOf<Named>(std::as_const(tree.root),
-                         [&](const Named& n) { leaves += n.name + " "; });
+    forEachNodeOf<Named>(std::as_const(tree.root), [&](const Named& n) { leaves += n.name + " "; });
     EXPECT_EQ(groups, "g1 g2 ");
     EXPECT_EQ(leaves, "a b c f d x e ");
 }

@@ -46,9 +46,9 @@ TEST(NumberReading, FollowsCLibraryRules) {
     struct {
         const char* text;
         double value;
-    } cases[] = {{"1.5", 1.5},     {"  -2.25", -2.25}, {"+3", 3},     {"4abc", 4},
-                 {"abc", 0},       {"", 0},            {"0x10", 16},  {"1e3", 1000},
-                 {"1e", 1},        {".5", 0.5},        {"\t7 ", 7},   {"-.25e1", -2.5}};
+    } cases[] = {{"1.5", 1.5}, {"  -2.25", -2.25}, {"+3", 3},     {"4abc", 4}, {"abc", 0},
+                 {"", 0},      {"0x10", 16},       {"1e3", 1000}, {"1e", 1},   {".5", 0.5},
+                 {"\t7 ", 7},  {"-.25e1", -2.5}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(readDouble(c.text), c.value) << c.text;
     EXPECT_EQ(readInt(" 42x"), 42);
     EXPECT_EQ(readInt("x"), 0);
@@ -59,11 +59,10 @@ TEST(NumberReading, FollowsCLibraryRules) {
 // length where the quick path hands over to atoi.
 TEST(NumberReading, QuickPathsAgreeWithTheCLibrary) {
     std::mt19937 random(11);
-    std::vector<std::string> texts = {"-0.000000",        "0.000000",      "999999999.000000",
-                                      "1000000000.000000", "1.0000000",     "1.000000e5",
-                                      "1.000000E5",        "-1.000000x",    "1.00000",
-                                      "12.345678 ",        "-.500000",      "5.000000\"",
-                                      "0.1234567",         "  3.141593",    "123456789.123456"};
+    std::vector<std::string> texts = {
+        "-0.000000",  "0.000000",   "999999999.000000", "1000000000.000000", "1.0000000",
+        "1.000000e5", "1.000000E5", "-1.000000x",       "1.00000",           "12.345678 ",
+        "-.500000",   "5.000000\"", "0.1234567",        "  3.141593",        "123456789.123456"};
     char buffer[64];
     for (int i = 0; i < 200000; ++i) {
         const float magnitude = std::pow(10.0f, float(int(random() % 9)) - 2);
@@ -80,7 +79,7 @@ TEST(NumberReading, QuickPathsAgreeWithTheCLibrary) {
         }
     }
     EXPECT_EQ(differences, 0);
-    for (const char* t : {"999999999", "-999999999", "1000000000", "9999999999", "2147483647", "-2147483648",
-                          "99999999999", " +12", "-0", "007"})
+    for (const char* t : {"999999999", "-999999999", "1000000000", "9999999999", "2147483647",
+                          "-2147483648", "99999999999", " +12", "-0", "007"})
         EXPECT_EQ(readInt(t), atoi(t)) << t;
 }

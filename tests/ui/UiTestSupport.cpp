@@ -35,20 +35,22 @@ bool WorkTree::exists(const std::string& relativePath) const {
 
 std::string levelXml(int floorWidth, int floorHeigth) {
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "<CSGGroup SaveLightState = \"1\" >\n"
-                  "<GameSettingsNode\n"
-                  "  NormalItemsNumber = \"1\" SnakeInitialPosX = \"0.000000\" SnakeInitialPosY = \"0.000000\" "
-                  "SnakeInitialPosZ = \"0.000000\" SnakeInitialOrientationAngle = \"0.000000\" "
-                  "SnakeTurningAngle = \"90.000000\" SnakeInitialLength = \"4.000000\" "
-                  "SnakeInitialVelocity = \"2.000000\"\n/>\n"
-                  "<TexturesNode\n  NumTextures = \"0\"\n/>\n"
-                  "<LevelGroupNode SaveLightState = \"1\" >\n"
-                  "<LevelFloor\n  Width = \"%d\" Heigth = \"%d\" TextureID = \"0\" TexTX = \"0.000000\" "
-                  "TexTY = \"0.000000\" TexScaleX = \"1.000000\" TexScaleY = \"1.000000\" "
-                  "TexRotationAngleDeg = \"0.000000\"\n/>\n"
-                  "</LevelGroupNode>\n"
-                  "</CSGGroup>\n",
-                  floorWidth, floorHeigth);
+    std::snprintf(
+        text, sizeof text,
+        "<CSGGroup SaveLightState = \"1\" >\n"
+        "<GameSettingsNode\n"
+        "  NormalItemsNumber = \"1\" SnakeInitialPosX = \"0.000000\" SnakeInitialPosY = "
+        "\"0.000000\" "
+        "SnakeInitialPosZ = \"0.000000\" SnakeInitialOrientationAngle = \"0.000000\" "
+        "SnakeTurningAngle = \"90.000000\" SnakeInitialLength = \"4.000000\" "
+        "SnakeInitialVelocity = \"2.000000\"\n/>\n"
+        "<TexturesNode\n  NumTextures = \"0\"\n/>\n"
+        "<LevelGroupNode SaveLightState = \"1\" >\n"
+        "<LevelFloor\n  Width = \"%d\" Heigth = \"%d\" TextureID = \"0\" TexTX = \"0.000000\" "
+        "TexTY = \"0.000000\" TexScaleX = \"1.000000\" TexScaleY = \"1.000000\" "
+        "TexRotationAngleDeg = \"0.000000\"\n/>\n"
+        "</LevelGroupNode>\n"
+        "</CSGGroup>\n",
+        floorWidth, floorHeigth);
     return text;
 }

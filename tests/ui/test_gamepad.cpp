@@ -2,9 +2,8 @@
 // (no hardware): its presses move through the menus, type a name, start a
 // level and steer the snake, over a real Game and Menu without a window.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -100,8 +99,8 @@ TEST_F(GamepadTest, DrivesTheMenusAndTypesAName) {
     // The name box: Up gives A then B, Right adds an A, Down turns it back to 9.
     game->playerName = "OLD";
     menu->menuCommand(MenuCommand::ChangePlayerName);
-    for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                   SDL_CONTROLLER_BUTTON_DPAD_DOWN})
+    for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                   SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN})
         press(b);
     EXPECT_EQ(std::string(menu->box.text, 2), "B9");
     press(SDL_CONTROLLER_BUTTON_A);
@@ -134,7 +133,8 @@ TEST_F(GamepadTest, PlaysALevelTheDPadAndTheStickSteer) {
     EXPECT_TRUE(snake.turningLeft);
     EXPECT_EQ(moveStick(SDL_CONTROLLER_AXIS_LEFTY, 25000), std::vector<PadButton>{});
     EXPECT_EQ(moveStick(SDL_CONTROLLER_AXIS_LEFTY, 0), std::vector<PadButton>{});
-    EXPECT_EQ(moveStick(SDL_CONTROLLER_AXIS_LEFTX, -30000), std::vector<PadButton>{PadButton::Left});
+    EXPECT_EQ(moveStick(SDL_CONTROLLER_AXIS_LEFTX, -30000),
+              std::vector<PadButton>{PadButton::Left});
 
     press(SDL_CONTROLLER_BUTTON_START);  // the menu over the game
     EXPECT_TRUE(menu->shown);

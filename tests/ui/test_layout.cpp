@@ -4,9 +4,8 @@
 // centred in its own proportions; the contrast of every text colour; the
 // help page's keys and item colours.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +30,12 @@ namespace {
 
 // WCAG 2 relative luminance of a gamma-encoded colour, and the contrast
 // ratio of two colours (lighter + 0.05) / (darker + 0.05).
-double channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(const Rgb& c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(const Rgb& c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
 double contrast(const Rgb& a, const Rgb& b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -50,7 +53,9 @@ TEST(Contrast, TheFormulaGivesTheKnownRatios) {
     } cases[] = {
         {{1, 1, 1}, {0, 0, 0}, 21.0},
         {{1, 1, 1}, {1, 1, 1}, 1.0},
-        {{0x76 / 255.0f, 0x76 / 255.0f, 0x76 / 255.0f}, {1, 1, 1}, 4.54},  // the lightest grey on white that passes
+        {{0x76 / 255.0f, 0x76 / 255.0f, 0x76 / 255.0f},
+         {1, 1, 1},
+         4.54},                           // the lightest grey on white that passes
         {{0.7f, 0, 0}, {0, 0, 0}, 2.91},  // the old dark red items on black
         {{1, 0, 0}, {0.7f, 0, 0}, 1.81},  // the old blink between two reds
     };
@@ -67,7 +72,8 @@ TEST(Contrast, EveryTextColourReadsOnItsBackground) {
             worst = contrast(pair.text, pair.background);
         } else {
             for (const Rgb& level : levels)
-                worst = std::min(worst, contrast(pair.text, over(pair.background, pair.plateAlpha, level)));
+                worst = std::min(
+                    worst, contrast(pair.text, over(pair.background, pair.plateAlpha, level)));
         }
         std::printf("contrast %-32s %5.2f : 1\n", pair.what.c_str(), worst);
         EXPECT_GE(worst, 4.5) << pair.what;
@@ -83,7 +89,8 @@ TEST(WrapText, BreaksAtBlanksOrAfterSlashesThenAnywhere) {
         {"Classic (Up, Down, Left, Right)", 20, {"Classic (Up, Down,", "Left, Right)"}},
         {"short", 20, {"short"}},
         {"", 5, {""}},
-        {"Settings: /home/someone/.config/coilquest/coilquest.ini", 24,
+        {"Settings: /home/someone/.config/coilquest/coilquest.ini",
+         24,
          {"Settings: /home/someone/", ".config/coilquest/", "coilquest.ini"}},
         {"Start / pause: Space", 10, {"Start /", "pause:", "Space"}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
@@ -91,14 +98,15 @@ TEST(WrapText, BreaksAtBlanksOrAfterSlashesThenAnywhere) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wrapText(c.text, c.columns), c.lines) << c.text;
-        for (const std::string& line : wrapText(c.text, c.columns)) EXPECT_LE(int(line.size()), c.columns);
+        for (const std::string& line : wrapText(c.text, c.columns))
+            EXPECT_LE(int(line.size()), c.columns);
     }
 }
 
 TEST(GlyphSize, GrowsWithTheWindowInHalfSteps) {
     const struct {
         int w, h, glyph;
-    } cases[] = {{640, 480, 16}, {800, 600, 16}, {1024, 768, 16}, {1280, 1024, 24},
+    } cases[] = {{640, 480, 16},   {800, 600, 16},   {1024, 768, 16}, {1280, 1024, 24},
                  {1920, 1080, 24}, {2560, 1440, 32}, {320, 200, 16}};
     for (const auto& c : cases) EXPECT_EQ(glyphSizeFor(c.w, c.h), c.glyph) << c.w << " x " << c.h;
 }
@@ -107,18 +115,21 @@ struct Size {
     int w, h;
 };
 // The sizes of the Display page, and the desktops of the test machines.
-const Size kSizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1280, 1024}, {1920, 1080}};
+const Size kSizes[] = {{640, 480},  {800, 600},   {1024, 768}, {1280, 720},
+                       {1366, 768}, {1280, 1024}, {1920, 1080}};
 
 // What is wrong with a laid-out page, or "".
 std::string problems(const MenuScreen& s, const Menu& menu) {
     std::string out;
     const ScreenRect window{0, 0, s.width, s.height};
     auto inside = [&](const ScreenRect& r) {
-        return r.x >= 0 && r.y >= 0 && r.x + r.width <= window.width && r.y + r.height <= window.height;
+        return r.x >= 0 && r.y >= 0 && r.x + r.width <= window.width &&
+               r.y + r.height <= window.height;
     };
     if (s.banner.width > 0) {
         if (!inside(s.banner)) out += "the banner leaves the window; ";
-        if (std::abs(s.banner.x * 2 + s.banner.width - s.width) > 1) out += "the banner is not centred; ";
+        if (std::abs(s.banner.x * 2 + s.banner.width - s.width) > 1)
+            out += "the banner is not centred; ";
         if (std::abs(float(s.banner.width) - menu.bannerAspect * float(s.banner.height)) > 1)
             out += "the banner is out of proportion; ";
     }
@@ -127,19 +138,23 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
         const std::string name = "'" + s.lines[i].text + "'";
         // Text keeps half a glyph from every edge.
         const ScreenRect page{s.glyph / 2, s.glyph / 2, s.width - s.glyph, s.height - s.glyph};
-        if (a.x < page.x || a.y < page.y || a.x + a.width > page.x + page.width || a.y + a.height > page.y + page.height)
+        if (a.x < page.x || a.y < page.y || a.x + a.width > page.x + page.width ||
+            a.y + a.height > page.y + page.height)
             out += name + " leaves the page; ";
         if (s.banner.width > 0 && a.overlaps(s.banner)) out += name + " is on the banner; ";
         for (size_t j = i + 1; j < s.lines.size(); ++j)
-            if (a.overlaps(s.lines[j].rect(s.glyph))) out += name + " is on '" + s.lines[j].text + "'; ";
+            if (a.overlaps(s.lines[j].rect(s.glyph)))
+                out += name + " is on '" + s.lines[j].text + "'; ";
         if (s.lines[i].item >= 0 && s.lines[i].item != menu.selected && s.selectionBar.width > 0 &&
             a.overlaps(s.selectionBar))
             out += name + " is on the selection bar; ";
     }
     for (size_t i = 0; i < s.itemAreas.size(); ++i)
         for (size_t j = i + 1; j < s.itemAreas.size(); ++j)
-            if (s.itemAreas[i].rect.overlaps(s.itemAreas[j].rect)) out += "two items share the pointer's place; ";
-    if (s.selectionBar.width > 0 && !inside(s.selectionBar)) out += "the selection bar leaves the window; ";
+            if (s.itemAreas[i].rect.overlaps(s.itemAreas[j].rect))
+                out += "two items share the pointer's place; ";
+    if (s.selectionBar.width > 0 && !inside(s.selectionBar))
+        out += "the selection bar leaves the window; ";
     if (!menu.nameEntry) {
         // The selected item shows, on its bar, with the marker in front.
         int markers = 0, selectedText = 0;
@@ -151,7 +166,8 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
                 ++selectedText;
                 if (!(s.selectionBar.width > 0 && s.selectionBar.overlaps(line.rect(s.glyph))))
                     out += "the selected item is off its bar; ";
-                if (!(line.colour == palette::kSelectedItem)) out += "the selected item is not in its colour; ";
+                if (!(line.colour == palette::kSelectedItem))
+                    out += "the selected item is not in its colour; ";
             } else if (line.item >= 0 && !(line.colour == palette::kItem)) {
                 out += "an item is not in the item colour; ";
             }
@@ -159,7 +175,8 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
         if (markers != 1) out += "not one marker; ";
         if (selectedText == 0) out += "the selected item is not shown; ";
     } else {
-        const ScreenRect box{s.boxX, s.boxY - 2 * s.glyph, (menu.box.maximumLength + 2) * s.glyph, 3 * s.glyph};
+        const ScreenRect box{s.boxX, s.boxY - 2 * s.glyph, (menu.box.maximumLength + 2) * s.glyph,
+                             3 * s.glyph};
         if (!inside(box)) out += "the name box leaves the window; ";
         for (const TextLine& line : s.lines)
             if (line.rect(s.glyph).overlaps(box)) out += "'" + line.text + "' is on the name box; ";
@@ -178,7 +195,8 @@ protected:
     void SetUp() override {
         // Enough levels and scores to fill long pages, with long names.
         for (int i = 0; i < 14; ++i)
-            tree.write("Levels/level_with_a_long_name_" + std::to_string(i) + ".xml", levelXml(20, 16));
+            tree.write("Levels/level_with_a_long_name_" + std::to_string(i) + ".xml",
+                       levelXml(20, 16));
         std::string scores;
         for (int i = 0; i < 10; ++i) {
             HighScoreEntry entry("NINELETTR", -280 + 1111 * i);
@@ -221,7 +239,9 @@ const Page kPages[] = {
     {"high scores, one not stored",
      [](Menu& m, Game& g) {
          g.score = 12345;
-         g.highScoreProblem = "could not write /home/somebody/.local/share/coilquest/high_scores.dat: Permission denied";
+         g.highScoreProblem =
+             "could not write /home/somebody/.local/share/coilquest/high_scores.dat: Permission "
+             "denied";
          m.gameEvent({GameEventType::HighScoreNotStored});
      }},
     {"quit question",
@@ -254,7 +274,8 @@ TEST_F(LayoutTest, EveryPageFitsEveryWindowWithEveryItemSelected) {
                 for (const TextLine& line : screen.lines)
                     if (line.item >= 0) shown[size_t(line.item)] = true;
             }
-            for (int i = 0; i < count && !menu->nameEntry; ++i) EXPECT_TRUE(shown[size_t(i)]) << "item " << i;
+            for (int i = 0; i < count && !menu->nameEntry; ++i)
+                EXPECT_TRUE(shown[size_t(i)]) << "item " << i;
         }
     }
 }
@@ -325,7 +346,8 @@ TEST_F(LayoutTest, TheSelectionIsSteadyAndLongItemsAreWhole) {
     // The pointer finds each item where it is drawn.
     for (const TextLine& line : off.lines) {
         if (line.item < 0) continue;
-        EXPECT_EQ(menu->itemAt(line.x + 1, 600 - 1 - (line.y + off.glyph / 2)), line.item) << line.text;
+        EXPECT_EQ(menu->itemAt(line.x + 1, 600 - 1 - (line.y + off.glyph / 2)), line.item)
+            << line.text;
     }
 }
 
@@ -337,8 +359,9 @@ TEST_F(LayoutTest, HelpNamesTheBoundKeysAndTheItemColours) {
     menu->menuCommand(MenuCommand::Help);
     EXPECT_EQ(menu->title, kHelpTitle);
     const std::vector<std::string> texts = menu->itemTexts();
-    for (const char* line : {"Start / pause: P", "Turn (Relative): J Right", "Steer (Classic): Up Down Left Right",
-                             "Menu, back: Escape", "Free camera: W S A D", "Mute: M", "Follow camera: F2"})
+    for (const char* line :
+         {"Start / pause: P", "Turn (Relative): J Right", "Steer (Classic): Up Down Left Right",
+          "Menu, back: Escape", "Free camera: W S A D", "Mute: M", "Follow camera: F2"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
     const struct {
         const char* text;
@@ -383,7 +406,8 @@ TEST_F(ItemColourTest, HelpColoursAreTheColoursOfTheItemsInPlay) {
         int same = 0;  // pixels of the sign's bar through the centre
         for (int x = 0; x < 128; ++x) {
             const auto p = gl().pixel(x, 64);
-            same += std::abs(p.r - c.r * 255) <= 3 && std::abs(p.g - c.g * 255) <= 3 && std::abs(p.b - c.b * 255) <= 3;
+            same += std::abs(p.r - c.r * 255) <= 3 && std::abs(p.g - c.g * 255) <= 3 &&
+                    std::abs(p.b - c.b * 255) <= 3;
         }
         EXPECT_GE(same, 24);
         glDeleteLists(item.sphereList, 3);
@@ -404,12 +428,14 @@ TEST(HudFits, EveryLineInsideAndApartAtEverySize) {
     game.goal = 50;
     game.lives = 12;
     game.noGrowthSeconds = 12.5f;
-    const char* messages[] = {"YOU LOSE A LIFE!! - PRESS SPACE TO RESUME", "CONGRATULATIONS, YOU SURPASSED ALL STAGES!!",
-                              "[     PAUSED     ]", ""};
+    const char* messages[] = {"YOU LOSE A LIFE!! - PRESS SPACE TO RESUME",
+                              "CONGRATULATIONS, YOU SURPASSED ALL STAGES!!", "[     PAUSED     ]",
+                              ""};
     for (const Size& size : kSizes)
         for (const char* message : messages)
             for (int lives : {12, 0}) {
-                SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " '" << message << "' lives " << lives);
+                SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " '" << message
+                                                << "' lives " << lives);
                 game.paused = *message != 0;
                 game.message = message;
                 game.lives = lives;
@@ -418,8 +444,10 @@ TEST(HudFits, EveryLineInsideAndApartAtEverySize) {
                 for (const HudText& line : lines) {
                     const HudPlate p = hudPlate(line);
                     const int n = int(line.text.size());
-                    rects.push_back(line.raster ? ScreenRect{line.x, line.y - 4, n * kRasterGlyphWidth, kRasterGlyphHeight}
-                                                : ScreenRect{line.x, line.y, n * line.glyph, line.glyph});
+                    rects.push_back(line.raster
+                                        ? ScreenRect{line.x, line.y - 4, n * kRasterGlyphWidth,
+                                                     kRasterGlyphHeight}
+                                        : ScreenRect{line.x, line.y, n * line.glyph, line.glyph});
                     EXPECT_GE(p.x, 0) << line.text;
                     EXPECT_GE(p.y, 0) << line.text;
                     EXPECT_LE(p.x + p.width, size.w) << line.text;
@@ -430,7 +458,8 @@ TEST(HudFits, EveryLineInsideAndApartAtEverySize) {
                 }
                 for (size_t i = 0; i < lines.size(); ++i)
                     for (size_t j = i + 1; j < lines.size(); ++j)
-                        EXPECT_FALSE(rects[i].overlaps(rects[j])) << lines[i].text << " / " << lines[j].text;
+                        EXPECT_FALSE(rects[i].overlaps(rects[j]))
+                            << lines[i].text << " / " << lines[j].text;
             }
 }
 

@@ -10,19 +10,20 @@
 #include <vector>
 
 #include "Game.h"
-#include "TextFormat.h"
 #include "HighScores.h"
 #include "LevelFloor.h"
 #include "LevelReader.h"
 #include "Menu.h"
 #include "SoundCues.h"
+#include "TextFormat.h"
 #include "UiTestSupport.h"
 
 namespace {
 
 using Items = std::vector<std::string>;
 const Items kIdleMainMenu = {"New Game", "Training", "Options", "Hi-Scores", "Help", "Quit"};
-const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options", "Hi-Scores", "Help", "Quit"};
+const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options",
+                                "Hi-Scores",        "Help",        "Quit"};
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -180,8 +181,10 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
         Items items;
     } cases[] = {
         {false, "", {"Input mode", "Skill Level", "Controls", "Sound", "Display", "Main Menu"}},
-        {false, "ABC",
-         {"Input mode", "Change player name", "Skill Level", "Controls", "Sound", "Display", "Main Menu"}},
+        {false,
+         "ABC",
+         {"Input mode", "Change player name", "Skill Level", "Controls", "Sound", "Display",
+          "Main Menu"}},
         {true, "ABC", {"Input mode", "Controls", "Sound", "Display", "Main Menu"}},
     };
     for (const auto& c : cases) {
@@ -189,7 +192,8 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
         game->playerName = c.name;
         menu->menuCommand(MenuCommand::Options);
         EXPECT_EQ(menu->title, "Options");
-        EXPECT_EQ(menu->itemTexts(), c.items) << "running " << c.running << ", name '" << c.name << "'";
+        EXPECT_EQ(menu->itemTexts(), c.items)
+            << "running " << c.running << ", name '" << c.name << "'";
     }
 }
 
@@ -213,7 +217,8 @@ TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
 
     menu->menuCommand(MenuCommand::InputMode);
     EXPECT_EQ(menu->title, "INPUT_MODE");
-    EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)", "Relative (Left & Right only)", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)",
+                                        "Relative (Left & Right only)", "Main Menu"}));
     EXPECT_EQ(menu->selected, 0);
     down(1);
     menu->menuKeyPressed(menukeys::kEnter);
@@ -311,7 +316,8 @@ TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
     for (const GameEvent& event : game->takeEvents()) menu->gameEvent(event);  // as the shell does
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(game->playerName, "ABC");
-    EXPECT_NE(out.find("ERROR: Level file ../Levels/missing.dat seems to be corrupted!"), std::string::npos)
+    EXPECT_NE(out.find("ERROR: Level file ../Levels/missing.dat seems to be corrupted!"),
+              std::string::npos)
         << out;
     EXPECT_EQ(quitCalls, 1);
     EXPECT_FALSE(game->running);
@@ -320,7 +326,8 @@ TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
 
 TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     std::string file;
-    for (const auto& [name, score] : std::vector<std::pair<const char*, int>>{{"LOW", -20}, {"MID", 120}, {"TOP", 990}}) {
+    for (const auto& [name, score] :
+         std::vector<std::pair<const char*, int>>{{"LOW", -20}, {"MID", 120}, {"TOP", 990}}) {
         HighScoreEntry entry(name, score);
         file.append(reinterpret_cast<const char*>(&entry), sizeof entry);
     }
@@ -328,8 +335,9 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     start();
     menu->menuCommand(MenuCommand::HiScores);
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
-                                  " 3        LOW      -20 punti", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(),
+              (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
+                     " 3        LOW      -20 punti", "Main Menu"}));
     menu->menuKeyPressed(menukeys::kEnter);  // a row: nothing happens
     EXPECT_EQ(menu->title, "HIGH SCORES");
 
@@ -345,9 +353,10 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     game->highScoreProblem = "Permission denied";
     menu->gameEvent({GameEventType::HighScoreNotStored});
     EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->itemTexts(), (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
-                                  " 3        LOW      -20 punti", "SCORE 500 NOT STORED:",
-                                  "Permission denied", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(),
+              (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
+                     " 3        LOW      -20 punti", "SCORE 500 NOT STORED:", "Permission denied",
+                     "Main Menu"}));
 }
 
 // In an 800 x 600 window (16-pixel glyphs) the banner is 300 x 150 at the
@@ -362,7 +371,7 @@ TEST_F(MenuTest, PointerSelectsAndClicksItems) {
     const struct {
         int x, y, item;
     } cases[] = {
-        {320, 201, 0}, {320, 200, -1}, {320, 221, 0}, {320, 222, 1}, {308, 210, 0}, {307, 210, -1},
+        {320, 201, 0}, {320, 200, -1}, {320, 221, 0}, {320, 222, 1},  {308, 210, 0}, {307, 210, -1},
         {491, 210, 0}, {492, 210, -1}, {320, 326, 5}, {320, 327, -1}, {400, 250, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(menu->itemAt(c.x, c.y), c.item) << c.x << ", " << c.y;

@@ -33,7 +33,8 @@ Settings changedSettings() {
 
 TEST(SettingsFile, WrittenAndReadBackWholeAndAtomically) {
     WorkTree tree;
-    const std::string path = settingsPath(tree.root() + "/config");  // the folder does not exist yet
+    const std::string path =
+        settingsPath(tree.root() + "/config");  // the folder does not exist yet
     const Settings written = changedSettings();
     std::string error;
     ASSERT_TRUE(writeSettings(path, written, error)) << error;
@@ -45,7 +46,8 @@ TEST(SettingsFile, WrittenAndReadBackWholeAndAtomically) {
     EXPECT_NE(settingsText(read).find("pause = P\n"), std::string::npos) << settingsText(read);
 
     // Whatever the name box took comes back as it was typed.
-    for (const std::string& name : std::vector<std::string>{" A B ", "x;y#z", "%41=\"", "\xe9t\xe9", "a\tb"}) {
+    for (const std::string& name :
+         std::vector<std::string>{" A B ", "x;y#z", "%41=\"", "\xe9t\xe9", "a\tb"}) {
         Settings named;
         named.playerName = name;
         Settings back;
@@ -65,7 +67,11 @@ TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
     } cases[] = {
         {"empty", "", SettingsRead::Empty, "is empty"},
         {"blank lines", "\n  \n", SettingsRead::Empty, "is empty"},
-        {"binary", std::string("\x7f" "ELF\0\0\x01", 7), SettingsRead::Damaged, "is damaged"},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\0\0\x01",
+                     7),
+         SettingsRead::Damaged, "is damaged"},
         {"broken section", "[player\nname = ZOE\n", SettingsRead::Damaged, "is damaged (line 1)"},
         {"no equals sign", "[player]\nname = ZOE\nskill hard\n", SettingsRead::Damaged, "line 3"},
     };
@@ -100,12 +106,14 @@ TEST(SettingsFile, ABadValueOrUnknownKeyKeepsOnlyThatDefault) {
     EXPECT_FALSE(s.display.fullScreen);
     const Settings defaults;
     EXPECT_EQ(s.skill, defaults.skill);
-    EXPECT_EQ(s.keys.key(GameAction::Menu), defaults.keys.key(GameAction::Menu));  // F10 is kept for Quit
+    EXPECT_EQ(s.keys.key(GameAction::Menu),
+              defaults.keys.key(GameAction::Menu));  // F10 is kept for Quit
     EXPECT_EQ(s.keys.key(GameAction::TiltUp), defaults.keys.key(GameAction::TiltUp));
     EXPECT_EQ(s.sound.effects, defaults.sound.effects);
     EXPECT_EQ(s.display.width, defaults.display.width);
     const std::string line = result.report("F");
-    for (const char* named : {"skill", "colour", "menu", "tilt_up", "effects_volume", "window_width"})
+    for (const char* named :
+         {"skill", "colour", "menu", "tilt_up", "effects_volume", "window_width"})
         EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
     EXPECT_EQ(line.find('\n'), std::string::npos);
 
@@ -127,13 +135,17 @@ TEST(KeyBindings, FreeKeysBindUsedKeysSwapOrAreRefused) {
     } cases[] = {
         {GameAction::Pause, 'p', BindResult::Bound, "", GameAction::Pause, 'p'},
         // Tilt up takes S from Tilt down, which gets W.
-        {GameAction::TiltUp, 's', BindResult::Swapped, "Swapped with Tilt down", GameAction::TiltDown, 'w'},
+        {GameAction::TiltUp, 's', BindResult::Swapped, "Swapped with Tilt down",
+         GameAction::TiltDown, 'w'},
         // A turn and a direction are never used together: they share keys.
-        {GameAction::TurnLeft, right, BindResult::Swapped, "Swapped with Relative right", GameAction::TurnRight, left},
-        {GameAction::Menu, specialKey(10), BindResult::Refused, "F10 is kept for Quit", GameAction::Menu, 27},
+        {GameAction::TurnLeft, right, BindResult::Swapped, "Swapped with Relative right",
+         GameAction::TurnRight, left},
+        {GameAction::Menu, specialKey(10), BindResult::Refused, "F10 is kept for Quit",
+         GameAction::Menu, 27},
         {GameAction::Pause, 13, BindResult::Refused, "Enter", GameAction::Pause, ' '},
         // Space would swap to Left, which is also the turn's key in the other mode's table.
-        {GameAction::Left, ' ', BindResult::Refused, "Space is used by Start / pause", GameAction::Pause, ' '},
+        {GameAction::Left, ' ', BindResult::Refused, "Space is used by Start / pause",
+         GameAction::Pause, ' '},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(actionLabel(c.action)) + " <- " + keyName(c.key));
@@ -257,7 +269,7 @@ TEST_F(SettingsPagesTest, SoundPageSetsVolumesAndMute) {
     EXPECT_EQ(itemText(0), "Effects volume: 60%");
     menu->menuSpecialKeyPressed(menukeys::kDown);
     for (int i = 0; i < 5; ++i) menu->menuSpecialKeyPressed(menukeys::kRight);
-    EXPECT_EQ(sound.levels().music, 100);  // no further than full
+    EXPECT_EQ(sound.levels().music, 100);    // no further than full
     menu->menuKeyPressed(menukeys::kEnter);  // Enter wraps round to silent
     EXPECT_EQ(sound.levels().music, 0);
     EXPECT_EQ(menu->selected, 1);
@@ -283,8 +295,10 @@ TEST_F(SettingsPagesTest, DisplayPageChoosesFullScreenOrAWindowSize) {
     }
     EXPECT_FALSE(platform.display().fullScreen);  // a size is a window's
     EXPECT_EQ(itemText(0), "Full screen (F4): off");
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "Window size: 1280 x 1024"), seen.end());  // the desktop's
-    EXPECT_EQ(std::find(seen.begin(), seen.end(), "Window size: 1920 x 1080"), seen.end());  // larger than it
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Window size: 1280 x 1024"),
+              seen.end());  // the desktop's
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "Window size: 1920 x 1080"),
+              seen.end());  // larger than it
     menu->menuSpecialKeyPressed(menukeys::kUp);
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_TRUE(platform.display().fullScreen);

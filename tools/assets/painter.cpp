@@ -6,10 +6,10 @@
 //   painter spheremap OUT.ppm
 //   painter sky NAME SIZE OUTPREFIX   writes OUTPREFIX_negx.ppm ... OUTPREFIX_posz.ppm
 //   painter splash TITLE.pgm SUBTITLE.pgm OUT.ppm
+#include "painter.h"
+
 #include <cstdlib>
 #include <iostream>
-
-#include "painter.h"
 
 using namespace paint;
 
@@ -26,16 +26,26 @@ int main(int argc, char** argv) {
         if (cmd == "texture" && argc == 4) {
             std::string name = argv[2];
             Image img;
-            if (name == "stone") img = textureStone();
-            else if (name == "grass") img = textureGrass();
-            else if (name == "metal") img = textureMetal();
-            else if (name == "wood") img = textureWood();
-            else if (name == "sand") img = textureSand();
-            else if (name == "tiles") img = textureTiles();
-            else if (name == "bricks") img = textureBricks();
-            else if (name == "marble") img = textureMarble();
-            else if (name == "missing") img = textureMissing();
-            else return usage();
+            if (name == "stone")
+                img = textureStone();
+            else if (name == "grass")
+                img = textureGrass();
+            else if (name == "metal")
+                img = textureMetal();
+            else if (name == "wood")
+                img = textureWood();
+            else if (name == "sand")
+                img = textureSand();
+            else if (name == "tiles")
+                img = textureTiles();
+            else if (name == "bricks")
+                img = textureBricks();
+            else if (name == "marble")
+                img = textureMarble();
+            else if (name == "missing")
+                img = textureMissing();
+            else
+                return usage();
             savePPM(img, argv[3]);
         } else if (cmd == "skin" && argc == 3) {
             savePPM(snakeSkin(), argv[2]);

@@ -23,21 +23,41 @@ struct Col {
     Col operator-(const Col& o) const { return {r - o.r, g - o.g, b - o.b}; }
     Col operator*(double k) const { return {r * k, g * k, b * k}; }
     Col operator*(const Col& o) const { return {r * o.r, g * o.g, b * o.b}; }
-    Col& operator+=(const Col& o) { r += o.r; g += o.g; b += o.b; return *this; }
+    Col& operator+=(const Col& o) {
+        r += o.r;
+        g += o.g;
+        b += o.b;
+        return *this;
+    }
 };
 
-inline Col rgb8(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+inline Col rgb8(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 
-inline double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
-inline Col mix(const Col& a, const Col& b, double t) { return a + (b - a) * t; }
+inline double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+inline Col mix(const Col& a, const Col& b, double t) {
+    return a + (b - a) * t;
+}
 inline double smoothstep(double e0, double e1, double x) {
     double t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
-inline double fract(double x) { return x - std::floor(x); }
-inline int wrapi(int i, int n) { int m = i % n; return m < 0 ? m + n : m; }
-inline double luminance(const Col& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+inline double fract(double x) {
+    return x - std::floor(x);
+}
+inline int wrapi(int i, int n) {
+    int m = i % n;
+    return m < 0 ? m + n : m;
+}
+inline double luminance(const Col& c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 inline Col saturate(const Col& c, double k) {
     double l = luminance(c);
     return {l + (c.r - l) * k, l + (c.g - l) * k, l + (c.b - l) * k};
@@ -51,12 +71,19 @@ struct V3 {
     V3 operator-(const V3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     V3 operator*(double k) const { return {x * k, y * k, z * k}; }
 };
-inline double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double dot(const V3& a, const V3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline V3 cross(const V3& a, const V3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double length(const V3& a) { return std::sqrt(dot(a, a)); }
-inline V3 normalize(const V3& a) { double l = length(a); return l > 0 ? a * (1.0 / l) : a; }
+inline double length(const V3& a) {
+    return std::sqrt(dot(a, a));
+}
+inline V3 normalize(const V3& a) {
+    double l = length(a);
+    return l > 0 ? a * (1.0 / l) : a;
+}
 
 // ---------------------------------------------------------------- images
 
@@ -71,7 +98,8 @@ struct Image {
     const Col& wrap(int x, int y) const { return at(wrapi(x, w), wrapi(y, h)); }
     // bilinear sample with wrap-around, coordinates in pixels (pixel centres at +0.5)
     Col sampleWrap(double x, double y) const {
-        x -= 0.5; y -= 0.5;
+        x -= 0.5;
+        y -= 0.5;
         int x0 = int(std::floor(x)), y0 = int(std::floor(y));
         double fx = x - x0, fy = y - y0;
         Col a = mix(wrap(x0, y0), wrap(x0 + 1, y0), fx);
@@ -93,7 +121,9 @@ struct Gray {
     }
 };
 
-inline int to8(double v) { return int(std::lround(clamp01(v) * 255.0)); }
+inline int to8(double v) {
+    return int(std::lround(clamp01(v) * 255.0));
+}
 
 inline void savePPM(const Image& img, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -172,8 +202,10 @@ inline Gray downsample(const Gray& src, int k) {
 // ---------------------------------------------------------------- hashing
 
 inline uint32_t hash32(uint32_t x) {
-    x ^= x >> 16; x *= 0x7feb352dU;
-    x ^= x >> 15; x *= 0x846ca68bU;
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
     x ^= x >> 16;
     return x;
 }
@@ -192,7 +224,9 @@ struct Rng {
     uint64_t s;
     explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 0x1234567ULL) {}
     uint32_t next() {
-        s ^= s << 13; s ^= s >> 7; s ^= s << 17;
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
         return uint32_t(s >> 32);
     }
     double uni() { return (next() >> 8) * (1.0 / 16777216.0); }
@@ -201,7 +235,9 @@ struct Rng {
 
 // ---------------------------------------------------------------- tileable 2D noise
 
-inline double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+inline double fade(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 // Gradient noise on an integer lattice that repeats every (px, py) cells.
 inline double gnoise2(double x, double y, int px, int py, uint32_t seed) {
@@ -225,19 +261,22 @@ inline double fbm2(double u, double v, int f, int octaves, uint32_t seed, double
         sum += amp * gnoise2(u * fx, v * fy, fx, fy, seed + 101u * o);
         norm += amp;
         amp *= gain;
-        fx *= 2; fy *= 2;
+        fx *= 2;
+        fy *= 2;
     }
     return sum / norm;
 }
 
 // Anisotropic version: separate base frequencies along u and v.
-inline double fbm2a(double u, double v, int fu, int fv, int octaves, uint32_t seed, double gain = 0.5) {
+inline double fbm2a(double u, double v, int fu, int fv, int octaves, uint32_t seed,
+                    double gain = 0.5) {
     double sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
         sum += amp * gnoise2(u * fu, v * fv, fu, fv, seed + 101u * o);
         norm += amp;
         amp *= gain;
-        fu *= 2; fv *= 2;
+        fu *= 2;
+        fv *= 2;
     }
     return sum / norm;
 }
@@ -269,8 +308,10 @@ inline double gnoise3(double x, double y, double z, uint32_t seed) {
     };
     double u = fade(fx), v = fade(fy), w = fade(fz);
     double a = lerp(grad(x0, y0, z0, fx, fy, fz), grad(x0 + 1, y0, z0, fx - 1, fy, fz), u);
-    double b = lerp(grad(x0, y0 + 1, z0, fx, fy - 1, fz), grad(x0 + 1, y0 + 1, z0, fx - 1, fy - 1, fz), u);
-    double c = lerp(grad(x0, y0, z0 + 1, fx, fy, fz - 1), grad(x0 + 1, y0, z0 + 1, fx - 1, fy, fz - 1), u);
+    double b =
+        lerp(grad(x0, y0 + 1, z0, fx, fy - 1, fz), grad(x0 + 1, y0 + 1, z0, fx - 1, fy - 1, fz), u);
+    double c =
+        lerp(grad(x0, y0, z0 + 1, fx, fy, fz - 1), grad(x0 + 1, y0, z0 + 1, fx - 1, fy, fz - 1), u);
     double d = lerp(grad(x0, y0 + 1, z0 + 1, fx, fy - 1, fz - 1),
                     grad(x0 + 1, y0 + 1, z0 + 1, fx - 1, fy - 1, fz - 1), u);
     return lerp(lerp(a, b, v), lerp(c, d, v), w);
@@ -290,7 +331,7 @@ inline double fbm3(const V3& p, int octaves, uint32_t seed, double gain = 0.5, d
 // ---------------------------------------------------------------- tileable cells
 
 struct CellHit {
-    double f1 = 1e9, f2 = 1e9;   // distances to the nearest and second nearest point (cell units)
+    double f1 = 1e9, f2 = 1e9;  // distances to the nearest and second nearest point (cell units)
     int id = 0;                 // identifier of the nearest cell (wrapped index)
     double dx = 0, dy = 0;      // offset from the nearest point to the sample
 };
@@ -312,7 +353,8 @@ inline CellHit cells2(double u, double v, int n, uint32_t seed, double jitter = 
                 hit.f2 = hit.f1;
                 hit.f1 = d;
                 hit.id = wy * n + wx;
-                hit.dx = ddx; hit.dy = ddy;
+                hit.dx = ddx;
+                hit.dy = ddy;
             } else if (d < hit.f2) {
                 hit.f2 = d;
             }
@@ -332,7 +374,12 @@ inline double cellBorder(double u, double v, int n, uint32_t seed, double jitter
             double px = gx + 0.5 + (rnd(wx, wy, 1, seed) - 0.5) * jitter;
             double py = gy + 0.5 + (rnd(wx, wy, 2, seed) - 0.5) * jitter;
             double d = (x - px) * (x - px) + (y - py) * (y - py);
-            if (d < best) { best = d; bpx = px; bpy = py; bid = wy * n + wx; }
+            if (d < best) {
+                best = d;
+                bpx = px;
+                bpy = py;
+                bid = wy * n + wx;
+            }
         }
     double border = 1e9;
     for (int j = -2; j <= 2; ++j)
@@ -372,7 +419,8 @@ inline Gray blur(const Gray& src, int passes) {
 }
 
 // Lambert-like relief shading of a tileable height field (heights in pixels).
-inline Gray reliefShade(const Gray& h, double strength, V3 light = normalize(V3(-0.55, -0.6, 0.6))) {
+inline Gray reliefShade(const Gray& h, double strength,
+                        V3 light = normalize(V3(-0.55, -0.6, 0.6))) {
     Gray out(h.w, h.h);
     double flat = light.z;
     for (int y = 0; y < h.h; ++y)

@@ -80,7 +80,11 @@ Col toneMap(const Col& c) {
 // their direction falls into so each lookup only visits nearby stars.
 class StarCatalog {
 public:
-    struct Star { V3 dir; double bright; Col tint; };
+    struct Star {
+        V3 dir;
+        double bright;
+        Col tint;
+    };
 
     // count stars, uniformly spread; bandShare of them crowd around the great
     // circle with normal bandNormal (the galaxy band)
@@ -101,7 +105,8 @@ public:
             }
             double m = std::pow(rng.uni(), 7.0);
             double t = rng.uni();
-            Col tint = t < 0.25 ? Col(0.8, 0.88, 1.0) : (t > 0.88 ? Col(1.0, 0.86, 0.66) : Col(1, 1, 1));
+            Col tint =
+                t < 0.25 ? Col(0.8, 0.88, 1.0) : (t > 0.88 ? Col(1.0, 0.86, 0.66) : Col(1, 1, 1));
             Star st{d, 0.12 + 2.2 * m, tint};
             cells_[key(d)].push_back(stars_.size());
             stars_.push_back(st);
@@ -162,7 +167,8 @@ Col skyDay(const V3& d) {
         sky = mix(sky, cloud, dens * 0.95);
     }
     // sun disc and glow
-    sky += Col(1.0, 0.95, 0.8) * (0.9 * std::pow(std::max(cs, 0.0), 900.0) + 0.35 * std::pow(std::max(cs, 0.0), 60.0));
+    sky += Col(1.0, 0.95, 0.8) *
+           (0.9 * std::pow(std::max(cs, 0.0), 900.0) + 0.35 * std::pow(std::max(cs, 0.0), 60.0));
     if (cs > 0.9993) sky = Col(1.2, 1.15, 1.0);
     // distant hills and land
     double et = elevationTan(d);
@@ -194,7 +200,8 @@ Col skySunset(const V3& d) {
     Col mid = rgb8(130, 80, 130), zenith = rgb8(28, 30, 78);
     Col horizon = mix(horizonCool, horizonHot, std::pow(toward, 2.0));
     double h = clamp01(e);
-    Col sky = h < 0.25 ? mix(horizon, mid, smoothstep(0.0, 0.25, h)) : mix(mid, zenith, smoothstep(0.25, 0.9, h));
+    Col sky = h < 0.25 ? mix(horizon, mid, smoothstep(0.0, 0.25, h))
+                       : mix(mid, zenith, smoothstep(0.25, 0.9, h));
     // long clouds lit from below
     double dens = cloudLayer(d, 0.9, 0.52, 41, 3.5);
     if (dens > 0) {
@@ -276,7 +283,8 @@ Col skyNight(const V3& d) {
 Col skyNebula(const V3& d) {
     Col sky = rgb8(2, 2, 8);
     V3 p = d * 1.6;
-    V3 warp(fbm3(p + V3(5, 0, 0), 4, 83), fbm3(p + V3(0, 5, 0), 4, 89), fbm3(p + V3(0, 0, 5), 4, 97));
+    V3 warp(fbm3(p + V3(5, 0, 0), 4, 83), fbm3(p + V3(0, 5, 0), 4, 89),
+            fbm3(p + V3(0, 0, 5), 4, 97));
     V3 q = p + warp * 1.2;
     double a = 0.5 + 0.5 * fbm3(q, 5, 101, 0.45);
     double b = 0.5 + 0.5 * fbm3(q * 1.4 + V3(2, 2, 2), 5, 103, 0.45);
@@ -301,7 +309,7 @@ Col skyNebula(const V3& d) {
     double r2 = px * px + py * py;
     V3 light = normalize(V3(-0.7, 0.35, 0.6));
     // ring behind and in front of the planet
-    double rx = px, ry = py / 0.28;                  // tilted ring seen at a slant
+    double rx = px, ry = py / 0.28;  // tilted ring seen at a slant
     double rr = std::sqrt(rx * rx + ry * ry);
     double ringBand = smoothstep(1.35, 1.4, rr) * smoothstep(2.1, 2.0, rr) *
                       (0.6 + 0.4 * std::sin(rr * 40.0)) * (rr < 1.7 || rr > 1.78 ? 1.0 : 0.25);
@@ -314,10 +322,12 @@ Col skyNebula(const V3& d) {
         double lat = py + 0.08 * fbm3(n * 4.0, 4, 131);
         double bands = 0.5 + 0.5 * std::sin(lat * 18.0 + 2.0 * fbm3(n * 3.0, 3, 137));
         Col surf = mix(rgb8(196, 150, 110), rgb8(236, 214, 170), bands);
-        surf = mix(surf, rgb8(170, 90, 60), smoothstep(0.6, 0.9, std::fabs(fbm3(n * 5.0, 3, 139))) * 0.5);
+        surf = mix(surf, rgb8(170, 90, 60),
+                   smoothstep(0.6, 0.9, std::fabs(fbm3(n * 5.0, 3, 139))) * 0.5);
         double lit = clamp01(dot(n, light) * 1.2 + 0.05);
         Col c = surf * (0.04 + 0.96 * lit);
-        c += rgb8(120, 170, 255) * (0.35 * std::pow(1 - pz, 3.0) * lit);  // thin atmosphere at the limb
+        c += rgb8(120, 170, 255) *
+             (0.35 * std::pow(1 - pz, 3.0) * lit);  // thin atmosphere at the limb
         sky = mix(sky, c, smoothstep(1.0, 0.985, r2));
     }
     if (cp > 0 && ringInFront && ringBand > 0) sky = mix(sky, ringCol, ringBand * 0.85);
@@ -329,11 +339,16 @@ Col skyNebula(const V3& d) {
 
 Image skyFace(const std::string& sky, int face, int size) {
     Col (*fn)(const V3&) = nullptr;
-    if (sky == "day") fn = skyDay;
-    else if (sky == "sunset") fn = skySunset;
-    else if (sky == "night") fn = skyNight;
-    else if (sky == "nebula") fn = skyNebula;
-    else throw std::runtime_error("unknown sky " + sky);
+    if (sky == "day")
+        fn = skyDay;
+    else if (sky == "sunset")
+        fn = skySunset;
+    else if (sky == "night")
+        fn = skyNight;
+    else if (sky == "nebula")
+        fn = skyNebula;
+    else
+        throw std::runtime_error("unknown sky " + sky);
     // 2 x 2 samples per pixel, all inside the pixel, so edge pixels of
     // neighbouring faces still describe neighbouring directions
     Image img(size, size);
@@ -343,7 +358,7 @@ Image skyFace(const std::string& sky, int face, int size) {
             for (int b = 0; b < 2; ++b)
                 for (int a = 0; a < 2; ++a) {
                     double s = (i + 0.25 + 0.5 * a) / size;
-                    double down = (j + 0.25 + 0.5 * b) / size;   // from the picture's top
+                    double down = (j + 0.25 + 0.5 * b) / size;  // from the picture's top
                     double t = 1.0 - down;
                     sum += fn(cubeFaceDirection(face, s, t));
                 }
@@ -363,11 +378,12 @@ Image sphereMap() {
         Col sky = mix(rgb8(210, 226, 246), rgb8(90, 140, 220), std::pow(clamp01(e), 0.6));
         Col ground = mix(rgb8(156, 146, 132), rgb8(92, 84, 78), std::pow(clamp01(-e), 0.5));
         Col c = e >= 0 ? sky : ground;
-        c += Col(1, 1, 1) * (0.25 * std::exp(-std::fabs(e) / 0.03));   // bright horizon line
+        c += Col(1, 1, 1) * (0.25 * std::exp(-std::fabs(e) / 0.03));  // bright horizon line
         // soft key light at the upper left, behind the viewer
         V3 key = normalize(V3(-0.45, 0.55, 0.7));
         double ck = dot(r, key);
-        c += Col(1, 1, 1) * (1.6 * smoothstep(0.93, 0.97, ck) + 0.3 * std::pow(std::max(ck, 0.0), 8.0));
+        c += Col(1, 1, 1) *
+             (1.6 * smoothstep(0.93, 0.97, ck) + 0.3 * std::pow(std::max(ck, 0.0), 8.0));
         // a smaller warm light to the right
         V3 fill = normalize(V3(0.8, 0.25, 0.3));
         c += Col(1.0, 0.85, 0.6) * (0.9 * smoothstep(0.985, 0.995, dot(r, fill)));
@@ -379,7 +395,11 @@ Image sphereMap() {
             double px = ((x + 0.5) / (n * S)) * 2 - 1;
             double py = 1 - ((y + 0.5) / (n * S)) * 2;
             double rr = px * px + py * py;
-            if (rr > 0.995) { px /= std::sqrt(rr / 0.995); py /= std::sqrt(rr / 0.995); rr = 0.995; }
+            if (rr > 0.995) {
+                px /= std::sqrt(rr / 0.995);
+                py /= std::sqrt(rr / 0.995);
+                rr = 0.995;
+            }
             V3 nrm(px, py, std::sqrt(1 - rr));
             V3 r = V3(0, 0, -1) + nrm * (2 * nrm.z);
             // grazing reflections near the rim are brighter (Fresnel), which

@@ -27,7 +27,7 @@ const Col kDiamond = rgb8(196, 200, 70);
 
 // Body colour pattern at (u along, a around); back at a = 0.5.
 Col skinPattern(double u, double a) {
-    double db = std::fabs(a - 0.5);                 // 0 on the back, 0.5 on the belly
+    double db = std::fabs(a - 0.5);  // 0 on the back, 0.5 on the belly
     Col c = mix(kBack, kFlank, smoothstep(0.05, 0.28, db));
     c = mix(c, kBelly, smoothstep(0.33, 0.40, db));
     // a chain of black-rimmed diamonds along the back, two per repeat
@@ -58,7 +58,7 @@ double scaleDist(double dx, double dy, double ax, double ay) {
 Image snakeSkin() {
     const int cols = 16, rows = 16;
     const double cw = double(N) / cols, ch = double(N) / rows;
-    const double ax = 12.5, ay = 10.5;       // scale half-length (along) and half-width (around)
+    const double ax = 12.5, ay = 10.5;  // scale half-length (along) and half-width (around)
     const uint32_t seed = 91;
     Image img(N, N);
     for (int y = 0; y < N; ++y)
@@ -78,12 +78,21 @@ Image snakeSkin() {
                     double cy = (j + 0.5 + off) * ch;
                     double d = scaleDist(px - cx, py - cy, ax, ay);
                     if (d < 1.0 && (!found || cx < bcx)) {
-                        found = true; bcx = cx; bcy = cy; bd = d; bi = i; bj = j;
+                        found = true;
+                        bcx = cx;
+                        bcy = cy;
+                        bd = d;
+                        bi = i;
+                        bj = j;
                     }
                 }
             }
             if (!found) {  // cannot happen with these proportions; keep the nearest scale anyway
-                bcx = (ci + 0.5) * cw; bcy = py; bd = 0.99; bi = ci; bj = int(py / ch);
+                bcx = (ci + 0.5) * cw;
+                bcy = py;
+                bd = 0.99;
+                bi = ci;
+                bj = int(py / ch);
             }
             // shadow cast by the free edge of the scales in front of it
             double dm = 9.0;
@@ -100,7 +109,8 @@ Image snakeSkin() {
             double along = (px - bcx) / ax;
             double dome = std::sqrt(std::max(0.0, 1.0 - bd * bd));
             double shade = 0.66 + 0.34 * dome;
-            shade += 0.16 * std::exp(-std::pow((py - bcy) / (0.25 * ay), 2)) * smoothstep(-0.5, 0.4, along);
+            shade += 0.16 * std::exp(-std::pow((py - bcy) / (0.25 * ay), 2)) *
+                     smoothstep(-0.5, 0.4, along);
             shade *= 1.0 - 0.28 * smoothstep(0.8, 1.0, bd);
             shade *= 1.0 - 0.45 * (1.0 - smoothstep(1.0, 1.4, dm));
             int wi = wrapi(bi, cols), wj = wrapi(bj, rows);
@@ -123,7 +133,7 @@ namespace {
 // (256), m from the crown line (0) to the chin (128).
 Col headPixel(double x, double m) {
     const uint32_t seed = 95;
-    double a = 0.5 - m / N;                  // t of this row (upper half of t)
+    double a = 0.5 - m / N;  // t of this row (upper half of t)
     double db = std::fabs(a - 0.5);
     Col c = mix(kBack, kFlank, smoothstep(0.06, 0.24, db));
     // upper lip line; below it the cream jaw
@@ -134,8 +144,11 @@ Col headPixel(double x, double m) {
     double throatY = 96;
     double jawY = x < gapeX ? lipY : lerp(lipY, throatY, smoothstep(gapeX, 200, x));
     bool jaw = m > jawY;
-    if (jaw) c = mix(kBelly, rgb8(214, 196, 128), smoothstep(jawY + 4, 128, m) * 0.3);
-    else c = mix(c, rgb8(190, 196, 96), smoothstep(jawY - 16, jawY - 2, m) * 0.55);  // pale upper lip
+    if (jaw)
+        c = mix(kBelly, rgb8(214, 196, 128), smoothstep(jawY + 4, 128, m) * 0.3);
+    else
+        c = mix(c, rgb8(190, 196, 96),
+                smoothstep(jawY - 16, jawY - 2, m) * 0.55);  // pale upper lip
 
     // scales: large plates on the crown, small ones on the flanks and jaw
     double pu = x * 0.5 / N, pv = m / N;
@@ -151,7 +164,9 @@ Col headPixel(double x, double m) {
 
     // dark chevron on the crown, pointing at the snout
     double chevLine = std::fabs(m - (x - 150) * 0.42);
-    if (x > 150) c = mix(c, kInk, smoothstep(6.0, 3.5, chevLine) * smoothstep(150, 160, x) * smoothstep(250, 228, x));
+    if (x > 150)
+        c = mix(c, kInk,
+                smoothstep(6.0, 3.5, chevLine) * smoothstep(150, 160, x) * smoothstep(250, 228, x));
     // dark mask stripe from behind the eye towards the gape and the neck
     if (!jaw) {
         double stripeY = 44 + (x - 120) * 0.16;
@@ -160,7 +175,8 @@ Col headPixel(double x, double m) {
         c = mix(c, rgb8(28, 40, 14), stripe * 0.9);
     }
     // mouth line
-    double mouth = smoothstep(2.2, 0.6, std::fabs(m - lipY)) * smoothstep(0, 6, x) * smoothstep(gapeX + 2, gapeX - 4, x);
+    double mouth = smoothstep(2.2, 0.6, std::fabs(m - lipY)) * smoothstep(0, 6, x) *
+                   smoothstep(gapeX + 2, gapeX - 4, x);
     c = mix(c, rgb8(40, 20, 14), mouth);
     // nostril
     double nos = std::hypot((x - 18) / 5.0, (m - 15) / 3.2);

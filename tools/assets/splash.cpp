@@ -18,7 +18,7 @@ constexpr double kHorizon = 262;
 
 struct Canvas {
     Image img{W, H};
-    Gray depth{W, H, -1e9};   // larger is closer to the viewer
+    Gray depth{W, H, -1e9};  // larger is closer to the viewer
 };
 
 Col background(double x, double y) {
@@ -32,25 +32,27 @@ Col background(double x, double y) {
     if (y < kHorizon) return sky;
     // floor: perspective grid, brighter near the viewer
     double dy = y - kHorizon + 0.5;
-    double z = 9000.0 / dy;                // distance along the floor
+    double z = 9000.0 / dy;                 // distance along the floor
     double fx = (x - W / 2.0) * z / 600.0;  // floor coordinate across
     double gz = std::fabs(fract(z / 40.0) - 0.5) * 40.0;
     double gx = std::fabs(fract(fx / 40.0) - 0.5) * 40.0;
-    double pix = z / 600.0;                 // floor units per pixel across
-    double pixz = z * z / 9000.0;           // floor units per pixel in depth
+    double pix = z / 600.0;        // floor units per pixel across
+    double pixz = z * z / 9000.0;  // floor units per pixel in depth
     double lineX = smoothstep(1.6 * pix, 0.0, 20.0 - gx);
     double lineZ = smoothstep(1.6 * pixz, 0.0, 20.0 - gz);
     double fade = std::exp(-z / 420.0);
     Col floorCol = mix(rgb8(6, 16, 18), rgb8(10, 30, 30), fade);
     double line = std::max(lineX, lineZ) * (0.25 + 0.75 * fade);
     floorCol += rgb8(40, 220, 160) * (0.55 * line);
-    floorCol += rgb8(90, 50, 120) * (0.4 * std::exp(-dy / 18.0));   // horizon haze
+    floorCol += rgb8(90, 50, 120) * (0.4 * std::exp(-dy / 18.0));  // horizon haze
     return floorCol;
 }
 
 // ---------------------------------------------------------------- snake
 
-struct PathPoint { double x, yFloor, lift, r, u; };
+struct PathPoint {
+    double x, yFloor, lift, r, u;
+};
 
 PathPoint snakePath(double u) {
     double x = 60 + 690 * u;
@@ -118,7 +120,8 @@ void drawSnake(Canvas& cv) {
             for (int x = int(p.x - sr - 2); x <= int(p.x + sr + 2); ++x) {
                 if (x < 0 || y < 0 || x >= W || y >= H) continue;
                 double d = std::hypot((x + 0.5 - p.x) / sr, (y + 0.5 - sy) / (sr * 0.45));
-                double k = smoothstep(1.0, 0.3, d) * 0.035 * (1.0 - 0.6 * smoothstep(0.8, 1.0, u) * (p.lift / 120.0));
+                double k = smoothstep(1.0, 0.3, d) * 0.035 *
+                           (1.0 - 0.6 * smoothstep(0.8, 1.0, u) * (p.lift / 120.0));
                 cv.img.at(x, y) = cv.img.at(x, y) * (1.0 - k);
             }
     }
@@ -130,19 +133,28 @@ void drawSnake(Canvas& cv) {
         double cy = p.yFloor - p.r - p.lift;
         if (!first) along += std::hypot(p.x - px, cy - py);
         first = false;
-        px = p.x; py = cy;
+        px = p.x;
+        py = cy;
         PathPoint q = snakePath(std::min(1.0, u + 0.001));
         double tx = q.x - p.x, ty = (q.yFloor - q.r - q.lift) - cy;
         double tl = std::hypot(tx, ty);
-        if (tl < 1e-9) { tx = 1; ty = 0; tl = 1; }
-        tx /= tl; ty /= tl;
+        if (tl < 1e-9) {
+            tx = 1;
+            ty = 0;
+            tl = 1;
+        }
+        tx /= tl;
+        ty /= tl;
         double nx = -ty, ny = tx;
         double closeness = p.yFloor;
         double al = along;
-        shadeSphereDot(cv, p.x, cy, p.r, closeness, [&](double ox, double oy) {
-            double side = clamp01(0.5 + 0.5 * (ox * nx + oy * ny)) * 2 - 1;
-            return skinAt(al, side);
-        }, 0.35);
+        shadeSphereDot(
+            cv, p.x, cy, p.r, closeness,
+            [&](double ox, double oy) {
+                double side = clamp01(0.5 + 0.5 * (ox * nx + oy * ny)) * 2 - 1;
+                return skinAt(al, side);
+            },
+            0.35);
     }
 }
 
@@ -156,10 +168,13 @@ void drawHead(Canvas& cv) {
         double t = i / 60.0;
         double x = hx + 8 + 78 * t, y = hy + 2 + 14 * t;
         double r = 31 - 15 * t - 6 * t * t;
-        shadeSphereDot(cv, x, y, r, closeness + 2 * t, [&](double, double oy) {
-            Col c = mix(top, rgb8(120, 164, 48), smoothstep(-0.6, 0.3, oy));
-            return mix(c, jaw, smoothstep(0.35, 0.55, oy));
-        }, 0.5);
+        shadeSphereDot(
+            cv, x, y, r, closeness + 2 * t,
+            [&](double, double oy) {
+                Col c = mix(top, rgb8(120, 164, 48), smoothstep(-0.6, 0.3, oy));
+                return mix(c, jaw, smoothstep(0.35, 0.55, oy));
+            },
+            0.5);
     }
     // mouth line, eye, nostril and tongue painted over the head
     auto paint = [&](double x, double y, Col c, double a) {
@@ -196,7 +211,8 @@ void drawHead(Canvas& cv) {
     const double nx = hx + 74, ny = hy + 9;
     for (int y = int(ny) - 3; y <= int(ny) + 3; ++y)
         for (int x = int(nx) - 4; x <= int(nx) + 4; ++x)
-            paint(x, y, rgb8(10, 10, 6), smoothstep(1.0, 0.5, std::hypot((x + 0.5 - nx) / 3.2, (y + 0.5 - ny) / 2.0)));
+            paint(x, y, rgb8(10, 10, 6),
+                  smoothstep(1.0, 0.5, std::hypot((x + 0.5 - nx) / 3.2, (y + 0.5 - ny) / 2.0)));
     // forked tongue
     const double tx0 = hx + 86, ty0 = hy + 20;
     auto stroke = [&](double x0, double y0, double x1, double y1, double w) {
@@ -205,7 +221,8 @@ void drawHead(Canvas& cv) {
             double x = x0 + (x1 - x0) * s / len, y = y0 + (y1 - y0) * s / len;
             for (int j = int(y - w - 1); j <= int(y + w + 1); ++j)
                 for (int i = int(x - w - 1); i <= int(x + w + 1); ++i)
-                    paint(i, j, rgb8(220, 30, 50), smoothstep(w + 0.8, w - 0.2, std::hypot(i + 0.5 - x, j + 0.5 - y)));
+                    paint(i, j, rgb8(220, 30, 50),
+                          smoothstep(w + 0.8, w - 0.2, std::hypot(i + 0.5 - x, j + 0.5 - y)));
         }
     };
     stroke(tx0 - 6, ty0 - 2, tx0 + 26, ty0 + 4, 2.2);
@@ -220,7 +237,8 @@ void drawItemBall(Canvas& cv) {
         for (int x = int(bx - 160); x < W; ++x) {
             if (x < 0) continue;
             double d = std::hypot(x + 0.5 - bx, y + 0.5 - by);
-            cv.img.at(x, y) += rgb8(60, 220, 230) * (0.45 * std::exp(-d / 38.0) + 0.12 * std::exp(-d / 110.0));
+            cv.img.at(x, y) +=
+                rgb8(60, 220, 230) * (0.45 * std::exp(-d / 38.0) + 0.12 * std::exp(-d / 110.0));
         }
     // floor shadow and reflection spot
     for (int y = int(by + br); y < std::min(H, int(by + br + 40)); ++y)
@@ -235,9 +253,11 @@ void drawItemBall(Canvas& cv) {
             if (rho > 1.0) continue;
             double nz = std::sqrt(1 - rho * rho);
             // the plus symbol inside
-            bool plus = (std::fabs(ox) < 0.52 && std::fabs(oy) < 0.17) || (std::fabs(ox) < 0.17 && std::fabs(oy) < 0.52);
+            bool plus = (std::fabs(ox) < 0.52 && std::fabs(oy) < 0.17) ||
+                        (std::fabs(ox) < 0.17 && std::fabs(oy) < 0.52);
             Col glass = mix(rgb8(90, 240, 250), rgb8(20, 120, 150), smoothstep(0.2, 1.0, rho));
-            if (plus) glass = mix(rgb8(230, 255, 255), rgb8(140, 240, 250), smoothstep(0.0, 0.5, rho));
+            if (plus)
+                glass = mix(rgb8(230, 255, 255), rgb8(140, 240, 250), smoothstep(0.0, 0.5, rho));
             double rim = std::pow(1 - nz, 2.0);
             glass += Col(0.8, 1.0, 1.0) * (0.6 * rim);
             double hl = std::hypot((ox + 0.38) / 0.26, (oy + 0.42) / 0.18);
@@ -305,12 +325,15 @@ void drawTitle(Canvas& cv, const Gray& mask) {
     int top = H, bottom = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (mask.at(x, y) > 0.5) { top = std::min(top, y); bottom = std::max(bottom, y); }
+            if (mask.at(x, y) > 0.5) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
     if (top >= bottom) return;
     Gray outline = dilate(mask, 7.0);
     Gray shadow = boxBlur(shift(outline, 8, 12), 6, 3);
     Gray glow = boxBlur(outline, 14, 3);
-    Gray soft = boxBlur(mask, 3, 2);   // for the bevel
+    Gray soft = boxBlur(mask, 3, 2);  // for the bevel
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             Col c = cv.img.at(x, y);
@@ -368,7 +391,8 @@ Image splash(const Gray& titleMask, const Gray& subtitleMask) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             double dx = (x + 0.5) / W - 0.5, dy = (y + 0.5) / H - 0.5;
-            cv.img.at(x, y) = cv.img.at(x, y) * (1.0 - 0.45 * std::pow(dx * dx * 2.2 + dy * dy * 2.0, 1.3));
+            cv.img.at(x, y) =
+                cv.img.at(x, y) * (1.0 - 0.45 * std::pow(dx * dx * 2.2 + dy * dy * 2.0, 1.3));
         }
     return downsample(cv.img, 2);
 }

@@ -63,9 +63,11 @@ Image textureStone() {
             double stone = smoothstep(mortarWidth, mortarWidth + 0.05, border);
             // rounded stone tops: higher towards the middle of each stone
             double dome = std::sqrt(smoothstep(0.0, 0.4, border));
-            height.at(x, y) = stone * (5.0 * dome + 1.2 * detail) + (1 - stone) * (0.6 * grit - 1.0);
+            height.at(x, y) =
+                stone * (5.0 * dome + 1.2 * detail) + (1 - stone) * (0.6 * grit - 1.0);
             double t = rnd(id, 0, 0, seed + 9);
-            Col base = t < 0.33 ? rgb8(150, 146, 138) : (t < 0.66 ? rgb8(164, 152, 132) : rgb8(128, 132, 136));
+            Col base = t < 0.33 ? rgb8(150, 146, 138)
+                                : (t < 0.66 ? rgb8(164, 152, 132) : rgb8(128, 132, 136));
             base = base * (0.86 + 0.22 * rnd(id, 1, 0, seed + 9));
             Col stoneCol = base * (0.92 + 0.16 * detail + 0.06 * grit);
             // a few darker mineral streaks
@@ -160,7 +162,7 @@ Image textureGrass() {
 
 Image textureMetal() {
     const uint32_t seed = 31;
-    const int cells = 8;          // 8 x 8 lozenges per tile
+    const int cells = 8;  // 8 x 8 lozenges per tile
     const double cs = double(N) / cells;
     Gray height(N, N);
     Image albedo(N, N);
@@ -168,7 +170,8 @@ Image textureMetal() {
         for (int x = 0; x < N; ++x) {
             double u = (x + 0.5) / N, v = (y + 0.5) / N;
             // brushed steel: fine streaks along x
-            double brush = fbm2a(u, v, 2, 64, 3, seed) * 0.6 + fbm2a(u, v, 8, 128, 2, seed + 1) * 0.4;
+            double brush =
+                fbm2a(u, v, 2, 64, 3, seed) * 0.6 + fbm2a(u, v, 8, 128, 2, seed + 1) * 0.4;
             double blotch = fbm2(u, v, 4, 4, seed + 2);
             Col steel = rgb8(150, 156, 162) * (0.92 + 0.12 * brush + 0.06 * blotch);
             // lozenges alternate between the two diagonals like a checkerboard
@@ -194,7 +197,8 @@ Image textureMetal() {
     Image img(N, N);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x)
-            img.at(x, y) = albedo.at(x, y) * (0.3 + 0.7 * shade.at(x, y)) + Col(1, 1, 1) * (0.35 * shine.at(x, y));
+            img.at(x, y) = albedo.at(x, y) * (0.3 + 0.7 * shade.at(x, y)) +
+                           Col(1, 1, 1) * (0.35 * shine.at(x, y));
     // light scratches
     for (int i = 0; i < 24; ++i) {
         double x0 = rng.uni() * N, y0 = rng.uni() * N, a = rng.uni() * kPi, len = rng.range(6, 24);
@@ -218,8 +222,8 @@ Image textureWood() {
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             int p = int(std::floor((y + 0.5) / ph));
-            double ly = (y + 0.5) - p * ph;              // 0..ph across the plank
-            double joint = rnd(p, 0, 0, seed) * N;      // where this row of boards is butted
+            double ly = (y + 0.5) - p * ph;         // 0..ph across the plank
+            double joint = rnd(p, 0, 0, seed) * N;  // where this row of boards is butted
             double lx = std::fmod((x + 0.5) - joint + 2 * N, double(N));  // 0..N along the board
             uint32_t bs = seed + 100 + p;
             double u = lx / N, v = ly / N;
@@ -233,7 +237,8 @@ Image textureWood() {
             // a knot on some boards
             double knot = 0;
             if (rnd(p, 2, 0, seed) < 0.7) {
-                double kx = rnd(p, 3, 0, seed) * (N - 60) + 30, ky = ph * (0.3 + 0.4 * rnd(p, 4, 0, seed));
+                double kx = rnd(p, 3, 0, seed) * (N - 60) + 30,
+                       ky = ph * (0.3 + 0.4 * rnd(p, 4, 0, seed));
                 double dx = (lx - kx) / 7.0, dy = (ly - ky) / 4.5;
                 double d = std::sqrt(dx * dx + dy * dy);
                 knot = smoothstep(1.6, 0.4, d);
@@ -254,7 +259,8 @@ Image textureWood() {
     Gray shine = specular(height, 1.0, 40);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x)
-            img.at(x, y) = img.at(x, y) * (0.55 + 0.45 * shade.at(x, y)) + Col(1, 0.95, 0.85) * (0.06 * shine.at(x, y));
+            img.at(x, y) = img.at(x, y) * (0.55 + 0.45 * shade.at(x, y)) +
+                           Col(1, 0.95, 0.85) * (0.06 * shine.at(x, y));
     return img;
 }
 
@@ -264,7 +270,7 @@ Image textureSand() {
     const uint32_t seed = 51;
     Gray height = renderGray([&](int, int, double u, double v) {
         double warp = fbm2(u, v, 3, 4, seed) * 0.9;
-        double ph = (v * 9 + u * 1 + warp) * 2 * kPi;   // integer wave counts keep it tileable
+        double ph = (v * 9 + u * 1 + warp) * 2 * kPi;  // integer wave counts keep it tileable
         double ripple = std::sin(ph);
         ripple = ripple > 0 ? std::pow(ripple, 0.7) : -std::pow(-ripple, 1.6);  // steep lee side
         return ripple * 1.6 + fbm2(u, v, 8, 3, seed + 1) * 1.2;
@@ -276,8 +282,10 @@ Image textureSand() {
         double grain = rnd(x, y, 0, seed) - 0.5;
         c = c * (1 + 0.10 * grain);
         double speck = rnd(x, y, 1, seed);
-        if (speck > 0.985) c = mix(c, rgb8(120, 96, 70), 0.5);
-        else if (speck < 0.012) c = mix(c, rgb8(250, 244, 230), 0.6);
+        if (speck > 0.985)
+            c = mix(c, rgb8(120, 96, 70), 0.5);
+        else if (speck < 0.012)
+            c = mix(c, rgb8(250, 244, 230), 0.6);
         return c * (0.62 + 0.38 * shade.at(x, y));
     });
 }
@@ -349,13 +357,15 @@ Image textureBricks() {
             double brick = smoothstep(1.8, 3.2, edge);
             int id = r * perRow + c;
             double t = rnd(id, 0, 0, seed);
-            Col base = t < 0.4 ? rgb8(160, 68, 46) : (t < 0.75 ? rgb8(176, 88, 56) : rgb8(134, 58, 44));
+            Col base =
+                t < 0.4 ? rgb8(160, 68, 46) : (t < 0.75 ? rgb8(176, 88, 56) : rgb8(134, 58, 44));
             base = base * (0.88 + 0.2 * rnd(id, 1, 0, seed));
             double surf = fbm2(u, v, 16, 4, seed + 2);
             double pits = smoothstep(0.55, 0.75, fbm2(u, v, 48, 2, seed + 3));
             Col bc = base * (0.9 + 0.18 * surf) * (1 - 0.25 * pits);
             // soot towards one end of some bricks
-            bc = mix(bc, bc * 0.6, smoothstep(0.6, 1.0, lx / bw) * (rnd(id, 2, 0, seed) < 0.3 ? 0.6 : 0.0));
+            bc = mix(bc, bc * 0.6,
+                     smoothstep(0.6, 1.0, lx / bw) * (rnd(id, 2, 0, seed) < 0.3 ? 0.6 : 0.0));
             Col mortar = rgb8(178, 170, 156) * (0.85 + 0.2 * fbm2(u, v, 32, 2, seed + 4));
             height.at(x, y) = brick * (2.5 + 0.6 * surf - 0.8 * pits) + (1 - brick) * 0.3 * surf;
             albedo.at(x, y) = mix(mortar, bc, brick);

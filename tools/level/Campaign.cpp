@@ -32,7 +32,6 @@ bool readFile(const std::string& path, std::string& content) {
     return !in.bad();
 }
 
-
 std::string trim(const std::string& s) {
     const char* blanks = " \t\r\n\f\v";
     const size_t b = s.find_first_not_of(blanks);
@@ -166,8 +165,9 @@ int campaignBuild(const std::vector<std::string>& args, const GameFolders& folde
     if (output.empty()) {
         // An installed game's files belong to the package.
         if (folders.layout == GameFolders::Layout::Installed) {
-            fprintf(stderr, "coilquest_level: campaign build: the installed game's campaign is not "
-                            "rebuilt in place; give -o GAME.DAT\n");
+            fprintf(stderr,
+                    "coilquest_level: campaign build: the installed game's campaign is not "
+                    "rebuilt in place; give -o GAME.DAT\n");
             return 2;
         }
         output = folders.campaignList();

@@ -12,8 +12,8 @@
 struct LoadedLevel {
     std::unique_ptr<LevelReader> reader;  // set when the file was read and parsed
     LevelLoadResult load;                 // whether it was opened and read, and what was said
-    std::string parserMessages;     // the messages, a line each, as the programs print them
-    std::string skippedCharacters;  // what the programs print on standard output: characters
+    std::string parserMessages;           // the messages, a line each, as the programs print them
+    std::string skippedCharacters;        // what the programs print on standard output: characters
                                     // skipped inside tags or comments, and the reader's notices
 };
 

@@ -44,9 +44,9 @@ std::unique_ptr<AddRemoveNodesCommand> AddRemoveNodesCommand::adding(
     std::vector<std::unique_ptr<CSGNode>> nodes, DocumentTextures tableWithout,
     DocumentTextures tableWith) {
     sortPlaces(places, &nodes);
-    std::unique_ptr<AddRemoveNodesCommand> c(new AddRemoveNodesCommand(
-        std::move(name), doc, std::move(places), true, std::move(tableWithout),
-        std::move(tableWith)));
+    std::unique_ptr<AddRemoveNodesCommand> c(
+        new AddRemoveNodesCommand(std::move(name), doc, std::move(places), true,
+                                  std::move(tableWithout), std::move(tableWith)));
     c->held_ = std::move(nodes);
     return c;
 }
@@ -55,26 +55,32 @@ std::unique_ptr<AddRemoveNodesCommand> AddRemoveNodesCommand::removing(
     std::string name, CLevelMapDoc& doc, std::vector<Place> places, DocumentTextures tableWith,
     DocumentTextures tableWithout) {
     sortPlaces(places, nullptr);
-    std::unique_ptr<AddRemoveNodesCommand> c(new AddRemoveNodesCommand(
-        std::move(name), doc, std::move(places), false, std::move(tableWithout),
-        std::move(tableWith)));
+    std::unique_ptr<AddRemoveNodesCommand> c(
+        new AddRemoveNodesCommand(std::move(name), doc, std::move(places), false,
+                                  std::move(tableWithout), std::move(tableWith)));
     c->held_.resize(c->places_.size());
     return c;
 }
 
-std::unique_ptr<AddRemoveNodesCommand> AddRemoveNodesCommand::added(
-    std::string name, CLevelMapDoc& doc, std::vector<Place> places,
-    DocumentTextures tableWithout, DocumentTextures tableWith) {
+std::unique_ptr<AddRemoveNodesCommand> AddRemoveNodesCommand::added(std::string name,
+                                                                    CLevelMapDoc& doc,
+                                                                    std::vector<Place> places,
+                                                                    DocumentTextures tableWithout,
+                                                                    DocumentTextures tableWith) {
     sortPlaces(places, nullptr);
-    std::unique_ptr<AddRemoveNodesCommand> c(new AddRemoveNodesCommand(
-        std::move(name), doc, std::move(places), true, std::move(tableWithout),
-        std::move(tableWith)));
+    std::unique_ptr<AddRemoveNodesCommand> c(
+        new AddRemoveNodesCommand(std::move(name), doc, std::move(places), true,
+                                  std::move(tableWithout), std::move(tableWith)));
     c->held_.resize(c->places_.size());
     return c;
 }
 
-void AddRemoveNodesCommand::redo() { adds_ ? putIn() : takeOut(); }
-void AddRemoveNodesCommand::undo() { adds_ ? takeOut() : putIn(); }
+void AddRemoveNodesCommand::redo() {
+    adds_ ? putIn() : takeOut();
+}
+void AddRemoveNodesCommand::undo() {
+    adds_ ? takeOut() : putIn();
+}
 
 void AddRemoveNodesCommand::putIn() {
     for (size_t i = 0; i < places_.size(); ++i) {

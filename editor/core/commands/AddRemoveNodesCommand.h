@@ -35,31 +35,30 @@ public:
         DocumentTextures tableWith);
     // Nodes already in the tree at `places` to be taken out.
     static std::unique_ptr<AddRemoveNodesCommand> removing(std::string name, CLevelMapDoc& doc,
-                                                          std::vector<Place> places,
-                                                          DocumentTextures tableWith,
-                                                          DocumentTextures tableWithout);
+                                                           std::vector<Place> places,
+                                                           DocumentTextures tableWith,
+                                                           DocumentTextures tableWithout);
     // Nodes already put into the tree (a wall dragged out while the mouse
     // moved), recorded as added.
     static std::unique_ptr<AddRemoveNodesCommand> added(std::string name, CLevelMapDoc& doc,
-                                                       std::vector<Place> places,
-                                                       DocumentTextures tableWithout,
-                                                       DocumentTextures tableWith);
+                                                        std::vector<Place> places,
+                                                        DocumentTextures tableWithout,
+                                                        DocumentTextures tableWith);
 
     std::string name() const override { return name_; }
     void redo() override;
     void undo() override;
 
-
 private:
-    AddRemoveNodesCommand(std::string name, CLevelMapDoc& doc, std::vector<Place> places,
-                          bool adds, DocumentTextures tableWithout, DocumentTextures tableWith);
+    AddRemoveNodesCommand(std::string name, CLevelMapDoc& doc, std::vector<Place> places, bool adds,
+                          DocumentTextures tableWithout, DocumentTextures tableWith);
     void putIn();
     void takeOut();
     void setTable(const DocumentTextures& table);
 
     std::string name_;
     CLevelMapDoc& doc_;
-    std::vector<Place> places_;  // in document order within each group
+    std::vector<Place> places_;                   // in document order within each group
     std::vector<std::unique_ptr<CSGNode>> held_;  // one per place while out of the tree
     bool adds_;
     DocumentTextures tableWithout_, tableWith_;

@@ -37,5 +37,9 @@ void AssignTextureCommand::put(const DocumentTextures& table, bool after) {
     doc_.texturesChanged();
 }
 
-void AssignTextureCommand::redo() { put(after_, true); }
-void AssignTextureCommand::undo() { put(before_, false); }
+void AssignTextureCommand::redo() {
+    put(after_, true);
+}
+void AssignTextureCommand::undo() {
+    put(before_, false);
+}

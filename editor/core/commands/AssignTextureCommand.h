@@ -34,7 +34,10 @@ private:
     };
     AssignTextureCommand(CLevelMapDoc& doc, std::vector<Slot> slots, DocumentTextures before,
                          DocumentTextures after)
-        : doc_(doc), slots_(std::move(slots)), before_(std::move(before)), after_(std::move(after)) {}
+        : doc_(doc),
+          slots_(std::move(slots)),
+          before_(std::move(before)),
+          after_(std::move(after)) {}
     void put(const DocumentTextures& table, bool after);
 
     CLevelMapDoc& doc_;

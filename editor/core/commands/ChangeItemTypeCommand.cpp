@@ -4,11 +4,15 @@
 
 float ChangeItemTypeCommand::startingAmount(int type, float current) {
     switch (type) {
-    case ITEM_NO_GROWTH: return 5;
-    case ITEM_DECREASE_LENGTH: return 0.5f;
-    case ITEM_INCREASE_SPEED:
-    case ITEM_DECREASE_SPEED: return 0.1f;
-    default: return current;
+        case ITEM_NO_GROWTH:
+            return 5;
+        case ITEM_DECREASE_LENGTH:
+            return 0.5f;
+        case ITEM_INCREASE_SPEED:
+        case ITEM_DECREASE_SPEED:
+            return 0.1f;
+        default:
+            return current;
     }
 }
 

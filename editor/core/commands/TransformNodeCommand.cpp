@@ -47,5 +47,9 @@ void TransformNodeCommand::swap(bool forward) {
     }
 }
 
-void TransformNodeCommand::redo() { swap(true); }
-void TransformNodeCommand::undo() { swap(false); }
+void TransformNodeCommand::redo() {
+    swap(true);
+}
+void TransformNodeCommand::undo() {
+    swap(false);
+}

@@ -19,8 +19,7 @@ public:
     // child out. With `doc`, a node leaving the tree leaves its selection
     // first (a transform chosen on its own).
     TransformNodeCommand(std::string name, CSGGroup& group, unsigned position,
-                         std::unique_ptr<CSGNode> next, bool replaces,
-                         CLevelMapDoc* doc = nullptr);
+                         std::unique_ptr<CSGNode> next, bool replaces, CLevelMapDoc* doc = nullptr);
     std::string name() const override { return name_; }
     void redo() override;
     void undo() override;
