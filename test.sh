@@ -7,8 +7,15 @@
 #                         UndefinedBehaviorSanitizer, and a bounded fuzzing run
 #                         of every reader of outside bytes (FUZZ_SECONDS, 60 by
 #                         default, shared among the fuzz targets) (what CI runs)
-#   ./test.sh quick       build and every test but the long autopilot runs,
-#                         the sanitizer pass and the fuzzing
+#   ./test.sh quick       check the formatting of every C++ file, build, and
+#                         every test but the long autopilot runs, the
+#                         sanitizer pass and the fuzzing
+#   ./test.sh fuzz [SECONDS]
+#                         a long fuzzing run (1800 s by default) of every
+#                         reader of outside bytes, its corpus kept between
+#                         runs in build-fuzz/corpus/; prints each target's
+#                         runs, coverage and findings. Run it before a
+#                         release and after any change to a reader
 #   ./test.sh NAME...     build and the tests whose names match NAME (a CTest
 #                         regular expression), e.g. ./test.sh XmlParser
 #   ./test.sh lib LIB... [--long]
@@ -48,6 +55,12 @@ long=0
 case "${1:-}" in
   "") ;;
   quick) mode=quick ;;
+  fuzz)
+    mode=fuzz
+    fuzz_seconds=${2:-1800}
+    case "$fuzz_seconds" in
+      ''|*[!0-9]*) echo "usage: ./test.sh fuzz [SECONDS]" >&2; exit 2 ;;
+    esac ;;
   lib)
     mode=lib
     shift
@@ -60,7 +73,7 @@ case "${1:-}" in
       libs+=("$arg")
     done
     [ ${#libs[@]} -gt 0 ] || { echo "usage: ./test.sh lib LIB... [--long]" >&2; exit 2; } ;;
-  -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,31p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) mode=named; names=("$@") ;;
 esac
 
@@ -73,6 +86,28 @@ if [ "$mode" != lib ] || [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 
 JOBS=${JOBS:-2}
+
+if [ "$mode" = fuzz ]; then
+  echo "== Fuzzing every reader of outside bytes for ${fuzz_seconds}s (build-fuzz/)"
+  exec tests/fuzz/run_fuzz.sh "$fuzz_seconds"
+fi
+
+# Every C++ file of the tree as .clang-format lays it out.
+check_format() {
+  local files=() bad=()
+  mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null ||
+                       find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+  [ ${#files[@]} -gt 0 ] || return 0
+  mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 40 -P "${JOBS}" clang-format --dry-run 2>&1 |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+  if [ ${#bad[@]} -gt 0 ]; then
+    echo "test.sh: ${#bad[@]} file(s) differ from .clang-format:" >&2
+    printf '  %s\n' "${bad[@]}" >&2
+    echo "test.sh: mend them with: clang-format -i ${bad[*]}" >&2
+    exit 1
+  fi
+}
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 
 # A virtual display for the tests that open windows on the display they are
@@ -123,6 +158,9 @@ if [ "$mode" = lib ]; then
   ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" -L "$label" "${exclude[@]}" --no-tests=error
   exit 0
 fi
+
+echo "== Formatting (.clang-format)"
+check_format
 
 start_display
 

@@ -8,7 +8,7 @@ PACKAGES=(
   freeglut3-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
   libdevil-dev libcrypto++-dev libsdl2-mixer-dev libwxgtk3.2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev libtinyxml2-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-apps imagemagick libx11-dev libxfixes-dev
   fonts-dejavu-core xclip libinih-dev libsdl2-dev vorbis-tools
   desktop-file-utils appstream lintian help2man dpkg-dev fakeroot file

@@ -63,6 +63,16 @@ bool holdsAnything(CSGGroup& group) {
     return holds;
 }
 
+// Whether a group beside the playing field goes through the clipboard as a
+// decoration: a plain group, keeping what a decoration may hold, when that
+// shows anything. Copy and Paste both ask this, so Paste takes what Copy wrote.
+bool keepAsDecoration(CSGNode& node) {
+    if (typeid(node) != typeid(CSGGroup)) return false;
+    auto& group = static_cast<CSGGroup&>(node);
+    keepDecorationParts(group, 0);
+    return holdsAnything(group);
+}
+
 }  // namespace
 
 std::unique_ptr<CSGNode> copyOfTreeNode(const CSGNode& node) {
@@ -115,8 +125,10 @@ std::string fragmentText(const std::vector<const PlacedNode*>& nodes,
         if (!node) continue;
         std::unique_ptr<CSGNode> copy = copyOfTreeNode(*node);
         if (!copy) continue;
+        const bool light = dynamic_cast<CSGLight*>(copy.get()) != nullptr;
+        if (!light && !keepAsDecoration(*copy)) continue;
         for (Wall* wall : wallsOf(*copy)) renumber(*wall, wall->getTextureID());
-        if (dynamic_cast<CSGLight*>(copy.get()))
+        if (light)
             field.append(std::move(copy));
         else
             decorations.push_back(std::move(copy));
@@ -206,12 +218,8 @@ std::optional<Fragment> readFragment(const std::string& text, std::string* why) 
     }
     // Decorations: plain groups beside the playing field that hold a wall
     // or a light once what they may not hold is left out.
-    for (auto& child : reader.rootGroup.children) {
-        if (!child || typeid(*child) != typeid(CSGGroup)) continue;
-        auto& group = static_cast<CSGGroup&>(*child);
-        keepDecorationParts(group, 0);
-        if (holdsAnything(group)) takeTreeNode(child);
-    }
+    for (auto& child : reader.rootGroup.children)
+        if (child && keepAsDecoration(*child)) takeTreeNode(child);
     // What was taken leaves empty places in the reader's tree, whose
     // remembered nodes may be gone.
     if (field) {

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Heading.h"
@@ -48,7 +49,8 @@ void ArcSegment::updateMesh() {
     const float phi = std::fabs(sweep);
     const float bands = phi / 18.0f;
     const float whole = std::floor(bands);
-    ringCount = int(whole) + (bands - whole > 0.00001f ? 1 : 0);
+    // A sweep too small for a band of its own still gets one: the rings at 0 and at phi.
+    ringCount = std::max(1, int(whole) + (bands - whole > 0.00001f ? 1 : 0));
     const float sigma = textureRate * length / float(ringCount);
     const bool left = sweep > 0.0f;
 

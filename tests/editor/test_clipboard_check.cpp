@@ -9,6 +9,7 @@
 #include "LevelClipboard.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
+#include "NodeHandle.h"
 #include "SnakeStartMarker.h"
 #include "TexturesNode.h"
 #include "Wall.h"
@@ -216,6 +217,38 @@ TEST_F(ClipboardTest, CheckFindsTheStartInsideAWallUntilTheWallMoves) {
     // The marker is where the check looks for the start.
     doc.snakeStart->x = 6;
     EXPECT_TRUE(hasErrors(doc.checkLevel()));
+}
+
+}  // namespace
+
+namespace {
+
+// A playing field holding a second one: the reader plays the inner one, and
+// the outer one shows in the editor as a group beside it. Whatever of it is
+// copied, Paste takes all of it: a floor or a picture list, which no
+// decoration holds, is not written.
+TEST_F(ClipboardTest, ACopiedFieldInsideAFieldIsTextThatPastes) {
+    const std::string path = std::string(COILQUEST_SOURCE_DIR) +
+                             "/tests/fuzz/findings/level_group_inside_level_group.xml";
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    std::vector<PlacedNode*> everything;
+    for (DecorationHandle* d : doc.decorations()) everything.push_back(d);
+    for (LightHandle* l : doc.lights()) everything.push_back(l);
+    ASSERT_FALSE(everything.empty()) << "the outer field is no longer shown as a group";
+    for (auto& child : doc.level->levelGroup->children)
+        if (auto* placed = dynamic_cast<PlacedNode*>(child.get())) everything.push_back(placed);
+    for (size_t n = 0; n < everything.size(); ++n) {
+        SCOPED_TRACE(n);
+        doc.setSelection({everything[n]});
+        const std::string text = doc.selectionText();
+        EXPECT_EQ(text.find("LevelFloor"), std::string::npos) << text;
+        if (text.empty()) continue;
+        EXPECT_TRUE(levelclipboard::isFragment(text)) << text;
+        const std::string before = doc.levelText();
+        ASSERT_TRUE(doc.paste(text, std::nullopt, 1)) << text;
+        doc.undo();
+        EXPECT_EQ(doc.levelText(), before);
+    }
 }
 
 }  // namespace

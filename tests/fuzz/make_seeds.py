@@ -22,6 +22,7 @@ LEVEL_SEEDS = [
     "tests/e2e/fixtures/editor/*.xml",
     "tests/editor/data/*.xml",
     "tests/fuzz/corpus/*",
+    "tests/fuzz/findings/*.xml",
     "tests/hostile/files/*.xml",
 ]
 

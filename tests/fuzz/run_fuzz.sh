@@ -33,8 +33,9 @@
 # log is $FUZZ_BUILD_DIR/logs/TARGET.log. To replay one:
 #   build-fuzz/fuzz/TARGET build-fuzz/findings/TARGET/crash-...
 # Every target runs its share even after another found something; the script
-# prints each target's runs (stat::number_of_executed_units) and findings and
-# exits non-zero when any target found something.
+# prints each target's runs (stat::number_of_executed_units), coverage (cov:) and findings and
+# exits non-zero when any target found something. `./test.sh fuzz [SECONDS]`
+# runs this script for a long run (1800 s by default).
 set -euo pipefail
 
 seconds=60
@@ -151,6 +152,8 @@ for t in "${targets[@]}"; do
   find "$fresh" -type f -exec mv -f -t "$out/corpus/$t" {} +
   rmdir "$fresh"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  # The coverage the target reached: the last "cov:" of its progress lines.
+  cov=$(sed -n 's/^#[0-9][0-9]*.* cov: \([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
   # Without the final statistics (a hard crash), the last progress line's count.
   [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
@@ -162,7 +165,8 @@ for t in "${targets[@]}"; do
            "$log" || true)
     result="FOUND: ${what:-exit status $status} -> ${artifact:-see $log}"
   fi
-  line=$(printf '%-17s %5s s %9s runs  %s' "$t" "$share" "${runs:-?}" "$result")
+  line=$(printf '%-17s %5s s %9s runs  cov: %-6s %s' "$t" "$share" "${runs:-?}" "${cov:-?}" \
+         "$result")
   echo "$line"
   summary+=("$line")
 done

@@ -39,9 +39,17 @@ TEST(ArcMesh, RingsEveryEighteenDegreesAndOneAtTheEnd) {
         int ringCount, rings;
     };
     const Case cases[] = {
-        {90.0f, 5, 6},   {100.0f, 6, 7}, {-90.0f, 5, 6},     {-100.0f, 6, 7},
-        {18.0f, 1, 2},   {10.0f, 1, 2},  {18.000002f, 1, 3},  // sliver band left out
+        {90.0f, 5, 6},
+        {100.0f, 6, 7},
+        {-90.0f, 5, 6},
+        {-100.0f, 6, 7},
+        {18.0f, 1, 2},
+        {10.0f, 1, 2},
+        {18.000002f, 1, 3},  // sliver band left out
         {36.001f, 3, 4},
+        // Below the sliver threshold of a first band: one band all the same.
+        {0.0001f, 1, 2},
+        {-0.00015f, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sweep);
@@ -62,6 +70,9 @@ TEST(ArcMesh, RingsEveryEighteenDegreesAndOneAtTheEnd) {
             EXPECT_VEC_NEAR(ringCentroid(arc->vertices, j, 10), centre, 1e-5f);
             for (int k = 0; k < 10; ++k) {
                 const MeshVertex& v = arc->vertices[size_t(j * 10 + k)];
+                for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                                v.normal.z, v.s, v.t})
+                    ASSERT_TRUE(std::isfinite(f)) << "ring " << j << " side " << k;
                 EXPECT_NEAR(distance(v.position, centre), R, 1e-5f);
                 EXPECT_NEAR(v.s, float(j) * sigma, 1e-6f);
                 EXPECT_FLOAT_EQ(v.t, -float(k) / 10.0f);
