@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <queue>
 #include <utility>
 
 #include "CSGGroup.h"
@@ -24,10 +23,12 @@ struct PathPoint {
     float along = 0;  // way from the start of the path
 };
 
-// Points of the head's path for a turn now followed by a straight run, every
-// kStep up to `reach`.
-std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, float reach) {
-    std::vector<PathPoint> points;
+// Visits the points of the head's path for a turn now followed by a straight
+// run, every kStep up to `reach`, until `visit` returns false. Nothing is
+// stored: the autopilot walks thousands of paths a frame.
+template <class Visit>
+void forEachPathPoint(const Snake& s, const PathPoint& from, Turn turn, float reach,
+                      Visit&& visit) {
     Vector3 p = from.position;
     float h = from.heading;
     float travelled = 0;
@@ -38,9 +39,10 @@ std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, 
         const Vector3 d0 = headingDirection(h), n0 = headingLeftNormal(h);
         for (float a = kArcStep; a < arc && a < reach; a += kArcStep) {
             const float phi = a / rho;
-            points.push_back(
-                {p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi))),
-                 h + side * phi * RAD_TO_DEG, a});
+            if (!visit(PathPoint{
+                    p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi))),
+                    h + side * phi * RAD_TO_DEG, a}))
+                return;
         }
         const float phi = s.turningAngle * DEG_TO_RAD;
         p = p + d0 * (rho * std::sin(phi)) + n0 * (side * rho * (1 - std::cos(phi)));
@@ -49,8 +51,7 @@ std::vector<PathPoint> pathOf(const Snake& s, const PathPoint& from, Turn turn, 
     }
     const Vector3 d = headingDirection(h);
     for (float a = kStep; travelled + a <= reach; a += kStep)
-        points.push_back({p + d * a, h, travelled + a});
-    return points;
+        if (!visit(PathPoint{p + d * a, h, travelled + a})) return;
 }
 
 float wrapped(float v, float size) {
@@ -101,36 +102,42 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
     // counts.
     const float total = bodyLife(s);
     float travelled = already, previous = already;
-    for (const PathPoint& pt : pathOf(s, {position, heading, 0}, turn, reach)) {
+    // Whether the head at (x, z), `travelled` along, with circle c touches a
+    // wall or a piece of the body still there by then.
+    auto touches = [&](float x, float z, int c) {
+        for (const CollisionRectangle& r : walls_)
+            if (circleTouchesRectangle(x, z, radius[c], r)) return true;
+        float fromFront = 0;
+        size_t i = 0;
+        for (auto it = s.segments.begin(); it != s.segments.end(); ++it, ++i) {
+            const BodySegment& seg = **it;
+            fromFront += seg.length;
+            if (i < first) continue;
+            if (total - (fromFront - seg.length) <= travelled) break;  // gone by then
+            bool hit;
+            if (seg.isArc()) {
+                const Vector3 p = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
+                hit = std::hypot(p.x - x, p.z - z) < radius[c] + s.radius;
+            } else {
+                hit = circleTouchesRectangle(
+                    x, z, radius[c],
+                    straightSegmentRectangle(static_cast<const StraightSegment&>(seg), s.radius));
+            }
+            if (hit) return true;
+        }
+        return false;
+    };
+    bool blocked = false;
+    forEachPathPoint(s, {position, heading, 0}, turn, reach, [&](const PathPoint& pt) {
         previous = travelled;
         travelled = already + pt.along;
         const Vector3 d = headingDirection(pt.heading);
-        for (int c = 0; c < 2; ++c) {
-            const float x = wrapped(pt.position.x + d.x * ahead[c], width_);
-            const float z = wrapped(pt.position.z + d.z * ahead[c], heigth_);
-            for (const CollisionRectangle& r : walls_)
-                if (circleTouchesRectangle(x, z, radius[c], r)) return previous - already;
-            float fromFront = 0;
-            for (size_t i = 0; i < s.segments.size(); ++i) {
-                const BodySegment& seg = *s.segments[i];
-                fromFront += seg.length;
-                if (i < first) continue;
-                if (total - (fromFront - seg.length) <= travelled) break;  // gone by then
-                bool hit;
-                if (seg.isArc()) {
-                    const Vector3 p = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
-                    hit = std::hypot(p.x - x, p.z - z) < radius[c] + s.radius;
-                } else {
-                    hit = circleTouchesRectangle(
-                        x, z, radius[c],
-                        straightSegmentRectangle(static_cast<const StraightSegment&>(seg),
-                                                 s.radius));
-                }
-                if (hit) return previous - already;
-            }
-        }
-    }
-    return reach;
+        for (int c = 0; c < 2 && !blocked; ++c)
+            blocked = touches(wrapped(pt.position.x + d.x * ahead[c], width_),
+                              wrapped(pt.position.z + d.z * ahead[c], heigth_), c);
+        return !blocked;
+    });
+    return blocked ? previous - already : reach;
 }
 
 float Autopilot::bodyLife(const Snake& s) {
@@ -226,11 +233,13 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
         // this choice leads within a short look ahead; a little is added for
         // the way travelled, so nearer gains count more.
         float best = 1e30f;
-        for (const PathPoint& pt : pathOf(s, {s.position, s.heading, 0}, choices[c], kLookAhead)) {
-            const float along = pt.along;
-            const Vector3 ahead = pt.position + headingDirection(pt.heading) * s.boundCircle.radius;
-            best = std::min(best, fieldDistance(ahead.x, ahead.z) + kWayWeight * along);
-        }
+        forEachPathPoint(
+            s, {s.position, s.heading, 0}, choices[c], kLookAhead, [&](const PathPoint& pt) {
+                const Vector3 ahead =
+                    pt.position + headingDirection(pt.heading) * s.boundCircle.radius;
+                best = std::min(best, fieldDistance(ahead.x, ahead.z) + kWayWeight * pt.along);
+                return true;
+            });
         score[c] = best;
     }
 
@@ -302,8 +311,9 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
     const float keep = s.boundCircle.radius + s.radius + kMargin;
     const float life = bodyLife(s);
     float fromFront = 0;
-    for (size_t n = 0; n < s.segments.size(); ++n) {
-        const BodySegment& seg = *s.segments[n];
+    size_t n = 0;
+    for (auto it = s.segments.begin(); it != s.segments.end(); ++it, ++n) {
+        const BodySegment& seg = **it;
         const float left = life - fromFront;  // head travel until the segment is all gone
         fromFront += seg.length;
         if (n < s.firstTestedSegment()) continue;
@@ -337,31 +347,42 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
             }
     }
     // Shortest ways from the target over free cells (eight neighbours),
-    // across the edges.
+    // across the edges. No step is shorter than a cell, so cells whose
+    // distances lie within one cell's length of each other cannot shorten
+    // each other's ways: open cells wait in buckets a cell's length wide, and
+    // the cells of one bucket are settled in any order. The distances are
+    // those a sorted queue gives, bit for bit, at a fraction of its cost.
     distance_.assign(cells, kFar);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    for (std::vector<int>& bucket : open_) bucket.clear();
+    auto bucketOf = [](float d) { return static_cast<size_t>(d / kCell); };
+    auto open = [this](size_t bucket, int cell) {
+        if (bucket >= open_.size()) open_.resize(bucket + 1);
+        open_[bucket].push_back(cell);
+    };
     const int seed = cellOf(target.x, target.z);
     distance_[seed] = 0;
-    open.push({0.0f, seed});
+    open(0, seed);
     const float diagonal = kCell * 1.41421356f;
-    while (!open.empty()) {
-        const auto [d, cell] = open.top();
-        open.pop();
-        if (d > distance_[cell]) continue;
-        const int i = cell % columns_, k = cell / columns_;
-        for (int dk = -1; dk <= 1; ++dk)
-            for (int di = -1; di <= 1; ++di) {
-                if (!di && !dk) continue;
-                const int n =
-                    ((k + dk + rows_) % rows_) * columns_ + (i + di + columns_) % columns_;
-                if (blocked_[n]) continue;
-                const float nd = d + (di && dk ? diagonal : kCell);
-                if (nd < distance_[n]) {
-                    distance_[n] = nd;
-                    open.push({nd, n});
+    for (size_t b = 0; b < open_.size(); ++b) {
+        // Cells reached from this bucket go to later ones: it does not grow.
+        for (size_t e = 0; e < open_[b].size(); ++e) {
+            const int cell = open_[b][e];
+            const float d = distance_[cell];
+            if (bucketOf(d) != b) continue;  // reached by a shorter way since
+            const int i = cell % columns_, k = cell / columns_;
+            for (int dk = -1; dk <= 1; ++dk)
+                for (int di = -1; di <= 1; ++di) {
+                    if (!di && !dk) continue;
+                    const int n =
+                        ((k + dk + rows_) % rows_) * columns_ + (i + di + columns_) % columns_;
+                    if (blocked_[n]) continue;
+                    const float nd = d + (di && dk ? diagonal : kCell);
+                    if (nd < distance_[n]) {
+                        distance_[n] = nd;
+                        open(bucketOf(nd), n);
+                    }
                 }
-            }
+        }
     }
     // Cells that cannot be reached count as far, and farther the farther
     // they lie from the target as the crow flies.

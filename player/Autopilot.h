@@ -83,6 +83,7 @@ private:
     size_t fieldWalls_ = 0;
     std::vector<char> wallCells_, blocked_;
     std::vector<float> distance_;
+    std::vector<std::vector<int>> open_;  // cells to settle, by distance in cells
     Target target_{1e30f, 1e30f};
     int fieldAge_ = 0;
 

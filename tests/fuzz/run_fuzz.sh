@@ -117,7 +117,8 @@ for t in "${targets[@]}"; do
   share=$(( seconds * $(weight "$t") / parts ))
   [ "$share" -ge 1 ] || share=1
   # GL drivers keep allocations of their own to the end: leaks are looked for
-  # only where nothing draws.
+  # only where nothing draws. Elsewhere libFuzzer is told so too, or it runs
+  # every input whose allocations outlive it a second time to look for one.
   leaks=0
   [ "$t" = fuzz_level ] && leaks=1
   dict=()
@@ -143,6 +144,7 @@ for t in "${targets[@]}"; do
     -malloc_limit_mb=2048 \
     -close_fd_mask=3 \
     "${dict[@]}" \
+    -detect_leaks="$leaks" \
     -artifact_prefix="$out/findings/$t/" \
     -print_final_stats=1 \
     "${inputs[@]}" \
