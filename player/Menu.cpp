@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Game.h"
-#include "Item.h"
+#include "ItemKinds.h"
 #include "MenuLayout.h"
 #include "Platform.h"
 #include "SoundCues.h"
@@ -28,15 +28,6 @@ const std::vector<MenuItem> kMainMenuRunning = {{C::EndGame, "End current Game"}
                                                 {C::Help, "Help"},
                                                 {C::Quit, "Quit"}};
 
-// The special items of the help page, in the colours they are drawn in.
-const struct {
-    int type;
-    const char* text;
-} kSpecialItemHelp[] = {
-    {ITEM_LIFE_EXTRA, "Extra life"},         {ITEM_NO_GROWTH, "No growth for a while"},
-    {ITEM_DECREASE_LENGTH, "Shorter snake"}, {ITEM_INCREASE_SPEED, "Faster snake"},
-    {ITEM_DECREASE_SPEED, "Slower snake"},
-};
 const std::vector<MenuItem> kInputModeItems = {
     {C::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
     {C::ChooseInputMode, "Relative (Left & Right only)"},
@@ -367,8 +358,8 @@ void Menu::showHelp() {
         {C::NoAction, "Wireframe F1, full screen F4, quit F10"},
         {C::NoAction, "Special items:"},
     };
-    for (const auto& special : kSpecialItemHelp)
-        page.push_back({C::NoAction, special.text, specialItemColour(special.type)});
+    for (const ItemKind& special : specialItemKinds())
+        page.push_back({C::NoAction, special.help, specialItemColour(special.id)});
     page.push_back(kMainMenuItem);
     setMenu(kHelpTitle, page);
 }

@@ -388,6 +388,25 @@ TEST_F(LayoutTest, HelpNamesTheBoundKeysAndTheItemColours) {
     EXPECT_EQ(menu->title, "MAIN MENU");
 }
 
+// Every special kind of the item table has its line on the help page, in
+// the table's order and in its colour in play; the food has none.
+TEST_F(LayoutTest, HelpListsEverySpecialItemKindOfTheTable) {
+    menu->menuCommand(MenuCommand::Help);
+    std::vector<const MenuItem*> swatches;
+    for (const MenuItem& item : menu->items)
+        if (item.swatch) swatches.push_back(&item);
+    ASSERT_EQ(swatches.size(), specialItemKinds().size());
+    for (size_t i = 0; i < swatches.size(); ++i) {
+        const ItemKind& kind = specialItemKinds()[i];
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(swatches[i]->text, kind.help);
+        const Rgb c = swatches[i]->swatchColour;
+        EXPECT_TRUE(c.r == kind.playColour.r && c.g == kind.playColour.g &&
+                    c.b == kind.playColour.b);
+    }
+    EXPECT_TRUE(specialItemColour(ITEM_NORMAL) == (Rgb{0, 0, 0}));
+}
+
 // The help page's colours are the ones the items are drawn in: an item of
 // each type drawn offscreen shows its sign in exactly that colour.
 class ItemColourTest : public OffscreenGLTest {};
