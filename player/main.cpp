@@ -32,6 +32,7 @@
 #include "MenuView.h"
 #include "SdlSoundCues.h"
 #include "Settings.h"
+#include "menu/MenuPages.h"
 
 namespace {
 
@@ -636,7 +637,8 @@ void special(int key, int, int) {
     glutPostRedisplay();
     if (key == GLUT_KEY_F10) {
         // Over a game in progress F10 asks first (F10 again, or Yes, quits).
-        if (!s.game->running || (s.menu->shown && s.menu->title == kQuitQuestion)) quitProgram(0);
+        if (!s.game->running || (s.menu->shown && s.menu->onPage(menupages::quitQuestion)))
+            quitProgram(0);
         if (!s.menu->shown) s.menu->toggleMenu();
         s.menu->menuCommand(MenuCommand::Quit);
         return;

@@ -17,6 +17,7 @@
 #include "SoundCues.h"
 #include "TextFormat.h"
 #include "UiTestSupport.h"
+#include "menu/MenuPages.h"
 
 namespace {
 
@@ -152,6 +153,47 @@ TEST_F(MenuTest, BackGoesUpOnePage) {
             EXPECT_TRUE(menu->shown);
         }
     }
+}
+
+// Two pages made here, the first with an item that opens the second: the
+// page stack takes any page, Back goes to the page it was opened from, and
+// a page is told by its builder whatever its title.
+MenuPageView firstTestPage(const MenuContext&);
+MenuPageView secondTestPage(const MenuContext&) {
+    MenuPageView page;
+    page.title = "SAME TITLE";
+    page.items = {{MenuCommand::NoAction, "Nothing"}};
+    return page;
+}
+MenuPageView firstTestPage(const MenuContext&) {
+    MenuPageView page;
+    page.title = "SAME TITLE";
+    page.items = {{secondTestPage, "Next"}, {MenuCommand::NoAction, "Nothing"}};
+    return page;
+}
+
+TEST_F(MenuTest, AnItemOpensItsPageOnTheStackAndBackReturns) {
+    start();
+    menu->toggleMenu();
+    menu->showPage(firstTestPage);
+    ASSERT_TRUE(menu->onPage(firstTestPage));
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_TRUE(menu->onPage(secondTestPage));
+    EXPECT_FALSE(menu->onPage(firstTestPage));
+    EXPECT_EQ(menu->itemTexts(), Items{"Nothing"});
+    menu->back();
+    EXPECT_TRUE(menu->onPage(firstTestPage));
+    EXPECT_EQ(menu->itemTexts(), (Items{"Next", "Nothing"}));
+    menu->back();
+    EXPECT_TRUE(menu->onPage(menupages::mainMenu));
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    // A page of Options opened from elsewhere still goes back to Options.
+    menu->showPage(firstTestPage);
+    menu->menuCommand(MenuCommand::Sound);
+    menu->back();
+    EXPECT_TRUE(menu->onPage(menupages::options));
+    menu->back();
+    EXPECT_TRUE(menu->onPage(menupages::mainMenu));
 }
 
 TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
