@@ -9,6 +9,7 @@
 #include "GameEvent.h"
 #include "PadButton.h"
 #include "Palette.h"
+#include "Settings.h"
 
 class Game;
 class Platform;
@@ -32,17 +33,13 @@ constexpr int kButtonDown = 0;
 }  // namespace menukeys
 
 // The box in which the player types a name. It keeps its text between uses.
-// Longest player name kept from the name entry box.
-constexpr int kPlayerNameLength = 9;
-
 struct NameEntryBox {
-    static constexpr int kMaximumLength = 10;
     int x = 100;
     int y = 100;
-    // The box takes exactly what is kept.
+    // The box takes exactly what the settings keep.
     int maximumLength = kPlayerNameLength;
     int length = 0;
-    char text[kMaximumLength + 1] = "          ";
+    char text[kPlayerNameLength + 1] = "         ";
 };
 
 constexpr const char* kNoCampaignTitle = "NO CAMPAIGN FOUND!";

@@ -365,28 +365,13 @@ void quitIfRequested() {
 // ---------------------------------------------------------------------------
 // Settings
 
-// The settings as the game, the sound and the window have them now.
-Settings currentSettings() {
-    const Shell& s = *shell;
-    Settings now;
-    now.playerName = s.game->playerName;
-    now.skill = s.game->skill;
-    now.relativeInput = s.game->relativeInput;
-    now.followCamera = s.game->followCamera;
-    now.keys = s.game->keys;
-    now.sound = s.sound->levels();
-    now.display = s.platform->display();
-    return now;
+LiveSettings liveSettings() {
+    Shell& s = *shell;
+    return {*s.game, *s.sound, *s.platform};
 }
 
-void applySettings(const Settings& settings) {
-    Shell& s = *shell;
-    s.game->playerName = settings.playerName;
-    s.game->skill = settings.skill;
-    s.game->relativeInput = settings.relativeInput;
-    s.game->followCamera = settings.followCamera;
-    s.game->keys = settings.keys;
-    s.sound->setLevels(settings.sound);
+Settings currentSettings() {
+    return captureSettings(liveSettings());
 }
 
 // Writes the file when the player changed a setting. A setting given on the
@@ -708,7 +693,7 @@ void initApplication() {
     }
     s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
     s.game->autopilot = s.options.autopilot;
-    applySettings(s.fileSettings);
+    applySettings(liveSettings(), s.fileSettings);
     s.menu->settingsPath = s.settingsPath;
     if (!s.options.name.empty()) s.game->playerName = s.options.name.substr(0, kPlayerNameLength);
     s.lastSeen = currentSettings();

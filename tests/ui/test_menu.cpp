@@ -275,18 +275,18 @@ TEST_F(MenuTest, NameEntryKeys) {
     const struct {
         const char* previousName;
         std::string keys;
-        const char* box;  // the box's ten places
+        const char* box;  // the box's places, one per letter a name keeps
         int length;
         const char* name;
     } cases[] = {
-        {"", "ABC\r", "ABC       ", 3, "ABC"},
+        {"", "ABC\r", "ABC      ", 3, "ABC"},
         // The box takes the nine letters a name keeps.
-        {"", "ABCDEFGHIJKL\r", "ABCDEFGHI ", 9, "ABCDEFGHI"},
-        {"", "\b\bA\\\r", "A         ", 1, "A"},
+        {"", "ABCDEFGHIJKL\r", "ABCDEFGHI", 9, "ABCDEFGHI"},
+        {"", "\b\bA\\\r", "A        ", 1, "A"},
         // Escape closes the box with nothing entered: the name stays.
-        {"OLD", "AB\x1b", "          ", 0, "OLD"},
-        {"", "AB\bC\r", "AC        ", 2, "AC"},
-        {"OLD", "\r", "          ", 0, "OLD"},
+        {"OLD", "AB\x1b", "         ", 0, "OLD"},
+        {"", "AB\bC\r", "AC       ", 2, "AC"},
+        {"OLD", "\r", "         ", 0, "OLD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
