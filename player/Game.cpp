@@ -44,7 +44,10 @@ std::vector<GameEvent> Game::takeEvents() {
 }
 
 bool Game::startGame(bool isCampaign) {
-    if (isCampaign && campaignList.empty()) return false;
+    if (isCampaign && campaignList.empty()) {
+        std::fprintf(stderr, "No campaign levels in '%s'!\n", folders.campaignList().c_str());
+        return false;
+    }
     if (!isCampaign && !levelReader) return false;
     campaign = isCampaign;
     if (campaign) {

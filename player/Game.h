@@ -74,7 +74,7 @@ public:
     int levelIndex = 0;
     int goal = 0;
     int itemsEaten = 0;
-    int levelDone = 0;
+    bool levelDone = false;
     int skill = 0;  // row of SkillTable: 0 Easy .. 3 Nightmare
     bool crashPending = false;
 
@@ -91,8 +91,9 @@ public:
 
     // --- Game states and rules ---
     // Starts a campaign (true) or a training game on the loaded level (false).
-    // A campaign with an empty campaign list is refused: returns false and
-    // changes nothing (the menu can test hasCampaign() first).
+    // A campaign with an empty campaign list is refused: says so on
+    // standard error, returns false and changes nothing (the menu can test
+    // hasCampaign() first).
     bool startGame(bool isCampaign);
     bool hasCampaign() const { return !campaignList.empty(); }
     // The rules step of one game frame; dt in milliseconds. The game clock

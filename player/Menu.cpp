@@ -144,14 +144,9 @@ void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& new
     firstRow = 0;
 }
 
-void Menu::refuseNewGame() {
-    printf("No campaign levels in '%s'!\n", game_.folders.campaignList().c_str());
-    showPage(menupages::noCampaign);
-}
-
 void Menu::listLevels() {
     showPage(menupages::levelChooser);
-    if (levelFileNames.empty()) printf("No *.xml files in 'Levels' directory!\n");
+    if (levelFileNames.empty()) std::fprintf(stderr, "No *.xml files in 'Levels' directory!\n");
 }
 
 void Menu::menuCommand(MenuCommand command) {
@@ -171,16 +166,17 @@ void Menu::menuCommand(MenuCommand command) {
             if (quitAction) quitAction();
             break;
         case C::NewGame:
-            if (!game_.hasCampaign()) {
-                refuseNewGame();
-            } else if (!game_.playerName.empty()) {
-                // A campaign level that cannot be read asks to quit; the menu then stays.
-                if (game_.startGame(true)) toggleMenu();
-            } else {
+            if (game_.hasCampaign() && game_.playerName.empty()) {
                 nameEntry = true;
                 pendingCommands.push_back(C::NewGame);
                 return;  // ready once the name is entered
             }
+            // A campaign level that cannot be read asks to quit; the menu then
+            // stays. Without a campaign the game says so and the page shows it.
+            if (game_.startGame(true))
+                toggleMenu();
+            else if (!game_.hasCampaign())
+                showPage(menupages::noCampaign);
             break;
         case C::ChangePlayerName:
             nameEntry = true;

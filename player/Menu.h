@@ -201,7 +201,6 @@ private:
     void refreshPage();
     MenuContext context() const;
     void keyCaptured(int key);
-    void refuseNewGame();
 
     Game& game_;
     Platform& platform_;

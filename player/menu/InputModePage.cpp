@@ -6,7 +6,7 @@ namespace menupages {
 MenuPageView inputMode(const MenuContext& c) {
     MenuPageView page;
     page.under = options;
-    page.title = "INPUT_MODE";
+    page.title = "INPUT MODE";
     page.items = {{MenuCommand::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
                   {MenuCommand::ChooseInputMode, "Relative (Left & Right only)"},
                   mainMenuItem()};

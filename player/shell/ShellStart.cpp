@@ -53,10 +53,7 @@ void initApplication() {
         const auto loadStart = BenchTimes::Clock::now();
         bool started = false;
         if (s.options.campaign) {
-            if (!s.game->hasCampaign())
-                std::printf("No campaign levels in '%s'!\n", s.folders.campaignList().c_str());
-            else
-                started = s.game->startGame(true);
+            started = s.game->startGame(true);
         } else if (s.game->loadLevelFile(s.options.level.c_str())) {
             started = s.game->startGame(false);
         }

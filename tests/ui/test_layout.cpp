@@ -184,14 +184,8 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
     return out;
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public MenuFixture<SilentSoundCues> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    SilentSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
-
     void SetUp() override {
         // Enough levels and scores to fill long pages, with long names.
         for (int i = 0; i < 14; ++i)
@@ -203,9 +197,8 @@ protected:
             scores.append(reinterpret_cast<const char*>(&entry), sizeof entry);
         }
         tree.write("bin/high_scores.dat", scores);
-        game = std::make_unique<Game>(sound, tree.folders());
+        makeGameAndMenu();
         game->playerName = "NINELETTR";
-        menu = std::make_unique<Menu>(*game, platform, sound);
         menu->settingsPath = "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini";
         menu->toggleMenu();
     }

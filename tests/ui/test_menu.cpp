@@ -26,19 +26,13 @@ const Items kIdleMainMenu = {"New Game", "Training", "Options", "Hi-Scores", "He
 const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options",
                                 "Hi-Scores",        "Help",        "Quit"};
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public MenuFixture<> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    RecordingSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
     int quitCalls = 0;
 
     // Creates the game (which reads the files of the tree) and the menu.
     void start() {
-        game = std::make_unique<Game>(sound, tree.folders());
-        menu = std::make_unique<Menu>(*game, platform, sound);
+        makeGameAndMenu();
         menu->quitAction = [this] { ++quitCalls; };
     }
     void type(const std::string& keys) {
@@ -46,10 +40,6 @@ protected:
     }
     void down(int times) {
         for (int i = 0; i < times; ++i) menu->menuSpecialKeyPressed(menukeys::kDown);
-    }
-    void TearDown() override {
-        menu.reset();
-        game.reset();
     }
 };
 
@@ -258,7 +248,7 @@ TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
     EXPECT_EQ(game->skill, 3);
 
     menu->menuCommand(MenuCommand::InputMode);
-    EXPECT_EQ(menu->title, "INPUT_MODE");
+    EXPECT_EQ(menu->title, "INPUT MODE");
     EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)",
                                         "Relative (Left & Right only)", "Main Menu"}));
     EXPECT_EQ(menu->selected, 0);
@@ -497,9 +487,9 @@ TEST_F(LevelChooserTest, ItemsActByTheirCommandNotTheirText) {
 
 TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
     start();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     menu->menuCommand(MenuCommand::Training);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No *.xml files in 'Levels' directory!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No *.xml files in 'Levels' directory!\n");
     EXPECT_EQ(menu->itemTexts(), Items{"Main Menu"});
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(menu->title, "MAIN MENU");

@@ -225,17 +225,10 @@ TEST(WindowSizes, TheDesktopsOwnSizeIsOfferedAndNothingLarger) {
     for (const auto& [w, h] : sizes) EXPECT_TRUE(w <= 1366 && h <= 768) << w << "x" << h;
 }
 
-class SettingsPagesTest : public ::testing::Test {
+class SettingsPagesTest : public MenuFixture<> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    RecordingSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
-
     void SetUp() override {
-        game = std::make_unique<Game>(sound, tree.folders());
-        menu = std::make_unique<Menu>(*game, platform, sound);
+        makeGameAndMenu();
         menu->settingsPath = "/home/u/.config/coilquest/coilquest.ini";
         menu->toggleMenu();
     }

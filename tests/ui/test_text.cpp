@@ -49,7 +49,7 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     WorkTree tree;
     SilentSoundCues sound;
     Game game(sound, tree.folders());
-    const HudText title = raster(50, 580, "Coilquest v0.9 Beta");
+    const HudText title = raster(50, 580, "Coilquest v" COILQUEST_VERSION);
 
     const struct {
         bool paused, campaign;
