@@ -532,6 +532,10 @@ void Menu::menuSpecialKeyPressed(int key) {
     }
 }
 
+void Menu::followLayout(int width, int height) {
+    firstRow = layoutMenu(*this, width, height).firstRow;
+}
+
 int Menu::itemAt(int x, int y) const {
     const int h = platform_.windowHeight();
     const MenuScreen screen = layoutMenu(*this, platform_.windowWidth(), h);

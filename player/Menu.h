@@ -191,6 +191,11 @@ public:
     // Returns true when the entry is finished (Enter).
     bool nameEntryKey(NameEntryBox& entry, unsigned char key);
 
+    // Keeps the first row of a long list that the page laid out for a
+    // window of width x height shows (MenuLayout moves it so that the
+    // selected item shows). The shell calls it before each menu frame.
+    void followLayout(int width, int height);
+
     // The item under window position (x, y) (GLUT's, from the top-left), or
     // -1: where the page as laid out for the window (MenuLayout) shows it.
     int itemAt(int x, int y) const;

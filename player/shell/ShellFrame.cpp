@@ -125,6 +125,7 @@ void display() {
     }
     if (s.menu->shown) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        s.menu->followLayout(s.platform->windowWidth(), s.platform->windowHeight());
         drawMenu(*s.menu, s.font, s.platform->windowWidth(), s.platform->windowHeight(), s.splash);
     } else if (menuFrame) {
         // The command closed the menu (a game started): the game is shown,

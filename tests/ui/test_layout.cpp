@@ -319,6 +319,29 @@ TEST_F(LayoutTest, ALongListScrollsWithTheSelection) {
     EXPECT_FALSE(has(s, kMoreAbove) || has(s, kMoreBelow));
 }
 
+// The menu keeps the first row the layout shows (the view only draws): the
+// last row selected by the keys is shown, and the pointer finds it there.
+TEST_F(LayoutTest, TheMenuFollowsItsLayoutAndThePointerFindsTheRowShown) {
+    menu->menuCommand(MenuCommand::Training);
+    ASSERT_EQ(menu->items.size(), 15u);
+    menu->menuSpecialKeyPressed(menukeys::kUp);  // round to the last row
+    ASSERT_EQ(menu->selected, 14);
+    EXPECT_EQ(menu->firstRow, 0);
+    menu->followLayout(640, 480);
+    const MenuScreen s = layoutMenu(*menu, 640, 480);
+    EXPECT_GT(menu->firstRow, 0);
+    EXPECT_EQ(menu->firstRow, s.firstRow);
+    bool found = false;
+    for (const MenuScreen::ItemArea& area : s.itemAreas)
+        if (area.item == 14) {
+            found = true;
+            platform.width = 640;
+            platform.height = 480;
+            EXPECT_EQ(menu->itemAt(area.rect.x + 1, 479 - (area.rect.y + 1)), 14);
+        }
+    EXPECT_TRUE(found);
+}
+
 // The selection is the bar and the marker, not a blink: the page looks the
 // same whatever the blink; the long items of the input mode page are whole.
 TEST_F(LayoutTest, TheSelectionIsSteadyAndLongItemsAreWhole) {
