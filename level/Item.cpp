@@ -58,37 +58,17 @@ void Item::shareListsOf(const Item& other) {
 
 namespace {
 
-// The plan shows each type in the preview's colour, darkened to stand out on
-// the plan's white (the no-growth item, white in the preview, is black).
+// The plan shows each kind in its plan colour (ItemKinds.cpp).
 void setPlanColour(int type) {
-    switch (type) {
-        case ITEM_NORMAL:
-            glColor3f(0.2f, 0.6f, 0.6f);
-            break;
-        case ITEM_LIFE_EXTRA:
-            glColor3f(0.6f, 0, 0);
-            break;
-        case ITEM_NO_GROWTH:
-            glColor3f(0, 0, 0);
-            break;
-        case ITEM_DECREASE_LENGTH:
-            glColor3f(0.6f, 0, 0.6f);
-            break;
-        case ITEM_INCREASE_SPEED:
-            glColor3f(0.75f, 0.6f, 0);
-            break;
-        case ITEM_DECREASE_SPEED:
-            glColor3f(0.45f, 0.45f, 0);
-            break;
-        default:
-            glColor3f(0.5f, 0.4f, 0.2f);
-            break;
-    }
+    const ItemKind* kind = findItemKind(type);
+    const ItemColour c = kind ? kind->planColour : kUnknownItemPlanColour;
+    glColor3f(c.r, c.g, c.b);
 }
 
 // Whether the item's sign is a plus (a minus has no upright bar).
 bool plusSign(int type) {
-    return type != ITEM_DECREASE_LENGTH && type != ITEM_DECREASE_SPEED;
+    const ItemKind* kind = findItemKind(type);
+    return !kind || kind->plusSign;
 }
 
 void setItemColour(const Item& item, float t) {
@@ -96,29 +76,8 @@ void setItemColour(const Item& item, float t) {
         glColor4f(1, 0, 0, 0.8f);
     } else if (t == PLAN_VIEW_TIME) {
         setPlanColour(item.itemType);
-    } else {
-        switch (item.itemType) {
-            case ITEM_NORMAL:
-                glColor4f(0.4f, 1, 1, 0.5f);
-                break;
-            case ITEM_LIFE_EXTRA:
-                glColor4f(1, 0, 0, 0.5f);
-                break;
-            case ITEM_NO_GROWTH:
-                glColor4f(1, 1, 1, 0.5f);
-                break;
-            case ITEM_DECREASE_LENGTH:
-                glColor4f(0.8f, 0, 0.8f, 0.5f);
-                break;
-            case ITEM_INCREASE_SPEED:
-                glColor4f(1, 1, 0, 0.5f);
-                break;
-            case ITEM_DECREASE_SPEED:
-                glColor4f(0.8f, 0.8f, 0, 0.5f);
-                break;
-            default:
-                break;
-        }
+    } else if (const ItemKind* kind = findItemKind(item.itemType)) {
+        glColor4f(kind->playColour.r, kind->playColour.g, kind->playColour.b, 0.5f);
     }
 }
 

@@ -2,16 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "ItemKinds.h"
 #include "PlacedNode.h"
-
-enum ItemType {
-    ITEM_NORMAL = 16,
-    ITEM_LIFE_EXTRA = 17,
-    ITEM_NO_GROWTH = 18,
-    ITEM_DECREASE_LENGTH = 19,
-    ITEM_INCREASE_SPEED = 20,
-    ITEM_DECREASE_SPEED = 21,
-};
 
 // A translucent sphere-mapped ball floating above its position with a
 // turning plus (or minus) sign inside. The display lists and the sphere-map
@@ -40,12 +32,13 @@ public:
     Item(float px, float py, float pz, int type, bool isVisible);
 
     int getType() const override { return NODE_ITEM; }
-    // One of the six item types the game plays; an item of any other type
-    // is kept and written back but stays out of play (the level check
-    // reports it as an error).
-    bool knownType() const { return itemType >= ITEM_NORMAL && itemType <= ITEM_DECREASE_SPEED; }
+    // One of the item kinds the game plays (ItemKinds.h); an item of any
+    // other type is kept and written back but stays out of play (the level
+    // check reports it as an error).
+    bool knownType() const { return findItemKind(itemType) != nullptr; }
     bool isSpecial() const {
-        return itemType >= ITEM_LIFE_EXTRA && itemType <= ITEM_DECREASE_SPEED;
+        const ItemKind* kind = findItemKind(itemType);
+        return kind && kind->special;
     }
     // How many pixels wide an item's ball must be to be drawn with every face.
     static constexpr float kSmallBallRadius = 3.0f;

@@ -170,13 +170,13 @@ void checkPlacement(const LevelParts& reader, const LevelSurvey& s, Checker& c) 
     for (const auto& i : s.items) {
         const int type = i.node->itemType;
         if (!i.node->knownType())
-            c.error(format("%s: ItemTypeID %d is not an item type (16 to 21): the item never "
+            c.error(format("%s: ItemTypeID %d is not an item type (%s): the item never "
                            "comes into play",
-                           itemName(i).c_str(), type),
+                           itemName(i).c_str(), type, itemKindIds(false)),
                     i.node);
         else if (!i.node->isSpecial())
-            c.warning(format("%s: ItemTypeID %d is not a special item type (17 to 21)",
-                             itemName(i).c_str(), type),
+            c.warning(format("%s: ItemTypeID %d is not a special item type (%s)",
+                             itemName(i).c_str(), type, itemKindIds(true)),
                       i.node);
         if (!i.inField)
             c.warning(itemName(i) + " is not inside the LevelGroupNode: it never comes into play",

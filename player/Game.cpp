@@ -44,7 +44,10 @@ std::vector<GameEvent> Game::takeEvents() {
 }
 
 bool Game::startGame(bool isCampaign) {
-    if (isCampaign && campaignList.empty()) return false;
+    if (isCampaign && campaignList.empty()) {
+        std::fprintf(stderr, "No campaign levels in '%s'!\n", folders.campaignList().c_str());
+        return false;
+    }
     if (!isCampaign && !levelReader) return false;
     campaign = isCampaign;
     if (campaign) {
@@ -59,7 +62,7 @@ bool Game::startGame(bool isCampaign) {
     placeItems();
     resetCamera();
     score = 0;
-    noGrowthSeconds = 0;
+    clearTimedEffects();
     lives = 3;
     running = true;
     paused = true;
@@ -71,19 +74,23 @@ bool Game::startGame(bool isCampaign) {
 void Game::gameStep(int dt) {
     advanceClock(dt);
     rulesStep(dt);
-    countNoGrowthDown();
+    countTimedEffectsDown();
 }
 
-// The spell runs on the game clock, paused and frozen frames included; the
+void Game::clearTimedEffects() {
+    std::fill(effectSeconds.begin(), effectSeconds.end(), 0.0f);
+}
+
+// The effects run on the game clock, paused and frozen frames included; the
 // first step only starts the count.
-void Game::countNoGrowthDown() {
-    if (!noGrowthClockStarted_) {
-        noGrowthClockStarted_ = true;
-        noGrowthCountedMs_ = clockMs_;
+void Game::countTimedEffectsDown() {
+    if (!effectClockStarted_) {
+        effectClockStarted_ = true;
+        effectsCountedMs_ = clockMs_;
     }
-    const int elapsed = clockMs_ - noGrowthCountedMs_;
-    noGrowthCountedMs_ = clockMs_;
-    noGrowthSeconds = std::max(0.0f, noGrowthSeconds - elapsed * 0.001f);
+    const int elapsed = clockMs_ - effectsCountedMs_;
+    effectsCountedMs_ = clockMs_;
+    for (float& left : effectSeconds) left = std::max(0.0f, left - elapsed * 0.001f);
 }
 
 void Game::rulesStep(int dt) {
@@ -177,7 +184,7 @@ void Game::advanceLevel() {
     placeItems();
     itemsEaten = 0;
     levelDone = false;
-    noGrowthSeconds = 0;
+    clearTimedEffects();
     running = true;
     paused = true;
     crashPending = false;

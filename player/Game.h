@@ -11,6 +11,7 @@
 #include "GameEvent.h"
 #include "GameFolders.h"
 #include "HighScores.h"
+#include "ItemKinds.h"
 #include "KeyBindings.h"
 #include "PadButton.h"
 #include "SkillTable.h"
@@ -56,7 +57,16 @@ public:
     // goes on); a game paused already keeps its message.
     void pause();
     std::string message;
-    float noGrowthSeconds = 0;
+    // The timed effects of special items (ItemKinds.h): the seconds each
+    // kind's effect has left on the game clock, by the kind's place in
+    // itemKinds(), 0 where none runs. Counted down at the end of every
+    // game step; the heads-up display lists those running.
+    std::vector<float> effectSeconds = std::vector<float>(itemKinds().size(), 0.0f);
+    float& effectSecondsOf(int kind) { return effectSeconds[size_t(itemKindIndex(kind))]; }
+    void clearTimedEffects();
+    // The no-growth spell's seconds left (its entry of effectSeconds): food
+    // makes the snake no longer while it runs.
+    float& noGrowthSeconds = effectSecondsOf(ITEM_NO_GROWTH);
     float minimumLength = 0;
     int score = 0;
     int lives = 0;
@@ -64,7 +74,7 @@ public:
     int levelIndex = 0;
     int goal = 0;
     int itemsEaten = 0;
-    int levelDone = 0;
+    bool levelDone = false;
     int skill = 0;  // row of SkillTable: 0 Easy .. 3 Nightmare
     bool crashPending = false;
 
@@ -81,16 +91,17 @@ public:
 
     // --- Game states and rules ---
     // Starts a campaign (true) or a training game on the loaded level (false).
-    // A campaign with an empty campaign list is refused: returns false and
-    // changes nothing (the menu can test hasCampaign() first).
+    // A campaign with an empty campaign list is refused: says so on
+    // standard error, returns false and changes nothing (the menu can test
+    // hasCampaign() first).
     bool startGame(bool isCampaign);
     bool hasCampaign() const { return !campaignList.empty(); }
     // The rules step of one game frame; dt in milliseconds. The game clock
-    // moves on by dt first; the no-growth spell counts down last, by the
+    // moves on by dt first; the timed effects count down last, by the
     // clock's time since the previous step (frozen time under the menu too).
     void gameStep(int dt);
     // A frame in which the game is frozen under the menu: only the clock
-    // moves on, so special items and the no-growth spell go on counting.
+    // moves on, so special items and the timed effects go on counting.
     void advanceClock(int dt) { clockMs_ += dt; }
     // The game clock: milliseconds handed to gameStep and advanceClock.
     int clockMilliseconds() const { return clockMs_; }
@@ -187,18 +198,17 @@ private:
     bool readLevel(const char* path, const std::string* text = nullptr);
     void crash();
     void gameOver();
-    void applyItemEffect(Item& item);
     // Special items start hidden, each back within half its respawn time.
     void hideSpecialItems(CSGGroup& group);
     void rulesStep(int dt);
-    void countNoGrowthDown();
+    void countTimedEffectsDown();
     void report(GameEventType type, int value = 0) { events_.push_back({type, value}); }
     void steerAutopilot();
 
     SoundCues& sound_;
     int clockMs_ = 0;
-    bool noGrowthClockStarted_ = false;
-    int noGrowthCountedMs_ = 0;
+    bool effectClockStarted_ = false;
+    int effectsCountedMs_ = 0;
     std::vector<GameEvent> events_;
     unsigned levelSerial_ = 0;
     int autopilotPausedMs_ = 0;

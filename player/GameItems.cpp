@@ -1,5 +1,5 @@
 // The level pass of every game frame (walls, the snake's own body, items),
-// item placement and the effects of special items.
+// and item placement (what special items do: ItemEffects.cpp).
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -8,6 +8,7 @@
 #include "Game.h"
 #include "GameRandom.h"
 #include "Item.h"
+#include "ItemEffects.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
@@ -73,7 +74,7 @@ bool Game::updateLevelNodes(CSGGroup& group) {
                 }
             } else if (s->headHits(item->x, item->z, item->size)) {
                 sound_.play(Cue::SpecialEaten);
-                applyItemEffect(*item);
+                applyItemEffect(*this, *s, *item);
                 item->visible = false;
                 item->hideTime = t;
             } else if (item->appearTime + item->timeToLive < t) {
@@ -85,32 +86,6 @@ bool Game::updateLevelNodes(CSGGroup& group) {
     });
     // Only a crash stops the whole walk.
     return walk == NodeWalk::Stop;
-}
-
-void Game::applyItemEffect(Item& item) {
-    Snake* s = snakeBody();
-    switch (item.itemType) {
-        case ITEM_LIFE_EXTRA:
-            lives += 1;
-            break;
-        case ITEM_NO_GROWTH:
-            noGrowthSeconds = item.amount;
-            break;
-        case ITEM_DECREASE_LENGTH:
-            s->length -= item.amount;
-            if (s->length < minimumLength) s->length = minimumLength;
-            break;
-        case ITEM_INCREASE_SPEED:
-            s->speed += item.amount;
-            if (s->speed > 7) s->speed = 7;
-            break;
-        case ITEM_DECREASE_SPEED:
-            s->speed -= item.amount;
-            if (s->speed < 1) s->speed = 1;
-            break;
-        default:
-            break;
-    }
 }
 
 bool Game::placeNormalItem(Item& item, long* work) {

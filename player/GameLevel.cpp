@@ -137,7 +137,7 @@ void Game::resetSnake() {
     const float speed = g.snakeInitialVelocity + SkillTable::row(skill).speedBonus;
     const Vector3 start(g.snakeInitialPosX, g.snakeInitialPosY, g.snakeInitialPosZ);
     if (Snake* s = snakeBody()) {
-        noGrowthSeconds = 0;
+        clearTimedEffects();
         s->reset(start, g.snakeInitialOrientationAngle, g.snakeInitialLength, speed);
         return;
     }

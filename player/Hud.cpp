@@ -69,9 +69,13 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
         lines.push_back(
             line(margin, margin + (scoreLineCount - 1 - k) * spacing, scoreLines[size_t(k)]));
     int above = margin + (scoreLineCount - 1) * spacing + g;  // the top of what is drawn so far
-    if (game.noGrowthSeconds != 0) {
+    // Each running timed effect above them, in the table's order.
+    for (size_t k = 0; k < itemKinds().size(); ++k) {
+        const ItemKind& kind = itemKinds()[k];
+        const float left = game.effectSeconds[k];
+        if (!kind.timed || left == 0) continue;
         const std::string spell =
-            formatText("NO GROWTH - %5.2f seconds remaining", double(game.noGrowthSeconds));
+            formatText("%s - %5.2f seconds remaining", kind.timedName, double(left));
         lines.push_back(line(centred(spell), above + 14 * g / 16, spell));
         above += 14 * g / 16 + g;
     }

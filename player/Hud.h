@@ -16,7 +16,7 @@ struct HudText {
     int glyph = 16;       // the glyph font's size in pixels
 };
 
-constexpr const char* kTitleLine = "Coilquest v0.9 Beta";
+constexpr const char* kTitleLine = "Coilquest v" COILQUEST_VERSION;
 // The raster font's cell, for the plate behind the title line.
 constexpr int kRasterGlyphWidth = 9;
 constexpr int kRasterGlyphHeight = 15;

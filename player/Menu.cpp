@@ -1,65 +1,22 @@
 #include "Menu.h"
 
-#include <glob.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "Game.h"
-#include "Item.h"
 #include "MenuLayout.h"
 #include "Platform.h"
+#include "SkillTable.h"
 #include "SoundCues.h"
 #include "TextFormat.h"
+#include "menu/MenuPages.h"
 
 namespace {
 
 using C = MenuCommand;
 
-const MenuItem kMainMenuItem = {C::MainMenu, "Main Menu"};
-const std::vector<MenuItem> kMainMenuIdle = {{C::NewGame, "New Game"}, {C::Training, "Training"},
-                                             {C::Options, "Options"},  {C::HiScores, "Hi-Scores"},
-                                             {C::Help, "Help"},        {C::Quit, "Quit"}};
-const std::vector<MenuItem> kMainMenuRunning = {{C::EndGame, "End current Game"},
-                                                {C::ResumeGame, "Resume Game"},
-                                                {C::Options, "Options"},
-                                                {C::HiScores, "Hi-Scores"},
-                                                {C::Help, "Help"},
-                                                {C::Quit, "Quit"}};
-
-// The special items of the help page, in the colours they are drawn in.
-const struct {
-    int type;
-    const char* text;
-} kSpecialItemHelp[] = {
-    {ITEM_LIFE_EXTRA, "Extra life"},         {ITEM_NO_GROWTH, "No growth for a while"},
-    {ITEM_DECREASE_LENGTH, "Shorter snake"}, {ITEM_INCREASE_SPEED, "Faster snake"},
-    {ITEM_DECREASE_SPEED, "Slower snake"},
-};
-const std::vector<MenuItem> kInputModeItems = {
-    {C::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
-    {C::ChooseInputMode, "Relative (Left & Right only)"},
-    kMainMenuItem};
-const std::vector<MenuItem> kSkillItems = {{C::ChooseSkill, "Easy"},
-                                           {C::ChooseSkill, "Medium"},
-                                           {C::ChooseSkill, "Hard"},
-                                           {C::ChooseSkill, "Nightmare"},
-                                           kMainMenuItem};
-const std::vector<MenuItem> kSettingsPages = {
-    {C::Controls, "Controls"}, {C::Sound, "Sound"}, {C::Display, "Display"}};
-const std::vector<MenuItem> kOptionsRunning = {{C::InputMode, "Input mode"}};
-const std::vector<MenuItem> kOptionsNamed = {{C::InputMode, "Input mode"},
-                                             {C::ChangePlayerName, "Change player name"},
-                                             {C::SkillLevel, "Skill Level"}};
-const std::vector<MenuItem> kOptionsUnnamed = {{C::InputMode, "Input mode"},
-                                               {C::SkillLevel, "Skill Level"}};
-
 constexpr int kVolumeStep = 10;
-
-std::string onOff(bool on) {
-    return on ? "on" : "off";
-}
 
 }  // namespace
 
@@ -134,15 +91,47 @@ void Menu::toggleMenu() {
 }
 
 void Menu::buildMainMenu() {
-    pendingCommands.clear();  // a queued command belongs to the page it was made on
-    title = "MAIN MENU";
-    items = game_.running ? kMainMenuRunning : kMainMenuIdle;
-    footer.clear();
-    firstRow = 0;
-    capturing = -1;
-    selected = 0;
+    stack_.clear();
+    showPage(menupages::mainMenu);
     nameEntry = false;
     ready = true;
+}
+
+void Menu::showPage(MenuPageBuilder page) {
+    const MenuPageView view = page(context());
+    // The page and the pages it goes back to, down to one open already.
+    std::vector<MenuPageBuilder> chain = {page};
+    for (MenuPageBuilder under = view.under;
+         under && std::find(stack_.begin(), stack_.end(), chain.front()) == stack_.end();
+         under = under(context()).under)
+        chain.insert(chain.begin(), under);
+    const auto at = std::find(stack_.begin(), stack_.end(), chain.front());
+    if (at != stack_.end()) {
+        stack_.erase(at, stack_.end());
+    } else if (view.under) {
+        stack_.clear();  // a page whose way back is its own
+    }
+    stack_.insert(stack_.end(), chain.begin(), chain.end());
+    setMenu(view.title, view.items);
+    footer = view.footer;
+    selected = int16_t(view.selected);
+    levelFileNames = view.levelFileNames;
+}
+
+void Menu::refreshPage() {
+    if (stack_.empty()) return;
+    const int keep = selected;
+    const MenuPageView view = stack_.back()(context());
+    setMenu(view.title, view.items);
+    selected = int16_t(keep);
+}
+
+bool Menu::onPage(MenuPageBuilder page) const {
+    return !stack_.empty() && stack_.back() == page;
+}
+
+MenuContext Menu::context() const {
+    return {game_, sound_, platform_, settingsPath};
 }
 
 void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems) {
@@ -155,44 +144,9 @@ void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& new
     firstRow = 0;
 }
 
-void Menu::refuseNewGame() {
-    printf("No campaign levels in '%s'!\n", game_.folders.campaignList().c_str());
-    setMenu(kNoCampaignTitle, game_.running ? kMainMenuRunning : kMainMenuIdle);
-}
-
 void Menu::listLevels() {
-    levelFileNames.clear();
-    std::vector<MenuItem> chooser;
-    const std::string folder = game_.folders.levels() + "/";
-    // The folder's own name is matched as it is, whatever characters it holds.
-    std::string pattern;
-    for (char c : folder) {
-        if (std::strchr("*?[\\", c)) pattern += '\\';
-        pattern += c;
-    }
-    pattern += "*.xml";
-    glob_t found{};
-    if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
-        const size_t prefix = folder.size();
-        for (size_t i = 0; i < found.gl_pathc; ++i) {
-            const std::string name = std::string(found.gl_pathv[i]).substr(prefix);
-            chooser.push_back({MenuCommand::PlayLevel, shortLevelName(name)});
-            levelFileNames.push_back(name);
-        }
-    }
-    globfree(&found);
-    if (levelFileNames.empty()) printf("No *.xml files in 'Levels' directory!\n");
-    chooser.push_back(kMainMenuItem);
-    setMenu("LOAD LEVEL", chooser);
-}
-
-void Menu::listHighScores() {
-    std::vector<MenuItem> rows;
-    int row = 1;
-    for (auto it = game_.highScores.rbegin(); it != game_.highScores.rend(); ++it, ++row)
-        rows.push_back({MenuCommand::NoAction, highScoreRow(row, it->playerName(), it->score)});
-    rows.push_back(kMainMenuItem);
-    setMenu("HIGH SCORES", rows);
+    showPage(menupages::levelChooser);
+    if (levelFileNames.empty()) std::fprintf(stderr, "No *.xml files in 'Levels' directory!\n");
 }
 
 void Menu::menuCommand(MenuCommand command) {
@@ -203,8 +157,7 @@ void Menu::menuCommand(MenuCommand command) {
         case C::Quit:
             // A game in progress is not lost on one key: the menu asks first.
             if (game_.running) {
-                setMenu(kQuitQuestion, {{C::ConfirmQuit, "Yes, quit"}, {C::MainMenu, "No"}});
-                selected = 1;
+                showPage(menupages::quitQuestion);
                 break;
             }
             if (quitAction) quitAction();
@@ -213,24 +166,24 @@ void Menu::menuCommand(MenuCommand command) {
             if (quitAction) quitAction();
             break;
         case C::NewGame:
-            if (!game_.hasCampaign()) {
-                refuseNewGame();
-            } else if (!game_.playerName.empty()) {
-                // A campaign level that cannot be read asks to quit; the menu then stays.
-                if (game_.startGame(true)) toggleMenu();
-            } else {
+            if (game_.hasCampaign() && game_.playerName.empty()) {
                 nameEntry = true;
                 pendingCommands.push_back(C::NewGame);
                 return;  // ready once the name is entered
             }
+            // A campaign level that cannot be read asks to quit; the menu then
+            // stays. Without a campaign the game says so and the page shows it.
+            if (game_.startGame(true))
+                toggleMenu();
+            else if (!game_.hasCampaign())
+                showPage(menupages::noCampaign);
             break;
         case C::ChangePlayerName:
             nameEntry = true;
             pendingCommands.push_back(C::Options);
             return;
         case C::EndGame:
-            setMenu(kEndGameQuestion, {{C::ConfirmEndGame, "Yes, end it"}, {C::MainMenu, "No"}});
-            selected = 1;
+            showPage(menupages::endGameQuestion);
             break;
         case C::ConfirmEndGame:
             game_.endGame();
@@ -246,25 +199,16 @@ void Menu::menuCommand(MenuCommand command) {
             buildMainMenu();
             break;
         case C::HiScores:
-            listHighScores();
+            showPage(menupages::highScores);
             break;
         case C::SkillLevel:
-            setMenu("SELECT YOUR SKILL", kSkillItems);
-            selected = int16_t(game_.skill);
+            showPage(menupages::skill);
             break;
-        case C::Options: {
-            std::vector<MenuItem> page = game_.running               ? kOptionsRunning
-                                         : !game_.playerName.empty() ? kOptionsNamed
-                                                                     : kOptionsUnnamed;
-            page.insert(page.end(), kSettingsPages.begin(), kSettingsPages.end());
-            page.push_back(kMainMenuItem);
-            setMenu("Options", page);
-            if (!settingsPath.empty()) footer = "Settings: " + settingsPath;
-            selected = 0;
+        case C::Options:
+            showPage(menupages::options);
             break;
-        }
         case C::Controls:
-            showControls();
+            showPage(menupages::controls);
             break;
         case C::BindKey:
             if (selected >= 0 && selected < kGameActionCount) {
@@ -275,12 +219,12 @@ void Menu::menuCommand(MenuCommand command) {
             break;
         case C::RestoreKeys:
             game_.keys = KeyBindings();
-            showControls();
+            refreshPage();
             selected = kGameActionCount;
             footer = "Keys restored";
             break;
         case C::Sound:
-            showSound();
+            showPage(menupages::sound);
             break;
         case C::EffectsVolume:
         case C::MusicVolume:
@@ -290,14 +234,17 @@ void Menu::menuCommand(MenuCommand command) {
             adjust(+1, true);  // Enter steps the value on, round to the first
             break;
         case C::Display:
-            showDisplay();
+            showPage(menupages::display);
             break;
         case C::Help:
-            showHelp();
+            showPage(menupages::help);
             break;
         case C::InputMode:
-            setMenu("INPUT_MODE", kInputModeItems);
-            selected = game_.relativeInput ? 1 : 0;
+            showPage(menupages::inputMode);
+            break;
+        case C::OpenPage:
+            if (selected >= 0 && size_t(selected) < items.size() && items[size_t(selected)].opens)
+                showPage(items[size_t(selected)].opens);
             break;
         case C::PlayLevel:
             if (selected >= 0 && size_t(selected) < levelFileNames.size()) {
@@ -308,7 +255,7 @@ void Menu::menuCommand(MenuCommand command) {
             }
             break;
         case C::ChooseSkill:
-            if (selected == 3) sound_.play(Cue::Nightmare);
+            if (selected == SkillTable::kCount - 1) sound_.play(Cue::Nightmare);
             game_.skill = selected;
             menuCommand(C::Options);
             break;
@@ -318,59 +265,6 @@ void Menu::menuCommand(MenuCommand command) {
             break;
     }
     ready = true;
-}
-
-void Menu::showControls() {
-    std::vector<MenuItem> page;
-    for (int i = 0; i < kGameActionCount; ++i)
-        page.push_back({C::BindKey, std::string(actionLabel(GameAction(i))) + ": " +
-                                        keyName(game_.keys.key(GameAction(i)))});
-    page.push_back({C::RestoreKeys, "Restore defaults"});
-    page.push_back(kMainMenuItem);
-    setMenu("CONTROLS", page);
-}
-
-void Menu::showSound() {
-    const SoundLevels& l = sound_.levels();
-    setMenu("SOUND", {{C::EffectsVolume, "Effects volume: " + std::to_string(l.effects) + "%"},
-                      {C::MusicVolume, "Music volume: " + std::to_string(l.music) + "%"},
-                      {C::Mute, "Mute (M): " + onOff(l.muted)},
-                      kMainMenuItem});
-}
-
-void Menu::showDisplay() {
-    const DisplayChoice d = platform_.display();
-    setMenu("DISPLAY", {{C::FullScreen, "Full screen (F4): " + onOff(d.fullScreen)},
-                        {C::WindowSize, "Window size: " + std::to_string(d.width) + " x " +
-                                            std::to_string(d.height)},
-                        kMainMenuItem});
-}
-
-void Menu::showHelp() {
-    const KeyBindings& keys = game_.keys;
-    auto names = [&](std::initializer_list<GameAction> actions) {
-        std::string text;
-        for (GameAction action : actions)
-            text += (text.empty() ? "" : " ") + keyName(keys.key(action));
-        return text;
-    };
-    using A = GameAction;
-    std::vector<MenuItem> page = {
-        {C::NoAction, "Steer (Classic): " + names({A::Up, A::Down, A::Left, A::Right})},
-        {C::NoAction, "Turn (Relative): " + names({A::TurnLeft, A::TurnRight})},
-        {C::NoAction, "Start / pause: " + names({A::Pause})},
-        {C::NoAction, "Menu, back: " + names({A::Menu})},
-        {C::NoAction, "Follow camera: " + names({A::Camera})},
-        {C::NoAction,
-         "Free camera: " + names({A::TiltUp, A::TiltDown, A::CameraLeft, A::CameraRight})},
-        {C::NoAction, "Mute: " + names({A::Mute})},
-        {C::NoAction, "Wireframe F1, full screen F4, quit F10"},
-        {C::NoAction, "Special items:"},
-    };
-    for (const auto& special : kSpecialItemHelp)
-        page.push_back({C::NoAction, special.text, specialItemColour(special.type)});
-    page.push_back(kMainMenuItem);
-    setMenu(kHelpTitle, page);
 }
 
 void Menu::adjust(int step, bool wrap) {
@@ -388,12 +282,12 @@ void Menu::adjust(int step, bool wrap) {
             levels.effects = stepVolume(levels.effects);
             sound_.setLevels(levels);
             sound_.play(Cue::Selection);  // a sample of the new loudness
-            showSound();
+            refreshPage();
             break;
         case C::MusicVolume:
             levels.music = stepVolume(levels.music);
             sound_.setLevels(levels);
-            showSound();
+            refreshPage();
             break;
         case C::Mute:
             toggleMute();
@@ -402,7 +296,7 @@ void Menu::adjust(int step, bool wrap) {
             DisplayChoice d = platform_.display();
             d.fullScreen = !d.fullScreen;
             platform_.setDisplay(d);
-            showDisplay();
+            refreshPage();
             break;
         }
         case C::WindowSize: {
@@ -418,7 +312,7 @@ void Menu::adjust(int step, bool wrap) {
             // A size is a window's: choosing one leaves full screen.
             d.fullScreen = false;
             platform_.setDisplay(d);
-            showDisplay();
+            refreshPage();
             break;
         }
         default:
@@ -505,11 +399,7 @@ void Menu::toggleMute() {
     SoundLevels levels = sound_.levels();
     levels.muted = !levels.muted;
     sound_.setLevels(levels);
-    if (shown && title == "SOUND") {
-        const int keep = selected;
-        showSound();
-        selected = int16_t(keep);
-    }
+    if (shown && onPage(menupages::sound)) refreshPage();
 }
 
 void Menu::keyCaptured(int key) {
@@ -520,7 +410,7 @@ void Menu::keyCaptured(int key) {
         return;
     }
     const BindResult result = game_.keys.bind(GameAction(action), key);
-    showControls();
+    refreshPage();
     selected = int16_t(action);
     footer = result.kind == BindResult::Refused ? "Refused: " + result.message
              : result.kind == BindResult::Swapped
@@ -540,15 +430,16 @@ void Menu::back() {
         sound_.play(Cue::Selection);
         return;
     }
-    if (title == "MAIN MENU") {
+    if (stack_.size() <= 1) {
         toggleMenu();  // closes over a running game only
         return;
     }
     sound_.play(Cue::Selection);
-    // The pages chosen from Options go back to it, the others to the main menu.
-    const bool fromOptions = title == "SELECT YOUR SKILL" || title == "INPUT_MODE" ||
-                             title == "CONTROLS" || title == "SOUND" || title == "DISPLAY";
-    menuCommand(fromOptions ? C::Options : C::MainMenu);
+    // The page below, built anew.
+    ready = false;
+    stack_.pop_back();
+    showPage(stack_.back());
+    ready = true;
 }
 
 bool Menu::menuStep() {
@@ -639,6 +530,10 @@ void Menu::menuSpecialKeyPressed(int key) {
         sound_.play(Cue::Selection);
         selected = int16_t((selected + 1) % count);
     }
+}
+
+void Menu::followLayout(int width, int height) {
+    firstRow = layoutMenu(*this, width, height).firstRow;
 }
 
 int Menu::itemAt(int x, int y) const {

@@ -9,10 +9,14 @@
 #include "GameEvent.h"
 #include "PadButton.h"
 #include "Palette.h"
+#include "Settings.h"
 
 class Game;
 class Platform;
 class SoundCues;
+struct MenuContext;
+struct MenuPageView;
+using MenuPageBuilder = MenuPageView (*)(const MenuContext&);
 
 // Key and mouse codes as the window system delivers them.
 namespace menukeys {
@@ -29,17 +33,13 @@ constexpr int kButtonDown = 0;
 }  // namespace menukeys
 
 // The box in which the player types a name. It keeps its text between uses.
-// Longest player name kept from the name entry box.
-constexpr int kPlayerNameLength = 9;
-
 struct NameEntryBox {
-    static constexpr int kMaximumLength = 10;
     int x = 100;
     int y = 100;
-    // The box takes exactly what is kept.
+    // The box takes exactly what the settings keep.
     int maximumLength = kPlayerNameLength;
     int length = 0;
-    char text[kMaximumLength + 1] = "          ";
+    char text[kPlayerNameLength + 1] = "         ";
 };
 
 constexpr const char* kNoCampaignTitle = "NO CAMPAIGN FOUND!";
@@ -75,6 +75,7 @@ enum class MenuCommand {
     ConfirmEndGame,  // "Yes" on the question that End current Game asks
     ConfirmQuit,     // "Yes" on the question that Quit asks over a game
     Help,            // the keys and the special items
+    OpenPage,        // the page the item names (MenuItem::opens)
 };
 
 constexpr const char* kEndGameQuestion = "END THE GAME?";
@@ -87,6 +88,9 @@ constexpr const char* kNameEntryHint = "Enter: done   Escape: back";
 struct MenuItem {
     MenuItem() = default;
     MenuItem(MenuCommand c, std::string t) : command(c), text(std::move(t)) {}
+    // An item that opens `page` (menu/MenuPages.h).
+    MenuItem(MenuPageBuilder page, std::string t)
+        : command(MenuCommand::OpenPage), text(std::move(t)), opens(page) {}
     // An item with a colour square in front.
     MenuItem(MenuCommand c, std::string t, Rgb colour)
         : command(c), text(std::move(t)), swatch(true), swatchColour(colour) {}
@@ -97,6 +101,8 @@ struct MenuItem {
     // special items).
     bool swatch = false;
     Rgb swatchColour;
+    // The page an OpenPage item opens.
+    MenuPageBuilder opens = nullptr;
 };
 
 // The menu screen's logic: a title and a column of items chosen with the
@@ -135,7 +141,14 @@ public:
     bool blinkOn = false;
 
     void toggleMenu();
+    // Shows the main menu alone on the page stack.
     void buildMainMenu();
+    // Shows `page` (menu/MenuPages.h): back down to it when it is open
+    // already; else on top of the page it goes back to (opening that one
+    // first when needed), or of the page shown.
+    void showPage(MenuPageBuilder page);
+    // Whether `page` is the page shown.
+    bool onPage(MenuPageBuilder page) const;
     void setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems);
     void menuCommand(MenuCommand command);
     // The texts of the items, in order.
@@ -166,8 +179,8 @@ public:
     // Mute on or off (the M key, anywhere but in the name box); the Sound
     // page shows the new state.
     void toggleMute();
-    // Back one page: a page's "Main Menu", or from the main menu back to
-    // the running game.
+    // Back one page: the page below on the stack, or from the main menu
+    // back to the running game.
     void back();
     // The Controls page waits for the key of this action (-1: none); every
     // key then goes to the menu, Escape keeps the old one.
@@ -178,19 +191,21 @@ public:
     // Returns true when the entry is finished (Enter).
     bool nameEntryKey(NameEntryBox& entry, unsigned char key);
 
+    // Keeps the first row of a long list that the page laid out for a
+    // window of width x height shows (MenuLayout moves it so that the
+    // selected item shows). The shell calls it before each menu frame.
+    void followLayout(int width, int height);
+
     // The item under window position (x, y) (GLUT's, from the top-left), or
     // -1: where the page as laid out for the window (MenuLayout) shows it.
     int itemAt(int x, int y) const;
 
 private:
     void listLevels();
-    void showControls();
-    void showSound();
-    void showDisplay();
-    void showHelp();
+    // Builds the page shown anew (a value changed), keeping its selection.
+    void refreshPage();
+    MenuContext context() const;
     void keyCaptured(int key);
-    void listHighScores();
-    void refuseNewGame();
 
     Game& game_;
     Platform& platform_;
@@ -198,6 +213,8 @@ private:
     bool blinkStarted_ = false;
     int warpedX_ = -1, warpedY_ = -1;  // where the menu last put the pointer
     int blinkTime_ = 0;
+    // The pages opened, the one shown last; Back goes to the one below.
+    std::vector<MenuPageBuilder> stack_;
 };
 
 // Where a gamepad press goes: to the menu while it is shown; otherwise Start

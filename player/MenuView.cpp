@@ -34,11 +34,10 @@ void setColour(const Rgb& c) {
 
 }  // namespace
 
-void drawMenu(Menu& menu, const BitmapFont& font, int w, int h, GLuint splashTexture) {
+void drawMenu(const Menu& menu, const BitmapFont& font, int w, int h, GLuint splashTexture) {
     for (int plane = 0; plane < 4; ++plane) glDisable(GLenum(GL_CLIP_PLANE0 + plane));
 
     const MenuScreen screen = layoutMenu(menu, w, h);
-    menu.firstRow = screen.firstRow;
 
     glPushAttrib(GL_CURRENT_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -92,10 +91,11 @@ void drawMenu(Menu& menu, const BitmapFont& font, int w, int h, GLuint splashTex
         drawText(font, screen.glyph, line.x, line.y, line.text);
     }
     if (menu.nameEntry) {
-        menu.box.x = screen.boxX;
-        menu.box.y = screen.boxY;
+        NameEntryBox box = menu.box;  // at the place the layout gives it
+        box.x = screen.boxX;
+        box.y = screen.boxY;
         setColour(palette::kItem);
-        drawNameEntryBox(font, menu.box, menu.blinkOn, screen.glyph);
+        drawNameEntryBox(font, box, menu.blinkOn, screen.glyph);
     }
     glPopAttrib();
 }

@@ -1,23 +1,12 @@
 #include "Palette.h"
 
-#include "Item.h"
+#include "ItemKinds.h"
 
 Rgb specialItemColour(int itemType) {
     // As the level's items draw themselves in play (Item::render).
-    switch (itemType) {
-        case ITEM_LIFE_EXTRA:
-            return {1, 0, 0};
-        case ITEM_NO_GROWTH:
-            return {1, 1, 1};
-        case ITEM_DECREASE_LENGTH:
-            return {0.8f, 0, 0.8f};
-        case ITEM_INCREASE_SPEED:
-            return {1, 1, 0};
-        case ITEM_DECREASE_SPEED:
-            return {0.8f, 0.8f, 0};
-        default:
-            return {0, 0, 0};
-    }
+    const ItemKind* kind = findItemKind(itemType);
+    if (!kind || !kind->special) return {0, 0, 0};
+    return {kind->playColour.r, kind->playColour.g, kind->playColour.b};
 }
 
 std::vector<TextColourPair> textColourPairs() {

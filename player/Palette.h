@@ -31,7 +31,7 @@ constexpr Rgb kHudPlate{0, 0, 0};
 constexpr float kHudPlateAlpha = 0.75f;
 }  // namespace palette
 
-// The colour a special item of `itemType` (17 to 21) is drawn in, in play:
+// The colour a special item of `itemType` (ItemKinds.h) is drawn in, in play:
 // the colour of its ball and its sign. Black for any other type.
 Rgb specialItemColour(int itemType);
 

@@ -11,10 +11,13 @@
 #include <sstream>
 
 #include "AtomicFile.h"
+#include "Game.h"
+#include "Platform.h"
+#include "SkillTable.h"
+#include "SoundCues.h"
 
 namespace {
 
-constexpr int kMaxName = 9;
 constexpr int kMinWindow = 320;
 constexpr int kMaxWindow = 16384;
 
@@ -43,7 +46,12 @@ bool yesNo(const char* text, bool& out) {
     return true;
 }
 
-const char* const kSkills[] = {"easy", "medium", "hard", "nightmare"};
+// A skill in the file: its row's name in the skill table, in lower case.
+std::string skillName(int skill) {
+    std::string name = SkillTable::row(skill).name;
+    for (char& c : name) c = char(std::tolower((unsigned char)c));
+    return name;
+}
 
 // A player name may hold any byte the name box takes; in the file every
 // byte the INI layout would change (blanks at the ends, comment signs,
@@ -81,45 +89,138 @@ bool unescapeName(const std::string& text, std::string& name) {
     return true;
 }
 
+const char* yesNoText(bool on) {
+    return on ? "yes" : "no";
+}
+
+// Rows of each sort of value: `field` is where the value stands in the
+// settings, `live` where it lives in the running program.
+template <class Field, class Live>
+SettingRow numberRow(const char* section, const char* key, const char* example, int low, int high,
+                     Field field, Live live) {
+    return {section,
+            key,
+            example,
+            [=](const char* text, Settings& s) { return wholeNumber(text, low, high, field(s)); },
+            [=](const Settings& s) { return std::to_string(field(const_cast<Settings&>(s))); },
+            [=](const LiveSettings& l, Settings& s) { field(s) = live(l); },
+            nullptr};  // given by the caller where it is given
+}
+
+template <class Field, class Live>
+SettingRow yesNoRow(const char* section, const char* key, const char* example, Field field,
+                    Live live) {
+    return {
+        section,
+        key,
+        example,
+        [=](const char* text, Settings& s) { return yesNo(text, field(s)); },
+        [=](const Settings& s) { return std::string(yesNoText(field(const_cast<Settings&>(s)))); },
+        [=](const LiveSettings& l, Settings& s) { field(s) = live(l); },
+        nullptr};  // given by the caller where it is given
+}
+
+// The sound's levels are set whole: one of them given sets it among the
+// others as they are.
+template <class Field>
+std::function<void(const LiveSettings&, const Settings&)> giveSound(Field field) {
+    return [=](const LiveSettings& l, const Settings& s) {
+        SoundLevels levels = l.sound.levels();
+        field(levels) = field(const_cast<SoundLevels&>(s.sound));
+        l.sound.setLevels(levels);
+    };
+}
+
+std::vector<SettingRow> makeRows() {
+    std::vector<SettingRow> rows = {
+        {"player", "name", "ZOE",
+         [](const char* text, Settings& s) {
+             std::string name;
+             if (!unescapeName(text, name) || name.size() > size_t(kPlayerNameLength)) return false;
+             s.playerName = name;
+             return true;
+         },
+         [](const Settings& s) { return escapeName(s.playerName); },
+         [](const LiveSettings& l, Settings& s) { s.playerName = l.game.playerName; },
+         [](const LiveSettings& l, const Settings& s) { l.game.playerName = s.playerName; }},
+        {"player", "skill", "hard",
+         [](const char* text, Settings& s) {
+             for (int i = 0; i < SkillTable::kCount; ++i)
+                 if (skillName(i) == text) return s.skill = i, true;
+             return false;
+         },
+         [](const Settings& s) { return skillName(s.skill); },
+         [](const LiveSettings& l, Settings& s) { s.skill = l.game.skill; },
+         [](const LiveSettings& l, const Settings& s) { l.game.skill = s.skill; }},
+        {"player", "input", "relative",
+         [](const char* text, Settings& s) {
+             if (!std::strcmp(text, "classic")) return s.relativeInput = false, true;
+             if (!std::strcmp(text, "relative")) return s.relativeInput = true, true;
+             return false;
+         },
+         [](const Settings& s) { return std::string(s.relativeInput ? "relative" : "classic"); },
+         [](const LiveSettings& l, Settings& s) { s.relativeInput = l.game.relativeInput; },
+         [](const LiveSettings& l, const Settings& s) { l.game.relativeInput = s.relativeInput; }},
+        yesNoRow(
+            "player", "follow_camera", "yes", [](Settings& s) -> bool& { return s.followCamera; },
+            [](const LiveSettings& l) { return l.game.followCamera; }),
+    };
+    rows.back().give = [](const LiveSettings& l, const Settings& s) {
+        l.game.followCamera = s.followCamera;
+    };
+    // A key for each action, by the action's name in the file.
+    for (int i = 0; i < kGameActionCount; ++i) {
+        const GameAction action = GameAction(i);
+        rows.push_back({"keys", actionSettingName(action), "",
+                        [action](const char* text, Settings& s) {
+                            const int k = keyFromName(text);
+                            if (k == kNoKey || !reservedKeyReason(k).empty()) return false;
+                            s.keys.set(action, k);
+                            return true;
+                        },
+                        [action](const Settings& s) { return keyName(s.keys.key(action)); },
+                        [action](const LiveSettings& l, Settings& s) {
+                            s.keys.set(action, l.game.keys.key(action));
+                        },
+                        [action](const LiveSettings& l, const Settings& s) {
+                            l.game.keys.set(action, s.keys.key(action));
+                        }});
+    }
+    auto effects = [](SoundLevels& v) -> int& { return v.effects; };
+    auto music = [](SoundLevels& v) -> int& { return v.music; };
+    auto muted = [](SoundLevels& v) -> bool& { return v.muted; };
+    rows.push_back(numberRow(
+        "sound", "effects_volume", "30", 0, 100,
+        [=](Settings& s) -> int& { return effects(s.sound); },
+        [](const LiveSettings& l) { return l.sound.levels().effects; }));
+    rows.back().give = giveSound(effects);
+    rows.push_back(numberRow(
+        "sound", "music_volume", "90", 0, 100, [=](Settings& s) -> int& { return music(s.sound); },
+        [](const LiveSettings& l) { return l.sound.levels().music; }));
+    rows.back().give = giveSound(music);
+    rows.push_back(yesNoRow(
+        "sound", "muted", "yes", [=](Settings& s) -> bool& { return muted(s.sound); },
+        [](const LiveSettings& l) { return l.sound.levels().muted; }));
+    rows.back().give = giveSound(muted);
+    // The window is made from these at start-up; the Display page changes it.
+    rows.push_back(yesNoRow(
+        "display", "fullscreen", "no", [](Settings& s) -> bool& { return s.display.fullScreen; },
+        [](const LiveSettings& l) { return l.platform.display().fullScreen; }));
+    rows.push_back(numberRow(
+        "display", "window_width", "1024", kMinWindow, kMaxWindow,
+        [](Settings& s) -> int& { return s.display.width; },
+        [](const LiveSettings& l) { return l.platform.display().width; }));
+    rows.push_back(numberRow(
+        "display", "window_height", "768", kMinWindow / 2, kMaxWindow,
+        [](Settings& s) -> int& { return s.display.height; },
+        [](const LiveSettings& l) { return l.platform.display().height; }));
+    return rows;
+}
+
 // One key = value of the file; false for a line that is not taken.
 bool take(Settings& s, const std::string& section, const std::string& key, const char* value) {
-    if (section == "player") {
-        if (key == "name") {
-            std::string name;
-            if (!unescapeName(value, name) || name.size() > size_t(kMaxName)) return false;
-            s.playerName = name;
-            return true;
-        }
-        if (key == "skill") {
-            for (int i = 0; i < 4; ++i)
-                if (!std::strcmp(value, kSkills[i])) return s.skill = i, true;
-            return false;
-        }
-        if (key == "input") {
-            if (!std::strcmp(value, "classic")) return s.relativeInput = false, true;
-            if (!std::strcmp(value, "relative")) return s.relativeInput = true, true;
-            return false;
-        }
-        if (key == "follow_camera") return yesNo(value, s.followCamera);
-    } else if (section == "keys") {
-        for (int i = 0; i < kGameActionCount; ++i) {
-            if (key != actionSettingName(GameAction(i))) continue;
-            const int k = keyFromName(value);
-            if (k == kNoKey || !reservedKeyReason(k).empty()) return false;
-            s.keys.set(GameAction(i), k);
-            return true;
-        }
-    } else if (section == "sound") {
-        if (key == "effects_volume") return wholeNumber(value, 0, 100, s.sound.effects);
-        if (key == "music_volume") return wholeNumber(value, 0, 100, s.sound.music);
-        if (key == "muted") return yesNo(value, s.sound.muted);
-    } else if (section == "display") {
-        if (key == "fullscreen") return yesNo(value, s.display.fullScreen);
-        if (key == "window_width")
-            return wholeNumber(value, kMinWindow, kMaxWindow, s.display.width);
-        if (key == "window_height")
-            return wholeNumber(value, kMinWindow / 2, kMaxWindow, s.display.height);
-    }
+    for (const SettingRow& row : settingRows())
+        if (row.section == section && row.key == key) return row.read(value, s);
     return false;
 }
 
@@ -195,25 +296,38 @@ SettingsRead readSettings(const std::string& path, Settings& settings) {
 
 std::string settingsText(const Settings& s) {
     std::ostringstream out;
-    out << "# Coilquest's settings, written by the game whenever one changes.\n"
-        << "[player]\n"
-        << "name = " << escapeName(s.playerName) << "\n"
-        << "skill = " << kSkills[std::clamp(s.skill, 0, 3)] << "\n"
-        << "input = " << (s.relativeInput ? "relative" : "classic") << "\n"
-        << "follow_camera = " << (s.followCamera ? "yes" : "no") << "\n"
-        << "\n[keys]\n";
-    for (int i = 0; i < kGameActionCount; ++i)
-        out << actionSettingName(GameAction(i)) << " = " << keyName(s.keys.key(GameAction(i)))
-            << "\n";
-    out << "\n[sound]\n"
-        << "effects_volume = " << s.sound.effects << "\n"
-        << "music_volume = " << s.sound.music << "\n"
-        << "muted = " << (s.sound.muted ? "yes" : "no") << "\n"
-        << "\n[display]\n"
-        << "fullscreen = " << (s.display.fullScreen ? "yes" : "no") << "\n"
-        << "window_width = " << s.display.width << "\n"
-        << "window_height = " << s.display.height << "\n";
+    out << "# Coilquest's settings, written by the game whenever one changes.\n";
+    std::string section;
+    for (const SettingRow& row : settingRows()) {
+        if (row.section != section) {
+            out << (section.empty() ? "" : "\n") << "[" << row.section << "]\n";
+            section = row.section;
+        }
+        out << row.key << " = " << row.write(s) << "\n";
+    }
     return out.str();
+}
+
+const std::vector<SettingRow>& settingRows() {
+    static const std::vector<SettingRow> rows = makeRows();
+    return rows;
+}
+
+Settings captureSettings(const LiveSettings& live) {
+    Settings s;
+    for (const SettingRow& row : settingRows()) row.take(live, s);
+    return s;
+}
+
+void applySettings(const LiveSettings& live, const Settings& settings) {
+    for (const SettingRow& row : settingRows())
+        if (row.give) row.give(live, settings);
+}
+
+bool Settings::operator==(const Settings& o) const {
+    for (const SettingRow& row : settingRows())
+        if (row.write(*this) != row.write(o)) return false;
+    return true;
 }
 
 bool writeSettings(const std::string& path, const Settings& settings, std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,23 +28,60 @@ struct DisplayChoice {
     bool operator!=(const DisplayChoice& o) const { return !(*this == o); }
 };
 
-// What the player chooses and the game keeps from one run to the next.
+// The longest player name the name box takes and the file keeps.
+constexpr int kPlayerNameLength = 9;
+
+// What the player chooses and the game keeps from one run to the next (the
+// defaults as given here). How each is kept in the file: settingRows().
 struct Settings {
-    std::string playerName;  // at most 9 characters
-    int skill = 0;           // 0 Easy .. 3 Nightmare
+    std::string playerName;  // at most kPlayerNameLength characters
+    int skill = 0;           // row of SkillTable: 0 Easy .. 3 Nightmare
     bool relativeInput = false;
     bool followCamera = false;
     KeyBindings keys;
     SoundLevels sound;
     DisplayChoice display;
 
-    bool operator==(const Settings& o) const {
-        return playerName == o.playerName && skill == o.skill && relativeInput == o.relativeInput &&
-               followCamera == o.followCamera && keys == o.keys && sound == o.sound &&
-               display == o.display;
-    }
+    // Equal in every row of the file.
+    bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
 };
+
+class Game;
+class Platform;
+class SoundCues;
+
+// Where the settings live while the program runs: the game (name, skill,
+// input, camera, keys), the sound (its levels) and the window (display).
+struct LiveSettings {
+    Game& game;
+    SoundCues& sound;
+    Platform& platform;
+};
+
+// One line of the settings file, in the file's order: its section and key,
+// how its text is taken into the settings (false: not taken, the value
+// stays), how it is written from them, and how it is copied from and to
+// where it lives. A new setting is a field of Settings, its row
+// (Settings.cpp), its place in the running program and its menu item.
+struct SettingRow {
+    std::string section;
+    std::string key;
+    // A value the row takes other than the default (empty: none fixed, as
+    // for the keys, which the key bindings' own rules decide).
+    std::string example;
+    std::function<bool(const char* text, Settings& settings)> read;
+    std::function<std::string(const Settings& settings)> write;
+    std::function<void(const LiveSettings& live, Settings& settings)> take;
+    // None: set otherwise (the window is made from the display's rows).
+    std::function<void(const LiveSettings& live, const Settings& settings)> give;
+};
+const std::vector<SettingRow>& settingRows();
+
+// The settings as the program has them now.
+Settings captureSettings(const LiveSettings& live);
+// Gives the program the settings (all but the window's).
+void applySettings(const LiveSettings& live, const Settings& settings);
 
 // How a settings file was read. Whatever happened, the settings read are
 // usable: defaults stand wherever the file gave nothing good.

@@ -46,9 +46,10 @@ void FuzzShell::routeGameEvents() {
 void FuzzShell::draw() {
     beginGameFrame(float(platform.windowWidth()) / float(platform.windowHeight()));
     glColor3f(1, 1, 1);
-    if (menu->shown)
+    if (menu->shown) {
+        menu->followLayout(platform.windowWidth(), platform.windowHeight());
         drawMenu(*menu, font, platform.windowWidth(), platform.windowHeight(), 0);
-    else
+    } else
         scene->renderView(*game);
     glFinish();
 }

@@ -7,6 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "Item.h"
+#include "ItemEffects.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
 #include "Snake.h"
@@ -227,6 +228,46 @@ TEST_F(GameTest, SpecialItemEffects) {
         EXPECT_FALSE(item.visible);
         c.check(*game, snake());
     }
+}
+
+// Every special kind of the item table has an effect, and eating one does
+// it: something of the game or the snake changes (the cases above say
+// what). A timed kind's effect runs its Amount in seconds and counts down
+// on the game clock to nothing.
+TEST_F(GameTest, EverySpecialItemKindHasItsEffect) {
+    for (const ItemKind& kind : specialItemKinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_TRUE(hasItemEffect(kind.id));
+        LevelFixture fixture;
+        fixture.item(kind.id, 0, kAtHeadZ, 20, 5, 1);
+        game.reset();
+        startTraining(fixture);
+        for (Item* normal : normalItems()) normal->x = 9;
+        Item& item = *specialItems(field()).front();
+        item.visible = true;
+        item.appearTime = 0;
+        snake().length = 9;
+        snake().speed = 3;
+        const auto state = [&] {
+            std::vector<float> s = game->effectSeconds;
+            s.insert(s.end(), {float(game->lives), snake().length, snake().speed});
+            return s;
+        };
+        const std::vector<float> before = state();
+        EXPECT_FALSE(game->updateLevelNodes(field()));
+        EXPECT_FALSE(item.visible);
+        EXPECT_NE(state(), before);
+        if (kind.timed) {
+            EXPECT_FLOAT_EQ(game->effectSecondsOf(kind.id), 1);
+            game->paused = true;
+            game->gameStep(16);  // starts the count
+            game->gameStep(600);
+            EXPECT_NEAR(game->effectSecondsOf(kind.id), 0.4f, 1e-4);
+            game->gameStep(600);
+            EXPECT_EQ(game->effectSecondsOf(kind.id), 0);
+        }
+    }
+    EXPECT_FALSE(hasItemEffect(ITEM_NORMAL));
 }
 
 // An item type the game does not know, including the codes of other node

@@ -2,6 +2,7 @@
 // finding points at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,12 +13,14 @@
 #include "CSGLight.h"
 #include "ForEachNode.h"
 #include "GameSettingsNode.h"
+#include "ItemKinds.h"
 #include "LevelCheck.h"
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "LevelReader.h"
 #include "TempFolder.h"
 #include "TexturesNode.h"
+#include "ValueLimits.h"
 #include "Wall.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +173,84 @@ TEST_F(LevelCheckTest, EachFindingPointsAtTheNodeItConcerns) {
 }
 
 // A level made in memory (the editor's) is held to the same ranges.
+// Every kind of the item table in the level's item: a special kind is
+// played without a word, the normal item is a warning (the game places its
+// own food), and the numbers just outside the table are errors naming the
+// table's range.
+TEST_F(LevelCheckTest, EveryItemKindOfTheTableIsKnownToTheCheck) {
+    int lowest = itemKinds()[0].id, highest = lowest;
+    for (const ItemKind& kind : itemKinds()) {
+        SCOPED_TRACE(kind.name);
+        lowest = std::min(lowest, kind.id);
+        highest = std::max(highest, kind.id);
+        LevelReader reader;
+        ASSERT_TRUE(reader
+                        .loadText(replaced(kLevel, R"(ItemTypeID = "17")",
+                                           "ItemTypeID = \"" + std::to_string(kind.id) + "\""))
+                        .ok);
+        const std::vector<Finding> f = checkLevel(reader, folder_.string());
+        if (kind.special) {
+            EXPECT_TRUE(f.empty()) << f.front().message;
+        } else {
+            ASSERT_EQ(f.size(), 1u);
+            EXPECT_EQ(f[0].severity, Finding::Warning);
+            EXPECT_NE(f[0].message.find("is not a special item type (" +
+                                        std::string(itemKindIds(true)) + ")"),
+                      std::string::npos)
+                << f[0].message;
+        }
+    }
+    EXPECT_EQ(std::string(itemKindIds(false)),
+              std::to_string(lowest) + " to " + std::to_string(highest));
+    for (int outside : {lowest - 1, highest + 1}) {
+        SCOPED_TRACE(outside);
+        LevelReader reader;
+        ASSERT_TRUE(reader
+                        .loadText(replaced(kLevel, R"(ItemTypeID = "17")",
+                                           "ItemTypeID = \"" + std::to_string(outside) + "\""))
+                        .ok);
+        const std::vector<Finding> f = checkLevel(reader, folder_.string());
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].severity, Finding::Error);
+        EXPECT_NE(f[0].message.find("is not an item type (" + std::to_string(lowest) + " to " +
+                                    std::to_string(highest) + ")"),
+                  std::string::npos)
+            << f[0].message;
+    }
+}
+
+// The table itself: one row per ItemTypeID, the normal item first and
+// alone of its sort, every timed kind named for the heads-up display, and
+// every fresh amount one a level file can hold.
+TEST(ItemKindTable, RowsAreWholeAndApart) {
+    ASSERT_GT(itemKinds().size(), 1u);
+    EXPECT_EQ(itemKinds()[0].id, ITEM_NORMAL);
+    EXPECT_FALSE(itemKinds()[0].special);
+    EXPECT_EQ(specialItemKinds().size(), itemKinds().size() - 1);
+    for (size_t i = 0; i < itemKinds().size(); ++i) {
+        const ItemKind& kind = itemKinds()[i];
+        SCOPED_TRACE(kind.id);
+        EXPECT_EQ(findItemKind(kind.id), &kind);
+        EXPECT_EQ(itemKindIndex(kind.id), int(i));
+        EXPECT_EQ(kind.special, i > 0);
+        for (const char* text : {kind.name, kind.label, kind.help}) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(std::string(text), "");
+            // Words, not identifiers.
+            EXPECT_EQ(std::string(text).find('_'), std::string::npos) << text;
+        }
+        EXPECT_EQ(kind.timed, kind.timedName != nullptr);
+        if (kind.hasAmount) {
+            EXPECT_TRUE(limits::kItemAmount.contains(kind.defaultAmount));
+        }
+        if (i > 0) {
+            EXPECT_EQ(&specialItemKinds()[i - 1], &kind);
+        }
+    }
+    EXPECT_EQ(findItemKind(ITEM_NORMAL - 1), nullptr);
+    EXPECT_EQ(itemKindIndex(3), -1);
+}
+
 TEST(LevelCheckLimits, NumbersOutOfRangeInMemoryAreErrors) {
     LevelReader reader;
     ASSERT_TRUE(reader.loadText(kLevel).ok);

@@ -20,6 +20,7 @@
 
 #include "CampaignCodec.h"
 #include "ImageLibrary.h"
+#include "ItemKinds.h"
 
 namespace fs = std::filesystem;
 
@@ -466,6 +467,27 @@ TEST_F(ToolTest, InfoSummarisesTheLevel) {
     EXPECT_EQ(countLinesWith(bare.out, "Sky box:    none"), 1) << bare.out;
 
     EXPECT_EQ(runTool({"info", (levels() / "none.xml").string()}).code, 1);
+}
+
+// Every kind of the item table, one item each (and twice the first), is
+// counted under the table's name for it; an ItemTypeID past the table is
+// of unknown type.
+TEST_F(ToolTest, InfoCountsEveryItemKindOfTheTable) {
+    std::string items, summary;
+    for (const ItemKind& kind : itemKinds()) {
+        const int count = &kind == itemKinds().begin() ? 2 : 1;
+        for (int i = 0; i < count; ++i)
+            items += "<Item ItemTypeID = \"" + std::to_string(kind.id) + "\" />\n";
+        summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + kind.name;
+    }
+    const int past = itemKinds()[itemKinds().size() - 1].id + 1;
+    items += "<Item ItemTypeID = \"" + std::to_string(past) + "\" />\n";
+    const fs::path file = level("kinds.xml", "<CSGGroup>\n" + items + "</CSGGroup>\n");
+    const Result r = runTool({"info", file.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string line = "Items:      " + std::to_string(itemKinds().size() + 2) + " (" +
+                             summary + ", 1 of unknown type)";
+    EXPECT_EQ(countLinesWith(r.out, line), 1) << line << "\n" << r.out;
 }
 
 // ---------------------------------------------------------------- render

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Game.h"
 #include "GameFolders.h"
+#include "Menu.h"
 #include "Platform.h"
+#include "SoundCues.h"
 
 // A window of fixed size whose clock the test sets; it records what the
 // program asks of the window system.
@@ -51,3 +57,25 @@ private:
 // A small playable level file: a floor of the given size, the snake at the
 // centre heading along -z.
 std::string levelXml(int floorWidth, int floorHeigth);
+
+// The game and its menu over a fresh work tree and the fake window: the
+// fixture of the menu's tests. `Sound` records the cues or keeps silent.
+template <class Sound = RecordingSoundCues>
+class MenuFixture : public ::testing::Test {
+protected:
+    WorkTree tree;
+    FakePlatform platform;
+    Sound sound;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Menu> menu;
+
+    // Creates the game (which reads the files of the tree) and the menu.
+    void makeGameAndMenu() {
+        game = std::make_unique<Game>(sound, tree.folders());
+        menu = std::make_unique<Menu>(*game, platform, sound);
+    }
+    void TearDown() override {
+        menu.reset();
+        game.reset();
+    }
+};

@@ -18,13 +18,8 @@
 
 namespace {
 
-class GamepadTest : public ::testing::Test {
+class GamepadTest : public MenuFixture<> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    RecordingSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
     std::unique_ptr<Gamepad> pad;
     SDL_Joystick* stick = nullptr;
     int device = -1;
@@ -49,12 +44,10 @@ protected:
         pad->poll();
         ASSERT_EQ(pad->controllers(), 1);
 
-        game = std::make_unique<Game>(sound, tree.folders());
-        menu = std::make_unique<Menu>(*game, platform, sound);
+        makeGameAndMenu();
     }
     void TearDown() override {
-        menu.reset();
-        game.reset();
+        MenuFixture::TearDown();
         if (stick) SDL_JoystickClose(stick);
         if (device >= 0) SDL_JoystickDetachVirtual(device);
         pad.reset();

@@ -184,14 +184,8 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
     return out;
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public MenuFixture<SilentSoundCues> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    SilentSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
-
     void SetUp() override {
         // Enough levels and scores to fill long pages, with long names.
         for (int i = 0; i < 14; ++i)
@@ -203,9 +197,8 @@ protected:
             scores.append(reinterpret_cast<const char*>(&entry), sizeof entry);
         }
         tree.write("bin/high_scores.dat", scores);
-        game = std::make_unique<Game>(sound, tree.folders());
+        makeGameAndMenu();
         game->playerName = "NINELETTR";
-        menu = std::make_unique<Menu>(*game, platform, sound);
         menu->settingsPath = "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini";
         menu->toggleMenu();
     }
@@ -326,6 +319,29 @@ TEST_F(LayoutTest, ALongListScrollsWithTheSelection) {
     EXPECT_FALSE(has(s, kMoreAbove) || has(s, kMoreBelow));
 }
 
+// The menu keeps the first row the layout shows (the view only draws): the
+// last row selected by the keys is shown, and the pointer finds it there.
+TEST_F(LayoutTest, TheMenuFollowsItsLayoutAndThePointerFindsTheRowShown) {
+    menu->menuCommand(MenuCommand::Training);
+    ASSERT_EQ(menu->items.size(), 15u);
+    menu->menuSpecialKeyPressed(menukeys::kUp);  // round to the last row
+    ASSERT_EQ(menu->selected, 14);
+    EXPECT_EQ(menu->firstRow, 0);
+    menu->followLayout(640, 480);
+    const MenuScreen s = layoutMenu(*menu, 640, 480);
+    EXPECT_GT(menu->firstRow, 0);
+    EXPECT_EQ(menu->firstRow, s.firstRow);
+    bool found = false;
+    for (const MenuScreen::ItemArea& area : s.itemAreas)
+        if (area.item == 14) {
+            found = true;
+            platform.width = 640;
+            platform.height = 480;
+            EXPECT_EQ(menu->itemAt(area.rect.x + 1, 479 - (area.rect.y + 1)), 14);
+        }
+    EXPECT_TRUE(found);
+}
+
 // The selection is the bar and the marker, not a blink: the page looks the
 // same whatever the blink; the long items of the input mode page are whole.
 TEST_F(LayoutTest, TheSelectionIsSteadyAndLongItemsAreWhole) {
@@ -386,6 +402,25 @@ TEST_F(LayoutTest, HelpNamesTheBoundKeysAndTheItemColours) {
     EXPECT_EQ(s.swatches.size(), 5u);
     menu->back();
     EXPECT_EQ(menu->title, "MAIN MENU");
+}
+
+// Every special kind of the item table has its line on the help page, in
+// the table's order and in its colour in play; the food has none.
+TEST_F(LayoutTest, HelpListsEverySpecialItemKindOfTheTable) {
+    menu->menuCommand(MenuCommand::Help);
+    std::vector<const MenuItem*> swatches;
+    for (const MenuItem& item : menu->items)
+        if (item.swatch) swatches.push_back(&item);
+    ASSERT_EQ(swatches.size(), specialItemKinds().size());
+    for (size_t i = 0; i < swatches.size(); ++i) {
+        const ItemKind& kind = specialItemKinds()[i];
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(swatches[i]->text, kind.help);
+        const Rgb c = swatches[i]->swatchColour;
+        EXPECT_TRUE(c.r == kind.playColour.r && c.g == kind.playColour.g &&
+                    c.b == kind.playColour.b);
+    }
+    EXPECT_TRUE(specialItemColour(ITEM_NORMAL) == (Rgb{0, 0, 0}));
 }
 
 // The help page's colours are the ones the items are drawn in: an item of

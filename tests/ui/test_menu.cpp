@@ -17,6 +17,7 @@
 #include "SoundCues.h"
 #include "TextFormat.h"
 #include "UiTestSupport.h"
+#include "menu/MenuPages.h"
 
 namespace {
 
@@ -25,19 +26,13 @@ const Items kIdleMainMenu = {"New Game", "Training", "Options", "Hi-Scores", "He
 const Items kRunningMainMenu = {"End current Game", "Resume Game", "Options",
                                 "Hi-Scores",        "Help",        "Quit"};
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public MenuFixture<> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    RecordingSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
     int quitCalls = 0;
 
     // Creates the game (which reads the files of the tree) and the menu.
     void start() {
-        game = std::make_unique<Game>(sound, tree.folders());
-        menu = std::make_unique<Menu>(*game, platform, sound);
+        makeGameAndMenu();
         menu->quitAction = [this] { ++quitCalls; };
     }
     void type(const std::string& keys) {
@@ -45,10 +40,6 @@ protected:
     }
     void down(int times) {
         for (int i = 0; i < times; ++i) menu->menuSpecialKeyPressed(menukeys::kDown);
-    }
-    void TearDown() override {
-        menu.reset();
-        game.reset();
     }
 };
 
@@ -154,6 +145,47 @@ TEST_F(MenuTest, BackGoesUpOnePage) {
     }
 }
 
+// Two pages made here, the first with an item that opens the second: the
+// page stack takes any page, Back goes to the page it was opened from, and
+// a page is told by its builder whatever its title.
+MenuPageView firstTestPage(const MenuContext&);
+MenuPageView secondTestPage(const MenuContext&) {
+    MenuPageView page;
+    page.title = "SAME TITLE";
+    page.items = {{MenuCommand::NoAction, "Nothing"}};
+    return page;
+}
+MenuPageView firstTestPage(const MenuContext&) {
+    MenuPageView page;
+    page.title = "SAME TITLE";
+    page.items = {{secondTestPage, "Next"}, {MenuCommand::NoAction, "Nothing"}};
+    return page;
+}
+
+TEST_F(MenuTest, AnItemOpensItsPageOnTheStackAndBackReturns) {
+    start();
+    menu->toggleMenu();
+    menu->showPage(firstTestPage);
+    ASSERT_TRUE(menu->onPage(firstTestPage));
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_TRUE(menu->onPage(secondTestPage));
+    EXPECT_FALSE(menu->onPage(firstTestPage));
+    EXPECT_EQ(menu->itemTexts(), Items{"Nothing"});
+    menu->back();
+    EXPECT_TRUE(menu->onPage(firstTestPage));
+    EXPECT_EQ(menu->itemTexts(), (Items{"Next", "Nothing"}));
+    menu->back();
+    EXPECT_TRUE(menu->onPage(menupages::mainMenu));
+    EXPECT_EQ(menu->title, "MAIN MENU");
+    // A page of Options opened from elsewhere still goes back to Options.
+    menu->showPage(firstTestPage);
+    menu->menuCommand(MenuCommand::Sound);
+    menu->back();
+    EXPECT_TRUE(menu->onPage(menupages::options));
+    menu->back();
+    EXPECT_TRUE(menu->onPage(menupages::mainMenu));
+}
+
 TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
     start();
     menu->toggleMenu();
@@ -216,7 +248,7 @@ TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
     EXPECT_EQ(game->skill, 3);
 
     menu->menuCommand(MenuCommand::InputMode);
-    EXPECT_EQ(menu->title, "INPUT_MODE");
+    EXPECT_EQ(menu->title, "INPUT MODE");
     EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)",
                                         "Relative (Left & Right only)", "Main Menu"}));
     EXPECT_EQ(menu->selected, 0);
@@ -233,18 +265,18 @@ TEST_F(MenuTest, NameEntryKeys) {
     const struct {
         const char* previousName;
         std::string keys;
-        const char* box;  // the box's ten places
+        const char* box;  // the box's places, one per letter a name keeps
         int length;
         const char* name;
     } cases[] = {
-        {"", "ABC\r", "ABC       ", 3, "ABC"},
+        {"", "ABC\r", "ABC      ", 3, "ABC"},
         // The box takes the nine letters a name keeps.
-        {"", "ABCDEFGHIJKL\r", "ABCDEFGHI ", 9, "ABCDEFGHI"},
-        {"", "\b\bA\\\r", "A         ", 1, "A"},
+        {"", "ABCDEFGHIJKL\r", "ABCDEFGHI", 9, "ABCDEFGHI"},
+        {"", "\b\bA\\\r", "A        ", 1, "A"},
         // Escape closes the box with nothing entered: the name stays.
-        {"OLD", "AB\x1b", "          ", 0, "OLD"},
-        {"", "AB\bC\r", "AC        ", 2, "AC"},
-        {"OLD", "\r", "          ", 0, "OLD"},
+        {"OLD", "AB\x1b", "         ", 0, "OLD"},
+        {"", "AB\bC\r", "AC       ", 2, "AC"},
+        {"OLD", "\r", "         ", 0, "OLD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -455,9 +487,9 @@ TEST_F(LevelChooserTest, ItemsActByTheirCommandNotTheirText) {
 
 TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
     start();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     menu->menuCommand(MenuCommand::Training);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No *.xml files in 'Levels' directory!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No *.xml files in 'Levels' directory!\n");
     EXPECT_EQ(menu->itemTexts(), Items{"Main Menu"});
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(menu->title, "MAIN MENU");

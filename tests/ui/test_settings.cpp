@@ -57,6 +57,61 @@ TEST(SettingsFile, WrittenAndReadBackWholeAndAtomically) {
     }
 }
 
+// Every row of the settings table, alone in a file with a value other than
+// its default: taken, written back under its section as given, read back
+// equal, and told apart from the defaults by the comparison. A key row
+// takes a free key for its action.
+TEST(SettingsFile, EveryRowIsWrittenAndReadBack) {
+    const Settings defaults;
+    const std::string defaultText = settingsText(defaults);
+    for (const SettingRow& row : settingRows()) {
+        SCOPED_TRACE(row.section + "." + row.key);
+        std::string value = row.example;
+        if (row.section == "keys") value = "F6";  // bound to no action by default
+        ASSERT_FALSE(value.empty());
+        EXPECT_NE(defaultText.find(row.key + " = "), std::string::npos);
+        Settings s;
+        const SettingsRead read =
+            parseSettings("[" + row.section + "]\n" + row.key + " = " + value + "\n", s);
+        EXPECT_EQ(read.outcome, SettingsRead::Read);
+        EXPECT_TRUE(read.problems.empty()) << read.report("F");
+        EXPECT_EQ(row.write(s), value);
+        EXPECT_FALSE(s == defaults);
+        const std::string text = settingsText(s);
+        const size_t section = text.find("[" + row.section + "]\n");
+        const size_t line = text.find("\n" + row.key + " = " + value + "\n");
+        ASSERT_NE(section, std::string::npos);
+        ASSERT_NE(line, std::string::npos) << text;
+        EXPECT_LT(section, line);
+        Settings back;
+        EXPECT_TRUE(parseSettings(text, back).problems.empty());
+        EXPECT_TRUE(back == s);
+        EXPECT_EQ(settingsText(back), text);
+    }
+}
+
+// Every row of the settings table reaches where it lives and comes back
+// from there: given to the game and the sound (the window is made from the
+// display's rows), then taken from them as the program has it.
+TEST(SettingsFile, EveryRowIsCopiedToAndFromTheRunningProgram) {
+    WorkTree tree;
+    for (const SettingRow& row : settingRows()) {
+        SCOPED_TRACE(row.section + "." + row.key);
+        const std::string value = row.section == "keys" ? "F6" : row.example;
+        Settings s;
+        parseSettings("[" + row.section + "]\n" + row.key + " = " + value + "\n", s);
+        ASSERT_FALSE(s == Settings());
+        SilentSoundCues sound;
+        Game game(sound, tree.folders());
+        FakePlatform platform;
+        const LiveSettings live{game, sound, platform};
+        EXPECT_TRUE(captureSettings(live) == Settings());
+        applySettings(live, s);
+        platform.setDisplay(s.display);
+        EXPECT_TRUE(captureSettings(live) == s) << settingsText(captureSettings(live));
+    }
+}
+
 TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
     const Settings defaults;
     const struct {
@@ -170,17 +225,10 @@ TEST(WindowSizes, TheDesktopsOwnSizeIsOfferedAndNothingLarger) {
     for (const auto& [w, h] : sizes) EXPECT_TRUE(w <= 1366 && h <= 768) << w << "x" << h;
 }
 
-class SettingsPagesTest : public ::testing::Test {
+class SettingsPagesTest : public MenuFixture<> {
 protected:
-    WorkTree tree;
-    FakePlatform platform;
-    RecordingSoundCues sound;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Menu> menu;
-
     void SetUp() override {
-        game = std::make_unique<Game>(sound, tree.folders());
-        menu = std::make_unique<Menu>(*game, platform, sound);
+        makeGameAndMenu();
         menu->settingsPath = "/home/u/.config/coilquest/coilquest.ini";
         menu->toggleMenu();
     }

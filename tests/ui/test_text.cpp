@@ -11,6 +11,7 @@
 #include "Hud.h"
 #include "OffscreenGL.h"
 #include "SoundCues.h"
+#include "TextFormat.h"
 #include "UiTestSupport.h"
 
 // Found by argument lookup, so they live beside HudText.
@@ -48,7 +49,7 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     WorkTree tree;
     SilentSoundCues sound;
     Game game(sound, tree.folders());
-    const HudText title = raster(50, 580, "Coilquest v0.9 Beta");
+    const HudText title = raster(50, 580, "Coilquest v" COILQUEST_VERSION);
 
     const struct {
         bool paused, campaign;
@@ -199,6 +200,41 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     game.message = "...GAME OVER";
     game.lives = 1;
     EXPECT_EQ(hudLayout(game, 801, 601).back().x, 400 - 8 * 12);
+}
+
+// Each timed effect of the item table that runs has its line, centred
+// above the score, one above the other in the table's order; one that has
+// run out has none.
+TEST(HudLayout, ListsEveryRunningTimedEffect) {
+    WorkTree tree;
+    SilentSoundCues sound;
+    Game game(sound, tree.folders());
+    game.running = true;
+    std::vector<std::string> expected;
+    for (size_t k = 0; k < itemKinds().size(); ++k) {
+        if (!itemKinds()[k].timed) continue;
+        game.effectSeconds[k] = 2.5f + float(k);
+        expected.push_back(
+            formatText("%s - %5.2f seconds remaining", itemKinds()[k].timedName, 2.5 + double(k)));
+    }
+    ASSERT_FALSE(expected.empty());
+    auto shown = [&] {
+        std::vector<std::pair<int, std::string>> lines;  // y, text
+        for (const HudText& line : hudLayout(game, 800, 600))
+            if (line.text.find("seconds remaining") != std::string::npos)
+                lines.push_back({line.y, line.text});
+        return lines;
+    };
+    const auto lines = shown();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].second, expected[i]);
+        if (i > 0) {
+            EXPECT_GT(lines[i].first, lines[i - 1].first);
+        }
+    }
+    game.clearTimedEffects();
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST(FormatText, CutsLongTextToTheBuffer) {

@@ -13,25 +13,6 @@
 #include "Wall.h"
 
 namespace {
-const char* itemTypeName(int type) {
-    switch (type) {
-        case ITEM_NORMAL:
-            return "normal";
-        case ITEM_LIFE_EXTRA:
-            return "extra life";
-        case ITEM_NO_GROWTH:
-            return "no growth";
-        case ITEM_DECREASE_LENGTH:
-            return "shorter snake";
-        case ITEM_INCREASE_SPEED:
-            return "faster";
-        case ITEM_DECREASE_SPEED:
-            return "slower";
-        default:
-            return nullptr;
-    }
-}
-
 std::string textureLabel(int id, const TexturesNode* textures) {
     if (id == 0) return "texture 0 (fallback image)";
     std::string label = "texture " + std::to_string(id);
@@ -62,20 +43,22 @@ void printLevelInfo(FILE* out, const std::string& path, const LoadedLevel& level
                 int(s.walls.size()) - fieldWalls);
     fprintf(out, "\n");
 
-    std::vector<int> byType(ITEM_DECREASE_SPEED + 1, 0);
+    // Counted by kind, in the table's order.
+    std::vector<int> byKind(itemKinds().size(), 0);
     int otherTypes = 0;
     for (const auto& i : s.items) {
-        const int t = i.node->itemType;
-        if (t >= ITEM_NORMAL && t <= ITEM_DECREASE_SPEED)
-            ++byType[t];
+        const int k = itemKindIndex(i.node->itemType);
+        if (k >= 0)
+            ++byKind[size_t(k)];
         else
             ++otherTypes;
     }
     fprintf(out, "Items:      %d", int(s.items.size()));
     std::string parts;
-    for (int t = ITEM_NORMAL; t <= ITEM_DECREASE_SPEED; ++t) {
-        if (!byType[t]) continue;
-        parts += (parts.empty() ? "" : ", ") + std::to_string(byType[t]) + " " + itemTypeName(t);
+    for (size_t k = 0; k < byKind.size(); ++k) {
+        if (!byKind[k]) continue;
+        parts +=
+            (parts.empty() ? "" : ", ") + std::to_string(byKind[k]) + " " + itemKinds()[k].name;
     }
     if (otherTypes)
         parts += (parts.empty() ? "" : ", ") + std::to_string(otherTypes) + " of unknown type";

@@ -1,0 +1,28 @@
+#pragma once
+
+// The player's command line: its options, its help text and how argv is
+// read (the shell calls parseOptions first thing; tests call it too).
+
+#include <string>
+
+struct PlayerOptions {
+    bool autopilot = false;
+    std::string level;       // training game on this file at once
+    bool campaign = false;   // campaign at once
+    std::string name;        // player name
+    int fixedDtMs = 0;       // 0: the real clock
+    long frames = 0;         // 0: no frame limit
+    std::string screenshot;  // PNG of the last frame
+    bool windowed = false;
+    bool bench = false;
+    bool summary = false;
+    long maxFps = -1;  // -1: not given (60, or uncapped for --bench and --fixed-dt)
+};
+
+// The text of --help.
+extern const char* const kPlayerUsage;
+
+// Takes the program's own options out of argv (the rest is GLUT's). Returns
+// -1 to go on, otherwise the exit code to end with (after --help, --version
+// or a message on standard error).
+int parseOptions(int& argc, char** argv, PlayerOptions& options);

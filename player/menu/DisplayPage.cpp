@@ -1,0 +1,19 @@
+#include "MenuPages.h"
+#include "Platform.h"
+
+namespace menupages {
+
+MenuPageView display(const MenuContext& c) {
+    const DisplayChoice d = c.platform.display();
+    MenuPageView page;
+    page.under = options;
+    page.title = "DISPLAY";
+    page.items = {{MenuCommand::FullScreen,
+                   std::string("Full screen (F4): ") + (d.fullScreen ? "on" : "off")},
+                  {MenuCommand::WindowSize,
+                   "Window size: " + std::to_string(d.width) + " x " + std::to_string(d.height)},
+                  mainMenuItem()};
+    return page;
+}
+
+}  // namespace menupages

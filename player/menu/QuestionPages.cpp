@@ -1,0 +1,24 @@
+#include "MenuPages.h"
+
+namespace menupages {
+
+// Each question opens on "No".
+MenuPageView endGameQuestion(const MenuContext&) {
+    MenuPageView page;
+    page.under = mainMenu;
+    page.title = kEndGameQuestion;
+    page.items = {{MenuCommand::ConfirmEndGame, "Yes, end it"}, {MenuCommand::MainMenu, "No"}};
+    page.selected = 1;
+    return page;
+}
+
+MenuPageView quitQuestion(const MenuContext&) {
+    MenuPageView page;
+    page.under = mainMenu;
+    page.title = kQuitQuestion;
+    page.items = {{MenuCommand::ConfirmQuit, "Yes, quit"}, {MenuCommand::MainMenu, "No"}};
+    page.selected = 1;
+    return page;
+}
+
+}  // namespace menupages

@@ -1,0 +1,19 @@
+#include "Game.h"
+#include "MenuPages.h"
+#include "SkillTable.h"
+
+namespace menupages {
+
+// One row per skill of the skill table, the current one selected.
+MenuPageView skill(const MenuContext& c) {
+    MenuPageView page;
+    page.under = options;
+    page.title = "SELECT YOUR SKILL";
+    for (int i = 0; i < SkillTable::kCount; ++i)
+        page.items.push_back({MenuCommand::ChooseSkill, SkillTable::rows[i].name});
+    page.items.push_back(mainMenuItem());
+    page.selected = c.game.skill;
+    return page;
+}
+
+}  // namespace menupages

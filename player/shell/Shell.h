@@ -1,0 +1,104 @@
+#pragma once
+
+// The player's shell over freeglut: the process-wide state and the pieces
+// of each frame, in the files of this folder.
+//
+//   ShellStart.cpp  start-up after the window: images, font, game, menu
+//   ShellFrame.cpp  one frame in order: pacing, gamepad and focus, then the
+//                   time step, the menu or the game, events, drawing
+//   ShellInput.cpp  keys and the mouse from GLUT, to the menu or the game
+//   ShellState.cpp  events of the game, settings kept, screenshots, the end
+//
+// main.cpp reads the command line and the settings, makes the window,
+// registers the callbacks and starts the loop.
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchCalibration.h"
+#include "BitmapFont.h"
+#include "FrameTiming.h"
+#include "Game.h"
+#include "GameFrame.h"
+#include "GameScene.h"
+#include "Gamepad.h"
+#include "GlutPlatform.h"
+#include "Hud.h"
+#include "ImageLibrary.h"
+#include "Menu.h"
+#include "MenuView.h"
+#include "PlayerOptions.h"
+#include "SdlSoundCues.h"
+#include "Settings.h"
+#include "menu/MenuPages.h"
+
+// The process-wide state of the player, one instance for the whole run.
+
+struct Shell {
+    PlayerOptions options;
+    GameFolders folders;  // where the game's files are and where it writes
+    std::unique_ptr<SdlSoundCues> sound;
+    std::unique_ptr<Gamepad> gamepad;
+    std::unique_ptr<GlutPlatform> platform;
+    float aspect = 800.0f / 600.0f;
+    bool wireframe = false;
+    FrameClock frameClock;  // the time step of each frame
+    BitmapFont font;
+    GLuint splash = 0;
+    std::unique_ptr<Menu> menu;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<GameScene> scene;
+    BenchTimes bench;
+    FramePacer pacer;
+    bool screenshotSaved = false;
+    // What --summary reports: completed campaign levels and crashes seen.
+    int levelsCompleted = 0;
+    int crashes = 0;
+    // The settings file: what it holds, and what the game last had.
+    std::string settingsPath;
+    Settings fileSettings;
+    Settings lastSeen;
+    bool settingsWriteFailed = false;
+};
+
+extern Shell* shell;  // created in main, never destroyed before the process ends
+
+// Synchronises buffer swaps with the display where the driver offers it.
+void setSwapInterval(int interval);
+// Saves the picture of the window's front or back buffer as a PNG file.
+bool saveScreenshot(const std::string& path, GLenum buffer);
+[[noreturn]] void quitProgram(int exitCode);
+// Ends the program once a callback has asked for it (through the platform).
+void quitIfRequested();
+// Where the settings live in the running program, as they are now.
+LiveSettings liveSettings();
+Settings currentSettings();
+// Hands what the game reported to the menu, the summary and the window
+// system, lets the scene prepare a new level and keeps changed settings.
+void routeGameEvents();
+
+// GLUT callbacks.
+void reshape(int width, int height);
+void idle();
+void visibility(int state);
+void display();
+void keyboard(unsigned char key, int x, int y);
+void special(int key, int x, int y);
+void mouse(int button, int state, int x, int y);
+void motion(int x, int y);
+
+// Everything after the window: images, font, game, menu; a game asked for
+// on the command line starts at once.
+void initApplication();

@@ -1,0 +1,113 @@
+// The shell's units that run without a window: the command line and the
+// time step of each frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FrameTiming.h"
+#include "GameTestSupport.h"
+#include "PlayerOptions.h"
+#include "Snake.h"
+
+namespace {
+
+struct Parsed {
+    int result;
+    PlayerOptions options;
+    std::vector<std::string> rest;  // what is left for GLUT
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "coilquest_player");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = int(args.size());
+    Parsed p;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    p.result = parseOptions(argc, argv.data(), p.options);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    if (p.result < 0)
+        for (int i = 1; i < argc; ++i) p.rest.push_back(argv[size_t(i)]);
+    return p;
+}
+
+}  // namespace
+
+TEST(PlayerOptions, TakesItsOwnOptionsAndLeavesGlutsOrEndsWithAnExitCode) {
+    const struct {
+        std::vector<std::string> args;
+        int result;
+    } ends[] = {
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{"--fixed-dt", "0"}, 2},
+        {{"--frames", "x"}, 2},
+        {{"--max-fps", "-1"}, 2},
+        {{"--level"}, 2},
+        {{"--campaign", "--level", "a.xml"}, 2},
+        {{"--no-such-option"}, 2},
+    };
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(parse(c.args).result, c.result);
+    }
+
+    const Parsed p = parse({"-geometry", "640x480", "--windowed", "--name", "ZOE", "--fixed-dt",
+                            "16", "--frames", "5", "--max-fps", "0", "--summary", "--autopilot",
+                            "--level", "a.xml", "--screenshot", "s.png", "--bench"});
+    ASSERT_EQ(p.result, -1);
+    EXPECT_EQ(p.rest, (std::vector<std::string>{"-geometry", "640x480"}));
+    EXPECT_TRUE(p.options.windowed && p.options.summary && p.options.autopilot && p.options.bench);
+    EXPECT_FALSE(p.options.campaign);
+    EXPECT_EQ(p.options.name, "ZOE");
+    EXPECT_EQ(p.options.fixedDtMs, 16);
+    EXPECT_EQ(p.options.frames, 5);
+    EXPECT_EQ(p.options.maxFps, 0);
+    EXPECT_EQ(p.options.level, "a.xml");
+    EXPECT_EQ(p.options.screenshot, "s.png");
+    EXPECT_EQ(parse({}).options.maxFps, -1);  // not given
+}
+
+TEST(FrameClock, AFrameMovesOnByItsTimeButNeverByAStall) {
+    FrameClock clock;
+    clock.start(1000);
+    const struct {
+        int now, step;
+    } frames[] = {
+        {1016, 16}, {1049, 33}, {4049, 100},  // three seconds stalled
+        {4065, 16}, {4000, 0},                // a clock that goes back
+        {4016, 16},
+    };
+    for (const auto& f : frames) EXPECT_EQ(clock.step(f.now), f.step) << f.now;
+}
+
+// A fast snake heading for a thin wall three units ahead: the frame after a
+// three-second stall (which unclamped would carry it sixty units, across
+// the wall and round the floor) takes it only part of the way, and the
+// snake crashes into the wall without wrapping anywhere.
+TEST_F(GameTest, AFrameAfterAStallDoesNotCarryTheSnakeThroughAWall) {
+    LevelFixture fixture;
+    fixture.velocity = 20;
+    fixture.wall(0, -4, 10, 0.2f);
+    startTraining(fixture);
+    game->keyPressed(' ');
+    ASSERT_FALSE(game->paused);
+    FrameClock clock;
+    int now = 0;
+    clock.start(now);
+    game->gameStep(clock.step(now += 16));
+    sound.clear();
+    game->gameStep(clock.step(now += 3000));
+    EXPECT_GT(snake().position.z, -4.0f);
+    for (int frame = 0; frame < 100 && !game->paused; ++frame)
+        game->gameStep(clock.step(now += 16));
+    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->lives, 2);
+    EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), Cue::Wrap), 0);
+    EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), Cue::Crash), 1);
+}
