@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "CLevelMapDoc.h"
 #include "CSGLight.h"
 #include "CSGTransforms.h"
 #include "ForEachNode.h"
@@ -587,7 +588,6 @@ bool CEditGLView::insertAtPointer(bool light) {
     if (inserted)
         setStatus(
             format(light ? "Light inserted at (%f, %f)" : "Decoration inserted at (%f, %f)", x, z));
-    host_.updateAllViews();
     return inserted;
 }
 
@@ -761,16 +761,15 @@ void CEditGLView::finishResize() {
 void CEditGLView::startWall(int x, int y) {
     const WorldPoint p = gridPoint(x, y, false);
     const float X = p.X, Z = p.Z;
-    auto created = std::make_unique<Wall>(X, Z, 0.0f, 0.0f);
-    Wall* wall = created.get();
-    doc_.level->levelGroup->append(std::move(created));
+    CSGGroup& field = *doc_.level->levelGroup;
+    auto* wall = static_cast<Wall*>(doc_.insertChild(field, unsigned(field.children.size()),
+                                                     std::make_unique<Wall>(X, Z, 0.0f, 0.0f)));
     doc_.select(wall);
     setStatus(format("Creazione WALL: start creation point = (%f, %f)", X, Z));
     wallStartX_ = X;
     wallStartZ_ = Z;
     wallInCreation_ = wall;
     host_.captureMouse(pane_, true);
-    doc_.nodesArrived();
 }
 
 void CEditGLView::resizeWall(int x, int y) {
@@ -799,10 +798,9 @@ void CEditGLView::finishWall() {
 void CEditGLView::insertItem(int x, int y) {
     const WorldPoint p = gridPoint(x, y, true);
     const float X = p.X, Z = p.Z;
+    mode_ = EditMode::Select;
     doc_.insertItem(X, Z);
     setStatus(format("Item inserted on position = (%f, %f)", X, Z));
-    mode_ = EditMode::Select;
-    host_.updateAllViews();
 }
 
 void CEditGLView::endGestures() {
@@ -891,7 +889,6 @@ bool CEditGLView::rotateSelection() {
     lastPivot_ = pivot;
     for (PlacedNode* node : doc_.selection().nodes())
         lastTurned_.push_back({node, NodePlacement::of(*node)});
-    host_.updateAllViews();
     return true;
 }
 
@@ -900,9 +897,7 @@ bool CEditGLView::duplicateSelection() {
 }
 
 bool CEditGLView::nudgeSelection(double stepsX, double stepsZ) {
-    const bool moved = doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_));
-    if (moved) host_.updateAllViews();
-    return moved;
+    return doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_));
 }
 
 bool CEditGLView::zoomToFit(const plangeometry::Bounds& b) {

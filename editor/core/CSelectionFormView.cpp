@@ -428,7 +428,6 @@ void CSelectionFormView::ItemTypeChanged() {
         items.push_back(dynamic_cast<Item*>(node));
     }
     doc_.changeItemTypes(items, kItemTypes[entry].type);
-    doc_.host().updateAllViews();
 }
 
 PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {
