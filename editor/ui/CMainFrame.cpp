@@ -62,8 +62,6 @@ enum StatusField {
 // written at most once a minute).
 constexpr int kBackupPollMilliseconds = 10000;
 constexpr int kRecentCount = 4;
-// The recent files stand in the File menu after New, Open, Save, Save As and a separator.
-constexpr size_t kRecentPosition = 5;
 const char* const kRecentSection = "/RecentFiles";  // file1 (the newest) to file4
 
 using namespace view_command;
@@ -81,6 +79,13 @@ constexpr int kFrameMilliseconds = 17;
 
 // A recent file's menu text: long paths keep their first folder, the last
 // one and the name ("/home/.../Levels/desert.xml"); '&' is not a mnemonic.
+// The recent files stand in the File menu right after its first separator.
+size_t recentPosition(const wxMenu& file) {
+    for (size_t i = 0; i < file.GetMenuItemCount(); ++i)
+        if (file.FindItemByPosition(i)->IsSeparator()) return i + 1;
+    return file.GetMenuItemCount();
+}
+
 wxString recentLabel(size_t index, const wxString& path) {
     wxString shown = path;
     if (shown.length() > 40) {
@@ -234,15 +239,15 @@ void CMainFrame::buildMenus() {
     size->AppendCheckItem(kGridSizeQuarter, "0.25 unit");
     size->AppendCheckItem(kGridSizeHalf, "0.5 unit");
     size->AppendCheckItem(kGridSize1, "1 unit");
-    size->AppendCheckItem(kGridSize1 + 1, "2 units");
-    size->AppendCheckItem(kGridSize1 + 2, "5 units");
-    size->AppendCheckItem(kGridSize1 + 3, "10 units");
+    size->AppendCheckItem(kGridSize2, "2 units");
+    size->AppendCheckItem(kGridSize5, "5 units");
+    size->AppendCheckItem(kGridSize10, "10 units");
     grid->AppendSubMenu(size, "Size");
     grid->AppendCheckItem(kSnapToGrid, "Snap to grid", "Toggle snap to grid");
     grid->AppendCheckItem(kShowGrid, "Show grid", "Show or hide the grid in the plan view");
 
     auto* options = new wxMenu;
-    options->AppendCheckItem(kSelectMode, "Select", "Enable item insertion mode");
+    options->AppendCheckItem(kSelectMode, "Select", "Enable selection mode");
     options->AppendCheckItem(kCreateWallMode, "Create Wall", "Enable wall creation mode");
 
     auto* help = new wxMenu;
@@ -300,7 +305,7 @@ void CMainFrame::buildToolBar() {
     bar->AddSeparator();
     bar->AddTool(wxID_ABOUT, "About", stock(wxART_HELP), "About", wxITEM_NORMAL);
     // The status prompts of the tools are their menu entries' help texts.
-    bar->SetToolLongHelp(kSelectMode, "Enable item insertion mode");
+    bar->SetToolLongHelp(kSelectMode, "Enable selection mode");
     bar->SetToolLongHelp(kCreateWallMode, "Enable wall creation mode");
     bar->SetToolLongHelp(kInsertItemMode, "Insert special item");
     bar->SetToolLongHelp(wxID_NEW, "Create a new document");
@@ -517,13 +522,14 @@ void CMainFrame::showRecentFiles() {
     for (int i = 0; i < kRecentCount; ++i)
         if (wxMenuItem* item = fileMenu_->FindChildItem(kRecentFirst + i)) fileMenu_->Destroy(item);
     const size_t count = recentFiles_.GetCount();
+    const size_t position = recentPosition(*fileMenu_);
     if (count == 0) {
-        fileMenu_->Insert(kRecentPosition, kRecentFirst, "Recent File", "Open this document")
+        fileMenu_->Insert(position, kRecentFirst, "Recent File", "Open this document")
             ->Enable(false);
         return;
     }
     for (size_t i = 0; i < count; ++i)
-        fileMenu_->Insert(kRecentPosition + i, kRecentFirst + int(i),
+        fileMenu_->Insert(position + i, kRecentFirst + int(i),
                           recentLabel(i, recentFiles_.GetHistoryFile(i)), "Open this document");
 }
 
