@@ -217,7 +217,6 @@ public:
     void setCubeMapEnabled(bool enabled);
     void setCubeMapBaseName(const std::string& baseName);
     // The items' type, with the amount reset for the new type.
-    void changeItemType(Item* item, int type);
     void changeItemTypes(const std::vector<Item*>& items, int type);
 
     // --- Decorations and lights -------------------------------------------

@@ -203,10 +203,6 @@ void CLevelMapDoc::setCubeMapBaseName(const std::string& baseName) {
                                                  baseName));
 }
 
-void CLevelMapDoc::changeItemType(Item* item, int type) {
-    changeItemTypes({item}, type);
-}
-
 void CLevelMapDoc::changeItemTypes(const std::vector<Item*>& items, int type) {
     perform(ChangeItemTypeCommand::make(items, type));
 }
