@@ -60,11 +60,9 @@ const CommandEntry* findCommand(const std::vector<CommandEntry>& commands, int i
 
 }  // namespace
 
-CEditGLView::CEditGLView(CLevelMapDoc& doc)
-    : CGLView(doc, EditorPane::Edit, 0.05f),
-      selectTool_(makeSelectTool()),
-      createWallTool_(makeCreateWallTool()),
-      insertItemTool_(makeInsertItemTool()) {}
+CEditGLView::CEditGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Edit, 0.05f) {
+    for (const PlanToolKind& kind : planTools()) tools_.emplace_back(kind.mode, kind.make());
+}
 
 CEditGLView::~CEditGLView() {
     endGestures();
@@ -94,10 +92,7 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         for (const PlacedNode* n : doc.selection().nodes()) any = any || movable(n);
         return CommandState{any, false};
     };
-    return {
-        modeCommand(kSelectMode, EditMode::Select, true),
-        modeCommand(kCreateWallMode, EditMode::CreateWall, true),
-        modeCommand(kInsertItemMode, EditMode::InsertItem, false),
+    std::vector<CommandEntry> commands = {
         gridCommand(kGridSize1, 1),
         gridCommand(kGridSize2, 2),
         gridCommand(kGridSize5, 5),
@@ -127,6 +122,10 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         insertTransform(kInsertAnimatedRotation, CLevelMapDoc::TransformKind::AnimatedRotation),
         insertTransform(kInsertPrecession, CLevelMapDoc::TransformKind::Precession),
     };
+    // Choosing a tool of the plan.
+    for (const PlanToolKind& kind : planTools())
+        commands.push_back(modeCommand(kind.command, kind.mode, kind.showsCheck));
+    return commands;
 }
 }  // namespace
 
@@ -147,14 +146,9 @@ std::optional<CommandState> CEditGLView::commandState(int id) const {
 }
 
 PlanTool& CEditGLView::tool() const {
-    switch (mode_) {
-        case EditMode::CreateWall:
-            return *createWallTool_;
-        case EditMode::InsertItem:
-            return *insertItemTool_;
-        default:
-            return *selectTool_;
-    }
+    for (const auto& [mode, tool] : tools_)
+        if (mode == mode_) return *tool;
+    return *tools_.front().second;  // Select
 }
 
 PaneCursor CEditGLView::cursor() const {

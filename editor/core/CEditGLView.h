@@ -13,13 +13,6 @@ class NodeHandle;
 class PlacedNode;
 class Wall;
 
-// What a left press does in the plan view.
-enum class EditMode : short {
-    Select = 1,
-    CreateWall = 2,
-    InsertItem = 3,
-};
-
 // The plan view: the playing field seen from above on a grid. In Select mode
 // a click selects one node, Shift+click adds or removes one, a drag from the
 // empty floor draws a rubber band that selects the walls and items inside
@@ -157,7 +150,8 @@ private:
     float panX_ = 0, panY_ = 0;
     EditMode mode_ = EditMode::Select;
 
-    std::unique_ptr<PlanTool> selectTool_, createWallTool_, insertItemTool_;
+    // The tools of planTools(), by mode.
+    std::vector<std::pair<EditMode, std::unique_ptr<PlanTool>>> tools_;
     // The gesture of the left button, from its press to its release.
     std::unique_ptr<PlanDrag> drag_;
 

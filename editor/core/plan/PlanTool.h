@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PaneInput.h"
 
@@ -34,6 +35,13 @@ public:
     virtual void draw() const {}
     // Whether it shows yet (a rubber band once the pointer moved a little).
     virtual bool shown() const { return true; }
+};
+
+// What a left press does in the plan view.
+enum class EditMode : short {
+    Select = 1,
+    CreateWall = 2,
+    InsertItem = 3,
 };
 
 // What a left press does in the plan view: one tool for each mode (Select,
@@ -69,3 +77,23 @@ std::unique_ptr<PlanDrag> makeBandDrag(CEditGLView& view, int x, int y, bool add
 std::unique_ptr<PlanDrag> makeResizeDrag(CEditGLView& view, Wall& wall, int handle);
 // A new wall dragged out from the grid point under (x, y).
 std::unique_ptr<PlanDrag> makeWallDrag(CEditGLView& view, int x, int y);
+
+// The plan's tools: the mode each is, the command that chooses it (whose
+// menu entry shows a check mark while it is chosen, or not) and how it is
+// made. The plan view makes its tools and their commands from this list; a
+// new tool is one more row here, its file in plan/ and its action's row in
+// EditorActions.cpp (menu, tool bar picture).
+struct PlanToolKind {
+    EditMode mode;
+    int command;
+    bool showsCheck;
+    std::unique_ptr<PlanTool> (*make)();
+};
+inline const std::vector<PlanToolKind>& planTools() {
+    static const std::vector<PlanToolKind> tools = {
+        {EditMode::Select, view_command::kSelectMode, true, makeSelectTool},
+        {EditMode::CreateWall, view_command::kCreateWallMode, true, makeCreateWallTool},
+        {EditMode::InsertItem, view_command::kInsertItemMode, false, makeInsertItemTool},
+    };
+    return tools;
+}
