@@ -1,13 +1,13 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include "ItemKinds.h"
 #include "PlacedNode.h"
 
 // A translucent sphere-mapped ball floating above its position with a
 // turning plus (or minus) sign inside. The display lists and the sphere-map
 // texture are shared by all items of a program and owned by the program.
+// Their GL names are kept as plain unsigned numbers (GLuint), so that what
+// reads items needs no GL.
 class Item : public PlacedNode {
 public:
     float appearTime = 0;
@@ -17,13 +17,13 @@ public:
     float amount = 0.2f;
     int itemType = ITEM_NORMAL;
     float size = 0.5f;
-    GLuint sphereList = 0;
-    GLuint cubeList = 0;
+    unsigned sphereList = 0;
+    unsigned cubeList = 0;
     // A ball of fewer faces for items a few pixels wide on the screen, where
     // it looks the same.
-    GLuint smallSphereList = 0;
+    unsigned smallSphereList = 0;
     bool drawSmall = false;  // set by the field before each frame
-    GLuint sphereMapTexture = 0;
+    unsigned sphereMapTexture = 0;
     bool needsLists = true;
     bool visible = true;
 
@@ -68,7 +68,7 @@ public:
 // The display lists every item of a program shares, made by the first item
 // bound (Item::prepareGL) in the context that draws them.
 struct ItemLists {
-    GLuint sphere = 0, cube = 0, smallSphere = 0;
+    unsigned sphere = 0, cube = 0, smallSphere = 0;
     // All three are lists of the current context.
     bool ready() const;
     // Deletes them in the current context.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "BindNodeTextures.h"
+#include "CLevelMapDoc.h"
 #include "CSGGroup.h"
 #include "CSGTransforms.h"
 #include "ForEachNode.h"
@@ -25,6 +26,10 @@ C3DGLView::C3DGLView(CLevelMapDoc& doc) : CGLView(doc, EditorPane::Preview, 1.0f
 
 C3DGLView::~C3DGLView() {
     releaseGL();
+}
+
+void C3DGLView::toggleAnimation() {
+    doc_.animate = !doc_.animate;
 }
 
 void C3DGLView::initialUpdate() {

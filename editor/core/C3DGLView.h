@@ -43,7 +43,7 @@ public:
     bool onCommand(int id) override;
     std::optional<CommandState> commandState(int id) const override;
 
-    void toggleAnimation() { doc_.animate = !doc_.animate; }
+    void toggleAnimation();
     bool rotating() const { return rotating_; }
     const Trackball& trackball() const { return trackball_; }
 

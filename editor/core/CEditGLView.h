@@ -7,17 +7,11 @@
 #include "CGLView.h"
 #include "PlanGeometry.h"
 #include "commands/NodePlacement.h"
+#include "plan/PlanTool.h"
 
 class NodeHandle;
 class PlacedNode;
 class Wall;
-
-// What a left press does in the plan view.
-enum class EditMode : short {
-    Select = 1,
-    CreateWall = 2,
-    InsertItem = 3,
-};
 
 // The plan view: the playing field seen from above on a grid. In Select mode
 // a click selects one node, Shift+click adds or removes one, a drag from the
@@ -79,11 +73,24 @@ public:
         panX_ = x;
         panY_ = y;
     }
-    bool dragging() const { return gesture_ == Gesture::Drag; }
-    bool creatingWall() const { return wallInCreation_ != nullptr; }
+    bool dragging() const { return gestureIs(PlanDrag::Kind::Move); }
+    bool creatingWall() const { return gestureIs(PlanDrag::Kind::Wall); }
     bool panning() const { return panning_; }
-    bool drawingBand() const { return gesture_ == Gesture::Band && bandShown_; }
-    bool resizing() const { return gesture_ == Gesture::Resize; }
+    bool drawingBand() const { return gestureIs(PlanDrag::Kind::Band) && drag_->shown(); }
+    bool resizing() const { return gestureIs(PlanDrag::Kind::Resize); }
+
+    // --- For the plan's tools and gestures (editor/core/plan/) ----------------
+    CLevelMapDoc& document() const { return doc_; }
+    EditorHost& host() const { return host_; }
+    // The status bar's message.
+    void say(const std::string& text) { setStatus(text); }
+    // Mouse events keep coming to the pane while the button is held...
+    void holdMouse() { host_.captureMouse(pane_, true); }
+    // ...until no gesture holds a button any more.
+    void releaseMouse();
+    // The world point under (x, y), when snapping on the grid: a grid line
+    // (wall corners) or a cell centre (items).
+    WorldPoint gridPoint(int x, int y, bool cellCentre);
 
     // --- Operations on the selection ---------------------------------------
     // The selection a quarter turn to the left about its middle (while
@@ -124,32 +131,17 @@ protected:
     void applyCamera() override;
 
 private:
-    enum class Gesture { None, Drag, Band, Resize };
-
-    // The world point under (x, y), when snapping on the grid: a grid line
-    // (wall corners) or a cell centre (items).
-    WorldPoint gridPoint(int x, int y, bool cellCentre);
-    void selectPress(int x, int y, unsigned modifiers);
-    void startDrag(int x, int y);
-    void moveDrag(int x, int y);
-    void finishDrag();
-    void moveBand(int x, int y);
-    void finishBand();
-    void startResize(int handle);
-    void moveResize(int x, int y);
-    void finishResize();
-    void startWall(int x, int y);
-    void resizeWall(int x, int y);
-    void finishWall();
-    void insertItem(int x, int y);
+    bool gestureIs(PlanDrag::Kind kind) const { return drag_ && drag_->kind() == kind; }
+    // The tool of the mode chosen.
+    PlanTool& tool() const;
+    // The gesture ends as at its release.
+    void endDrag();
     void dropGestures();
-    void releaseMouse();
     void showPointer(int x, int y);
     void drawSelectionAbove();
     void drawDecorations();
     // World units a pixel covers.
     float pixelSize() const;
-    void drawBand();
     void drawHandles();
 
     double gridSize_ = 1;
@@ -158,32 +150,10 @@ private:
     float panX_ = 0, panY_ = 0;
     EditMode mode_ = EditMode::Select;
 
-    Wall* wallInCreation_ = nullptr;
-    float wallStartX_ = 0, wallStartZ_ = 0;
-
-    Gesture gesture_ = Gesture::None;
-    int pressX_ = 0, pressY_ = 0;
-    // A drag: the nodes moved with where each was, where the pointer took
-    // them (kept in double so that a drag of no whole step puts them back
-    // exactly), and the node pressed when it was selected already (a click
-    // without a move then selects it alone).
-    std::vector<std::pair<PlacedNode*, NodePlacement>> dragged_;
-    double grabX_ = 0, grabZ_ = 0;
-    PlacedNode* pressedSelected_ = nullptr;
-    // A rubber band: its window corners; shown once the pointer moved a few
-    // pixels (a click on the floor selects the floor, on nothing nothing).
-    // With Shift it adds to the selection it started from.
-    bool bandShown_ = false;
-    bool bandAdds_ = false;
-    int bandX_ = 0, bandY_ = 0;
-    std::vector<PlacedNode*> bandBase_;
-    PlacedNode* pressedFloor_ = nullptr;
-    std::string pressedPath_;  // the floor's pick path, said if the click selects it
-    // A resize: the wall, how it was, the side dragged (-1, 0 or 1 across
-    // its width and its depth).
-    Wall* resized_ = nullptr;
-    NodePlacement resizeStart_;
-    int sideU_ = 0, sideV_ = 0;
+    // The tools of planTools(), by mode.
+    std::vector<std::pair<EditMode, std::unique_ptr<PlanTool>>> tools_;
+    // The gesture of the left button, from its press to its release.
+    std::unique_ptr<PlanDrag> drag_;
 
     bool panning_ = false;
     float pointerX_ = 0, pointerZ_ = 0;

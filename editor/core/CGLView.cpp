@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CLevelMapDoc.h"
 #include "CSGGroup.h"
 #include "GameFrame.h"
 #include "LevelGroupNode.h"

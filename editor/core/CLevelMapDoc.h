@@ -75,6 +75,8 @@ public:
     Notifier<> levelWillBeReplaced;
     // Another tree is in place.
     Notifier<> levelWasReplaced;
+    // A child of a group moved among its siblings.
+    Notifier<> nodesWereReordered;
     // A gesture in progress (a drag, a wall being dragged out) ends now, as
     // if its button were released: Delete, New, Open, Undo and Redo ask it
     // before they change the tree.
@@ -134,11 +136,21 @@ public:
     const CommandHistory& history() const { return history_; }
     void undo();
     void redo();
-    // Performs a command as the newest step.
-    void perform(std::unique_ptr<EditCommand> command);
+    // Performs a command as the newest step: any gesture in progress ends
+    // first, `then` runs once the step is made (the new nodes selected), and
+    // the views are told once. False when there is no command.
+    bool perform(std::unique_ptr<EditCommand> command, const std::function<void()>& then = {});
+    // The same with the command made by `make` once the gestures have ended,
+    // so it sees the tree as they leave it (nullptr: nothing to do).
+    bool perform(const std::function<std::unique_ptr<EditCommand>()>& make,
+                 const std::function<void()>& then = {});
+    // An edit of fields made in a form or a dialog as the newest step: no
+    // gesture ends and the views are not told (the form refreshes them once
+    // the whole edit is in).
+    void performFieldEdit(std::unique_ptr<EditCommand> command);
     // Takes a command whose change is made already (a drag) as the newest step.
     void record(std::unique_ptr<EditCommand> command);
-    // A change given as two actions: `apply` makes it (now and on redo),
+    // A field edit given as two actions (see performFieldEdit): `apply` makes it (now and on redo),
     // `revert` takes it back. `mergeKey`, when not empty, lets the next change
     // with the same key (a run of spins on one field) join this step.
     void change(const std::string& name, std::function<void()> apply, std::function<void()> revert,
@@ -205,7 +217,6 @@ public:
     void setCubeMapEnabled(bool enabled);
     void setCubeMapBaseName(const std::string& baseName);
     // The items' type, with the amount reset for the new type.
-    void changeItemType(Item* item, int type);
     void changeItemTypes(const std::vector<Item*>& items, int type);
 
     // --- Decorations and lights -------------------------------------------
@@ -276,10 +287,22 @@ public:
 
     EditorHost& host() { return host_; }
 
+    // --- Tree edits: the only code that changes the children of the level's
+    // groups (the commands and the gestures use them). Each tells whoever
+    // shows the level.
+    // `node` into `parent` at `position` (at its end when beyond it).
+    CSGNode* insertChild(CSGGroup& parent, unsigned position, std::unique_ptr<CSGNode> node);
+    // The child at `position` out of `parent`, out of the selection first.
+    std::unique_ptr<CSGNode> removeChild(CSGGroup& parent, unsigned position);
+    // `next` in place of the child at `position`, which is returned.
+    std::unique_ptr<CSGNode> replaceChild(CSGGroup& parent, unsigned position,
+                                          std::unique_ptr<CSGNode> next);
+    // The child at `from` to `to` (counted once it is out of the list).
+    void moveChild(CSGGroup& parent, unsigned from, unsigned to);
+
     // --- Used by the commands ------------------------------------------------
     // `node` is about to leave the tree: out of the selection, and told.
     void nodeLeaving(const CSGNode* node);
-    void nodesArrived() { nodesWereAdded.notify(); }
     void texturesChanged() { texturesDidChange.notify(); }
 
 private:

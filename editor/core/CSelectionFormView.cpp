@@ -106,13 +106,7 @@ double reduceAngle(double v) {
 
 // How one typed field reads and writes a node: nothing when the node has no
 // such field.
-struct Access {
-    std::function<float*(PlacedNode&)> field;
-    bool reducesAngle = false;
-    // Fields of the same meaning held several times by one node (the
-    // sizes of a decoration's walls); when set, `field` is not asked.
-    std::function<std::vector<float*>(PlacedNode&)> fields = nullptr;
-};
+using Access = CSelectionFormView::FieldAccess;
 
 // The fields of one node that a typed field shows and sets.
 std::vector<float*> fieldsOf(const Access& access, PlacedNode& node) {
@@ -170,11 +164,27 @@ Item* specialItem(PlacedNode& n) {
     return itemEntry(&n) >= 0 ? dynamic_cast<Item*>(&n) : nullptr;
 }
 
-const std::map<int, Access>& accesses() {
-    static const std::map<int, Access> table = {
-        {kWidth, {{}, false, [](PlacedNode& n) { return wallSizes(n, &Wall::width); }}},
-        {kDepth, {{}, false, [](PlacedNode& n) { return wallSizes(n, &Wall::depth); }}},
+}  // namespace
+
+const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFields() {
+    static const std::vector<TypedField> fields = {
+        {kWidth,
+         kWidthRange,
+         &limits::kWallSize,
+         "selection width",
+         "units",
+         {{}, false, [](PlacedNode& n) { return wallSizes(n, &Wall::width); }}},
+        {kDepth,
+         kDepthRange,
+         &limits::kWallSize,
+         "selection depth",
+         "units",
+         {{}, false, [](PlacedNode& n) { return wallSizes(n, &Wall::depth); }}},
         {kAngle,
+         kAngleRange,
+         &limits::kAngle,
+         "selection angle",
+         "degrees",
          {[](PlacedNode& n) -> float* {
               if (auto* wall = dynamic_cast<Wall*>(&n)) return &wall->orientationAngle;
               if (auto* marker = dynamic_cast<SnakeStartMarker*>(&n)) return &marker->heading;
@@ -183,104 +193,111 @@ const std::map<int, Access>& accesses() {
           true}},
         // A decoration's place is its translation, a light's its position;
         // a translation or matrix chosen on its own shows its own.
-        {kPositionX, {[](PlacedNode& n) -> float* {
+        {kPositionX,
+         kPositionXRange,
+         &limits::kPosition,
+         "position X",
+         "units",
+         {[](PlacedNode& n) -> float* {
              if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VX, 0);
              if (CSGLight* l = lightOf(n)) return &l->position[0];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.x;
          }}},
-        {kPositionZ, {[](PlacedNode& n) -> float* {
+        {kPositionZ,
+         kPositionZRange,
+         &limits::kPosition,
+         "position Z",
+         "units",
+         {[](PlacedNode& n) -> float* {
              if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VZ, 2);
              if (CSGLight* l = lightOf(n)) return &l->position[2];
              return dynamic_cast<LevelFloor*>(&n) ? nullptr : &n.z;
          }}},
-        {kPositionY, {[](PlacedNode& n) -> float* {
-             if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VY, 1);
-             if (CSGLight* l = lightOf(n)) return &l->position[1];
-             return nullptr;
-         }}},
-        {kRotationAxisX, decorationField(&DecorationHandle::rotation, &CSGRotation::AxisX)},
-        {kRotationAxisY, decorationField(&DecorationHandle::rotation, &CSGRotation::AxisY)},
-        {kRotationAxisZ, decorationField(&DecorationHandle::rotation, &CSGRotation::AxisZ)},
-        {kRotationAngle, decorationField(&DecorationHandle::rotation, &CSGRotation::AngleDeg)},
-        {kSpinAxisX, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisX)},
-        {kSpinAxisY, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisY)},
-        {kSpinAxisZ, decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisZ)},
-        {kSpinSpeed, {[](PlacedNode& n) {
-             return animationField(n, &CSGAnimRotation::AngularSpeedDPS,
-                                   &CSGAnimZPrecession::AngularSpeedDPS);
-         }}},
-        {kStartAngle, {[](PlacedNode& n) {
-             return animationField(n, &CSGAnimRotation::StartAngleDeg,
-                                   &CSGAnimZPrecession::StartAngleDeg);
-         }}},
-        {kDeclination,
-         decorationField(&DecorationHandle::precession, &CSGAnimZPrecession::DeclinationDeg)},
-        {kDiffuse, lightArray(0, 0)},
-        {kDiffuse + 1, lightArray(0, 1)},
-        {kDiffuse + 2, lightArray(0, 2)},
-        {kDiffuse + 3, lightArray(0, 3)},
-        {kAmbient, lightArray(1, 0)},
-        {kAmbient + 1, lightArray(1, 1)},
-        {kAmbient + 2, lightArray(1, 2)},
-        {kAmbient + 3, lightArray(1, 3)},
-        {kSpecular, lightArray(2, 0)},
-        {kSpecular + 1, lightArray(2, 1)},
-        {kSpecular + 2, lightArray(2, 2)},
-        {kSpecular + 3, lightArray(2, 3)},
-        {kPositionW, lightArray(3, 3)},
-        {kRespawnTime, {[](PlacedNode& n) -> float* {
+        {kRespawnTime,
+         kRespawnTimeRange,
+         &limits::kItemTime,
+         "item respawn time",
+         "seconds",
+         {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
              return item ? &item->respawnTime : nullptr;
          }}},
-        {kTimeToLive, {[](PlacedNode& n) -> float* {
+        {kTimeToLive,
+         kTimeToLiveRange,
+         &limits::kItemTime,
+         "item TTL before picked",
+         "seconds",
+         {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
              return item ? &item->timeToLive : nullptr;
          }}},
         // An extra life has no amount.
-        {kAmount, {[](PlacedNode& n) -> float* {
+        {kAmount,
+         kAmountRange,
+         &limits::kItemAmount,
+         "amount value",
+         "",
+         {[](PlacedNode& n) -> float* {
              Item* item = specialItem(n);
              return item && item->itemType != ITEM_LIFE_EXTRA ? &item->amount : nullptr;
          }}},
-    };
-    return table;
-}
-
-}  // namespace
-
-const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFields() {
-    static const std::vector<TypedField> fields = {
-        {kWidth, kWidthRange, &limits::kWallSize, "selection width", "units"},
-        {kDepth, kDepthRange, &limits::kWallSize, "selection depth", "units"},
-        {kAngle, kAngleRange, &limits::kAngle, "selection angle", "degrees"},
-        {kPositionX, kPositionXRange, &limits::kPosition, "position X", "units"},
-        {kPositionZ, kPositionZRange, &limits::kPosition, "position Z", "units"},
-        {kRespawnTime, kRespawnTimeRange, &limits::kItemTime, "item respawn time", "seconds"},
-        {kTimeToLive, kTimeToLiveRange, &limits::kItemTime, "item TTL before picked", "seconds"},
-        {kAmount, kAmountRange, &limits::kItemAmount, "amount value", ""},
-        {kPositionY, kPositionYRange, &limits::kPosition, "height Y", "units"},
-        {kRotationAxisX, 0, &limits::kAnyNumber, "rotation axis X", ""},
-        {kRotationAxisY, 0, &limits::kAnyNumber, "rotation axis Y", ""},
-        {kRotationAxisZ, 0, &limits::kAnyNumber, "rotation axis Z", ""},
-        {kRotationAngle, kRotationAngleRange, &limits::kAngle, "rotation angle", "degrees"},
-        {kSpinAxisX, 0, &limits::kAnyNumber, "animation axis X", ""},
-        {kSpinAxisY, 0, &limits::kAnyNumber, "animation axis Y", ""},
-        {kSpinAxisZ, 0, &limits::kAnyNumber, "animation axis Z", ""},
-        {kSpinSpeed, kSpinSpeedRange, &limits::kAngularSpeed, "animation speed", "deg/s"},
-        {kDeclination, kDeclinationRange, &limits::kAngle, "declination", "degrees"},
-        {kStartAngle, kStartAngleRange, &limits::kAngle, "start angle", "degrees"},
-        {kDiffuse, 0, &limits::kAnyNumber, "diffuse red", ""},
-        {kDiffuse + 1, 0, &limits::kAnyNumber, "diffuse green", ""},
-        {kDiffuse + 2, 0, &limits::kAnyNumber, "diffuse blue", ""},
-        {kDiffuse + 3, 0, &limits::kAnyNumber, "diffuse alpha", ""},
-        {kAmbient, 0, &limits::kAnyNumber, "ambient red", ""},
-        {kAmbient + 1, 0, &limits::kAnyNumber, "ambient green", ""},
-        {kAmbient + 2, 0, &limits::kAnyNumber, "ambient blue", ""},
-        {kAmbient + 3, 0, &limits::kAnyNumber, "ambient alpha", ""},
-        {kSpecular, 0, &limits::kAnyNumber, "specular red", ""},
-        {kSpecular + 1, 0, &limits::kAnyNumber, "specular green", ""},
-        {kSpecular + 2, 0, &limits::kAnyNumber, "specular blue", ""},
-        {kSpecular + 3, 0, &limits::kAnyNumber, "specular alpha", ""},
-        {kPositionW, 0, &limits::kAnyNumber, "position W", ""},
+        {kPositionY,
+         kPositionYRange,
+         &limits::kPosition,
+         "height Y",
+         "units",
+         {[](PlacedNode& n) -> float* {
+             if (placedByTransform(n)) return transformPlace(n, &CSGTranslation::VY, 1);
+             if (CSGLight* l = lightOf(n)) return &l->position[1];
+             return nullptr;
+         }}},
+        {kRotationAxisX, 0, &limits::kAnyNumber, "rotation axis X", "",
+         decorationField(&DecorationHandle::rotation, &CSGRotation::AxisX)},
+        {kRotationAxisY, 0, &limits::kAnyNumber, "rotation axis Y", "",
+         decorationField(&DecorationHandle::rotation, &CSGRotation::AxisY)},
+        {kRotationAxisZ, 0, &limits::kAnyNumber, "rotation axis Z", "",
+         decorationField(&DecorationHandle::rotation, &CSGRotation::AxisZ)},
+        {kRotationAngle, kRotationAngleRange, &limits::kAngle, "rotation angle", "degrees",
+         decorationField(&DecorationHandle::rotation, &CSGRotation::AngleDeg)},
+        {kSpinAxisX, 0, &limits::kAnyNumber, "animation axis X", "",
+         decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisX)},
+        {kSpinAxisY, 0, &limits::kAnyNumber, "animation axis Y", "",
+         decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisY)},
+        {kSpinAxisZ, 0, &limits::kAnyNumber, "animation axis Z", "",
+         decorationField(&DecorationHandle::spin, &CSGAnimRotation::AxisZ)},
+        {kSpinSpeed,
+         kSpinSpeedRange,
+         &limits::kAngularSpeed,
+         "animation speed",
+         "deg/s",
+         {[](PlacedNode& n) {
+             return animationField(n, &CSGAnimRotation::AngularSpeedDPS,
+                                   &CSGAnimZPrecession::AngularSpeedDPS);
+         }}},
+        {kDeclination, kDeclinationRange, &limits::kAngle, "declination", "degrees",
+         decorationField(&DecorationHandle::precession, &CSGAnimZPrecession::DeclinationDeg)},
+        {kStartAngle,
+         kStartAngleRange,
+         &limits::kAngle,
+         "start angle",
+         "degrees",
+         {[](PlacedNode& n) {
+             return animationField(n, &CSGAnimRotation::StartAngleDeg,
+                                   &CSGAnimZPrecession::StartAngleDeg);
+         }}},
+        {kDiffuse, 0, &limits::kAnyNumber, "diffuse red", "", lightArray(0, 0)},
+        {kDiffuse + 1, 0, &limits::kAnyNumber, "diffuse green", "", lightArray(0, 1)},
+        {kDiffuse + 2, 0, &limits::kAnyNumber, "diffuse blue", "", lightArray(0, 2)},
+        {kDiffuse + 3, 0, &limits::kAnyNumber, "diffuse alpha", "", lightArray(0, 3)},
+        {kAmbient, 0, &limits::kAnyNumber, "ambient red", "", lightArray(1, 0)},
+        {kAmbient + 1, 0, &limits::kAnyNumber, "ambient green", "", lightArray(1, 1)},
+        {kAmbient + 2, 0, &limits::kAnyNumber, "ambient blue", "", lightArray(1, 2)},
+        {kAmbient + 3, 0, &limits::kAnyNumber, "ambient alpha", "", lightArray(1, 3)},
+        {kSpecular, 0, &limits::kAnyNumber, "specular red", "", lightArray(2, 0)},
+        {kSpecular + 1, 0, &limits::kAnyNumber, "specular green", "", lightArray(2, 1)},
+        {kSpecular + 2, 0, &limits::kAnyNumber, "specular blue", "", lightArray(2, 2)},
+        {kSpecular + 3, 0, &limits::kAnyNumber, "specular alpha", "", lightArray(2, 3)},
+        {kPositionW, 0, &limits::kAnyNumber, "position W", "", lightArray(3, 3)},
     };
     return fields;
 }
@@ -337,7 +354,7 @@ void CSelectionFormView::Refresh() {
     bool anyField = false;
     mixed_.clear();
     for (const TypedField& f : typedFields()) {
-        const Access& access = accesses().at(f.id);
+        const Access& access = f.access;
         bool offered = !selected.empty();
         std::optional<float> value;
         bool same = true;
@@ -397,7 +414,7 @@ void CSelectionFormView::Apply() {
             controls_.focusAndSelectAll(f.id);
             continue;
         }
-        const Access& access = accesses().at(f.id);
+        const Access& access = f.access;
         const float value = float(access.reducesAngle ? reduceAngle(typed) : typed);
         for (PlacedNode* node : selected)
             for (float* field : fieldsOf(access, *node)) edits.set(*field, value);
@@ -428,7 +445,6 @@ void CSelectionFormView::ItemTypeChanged() {
         items.push_back(dynamic_cast<Item*>(node));
     }
     doc_.changeItemTypes(items, kItemTypes[entry].type);
-    doc_.host().updateAllViews();
 }
 
 PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,15 +40,25 @@ public:
     };
     static const ItemTypeEntry kItemTypes[5];
 
-    // A typed field: its control, the label beside it that shows its range,
-    // the range (the level check's own where it has one), and the words of
-    // its refusal message.
+    // Where a typed field's value lives in a selected node.
+    struct FieldAccess {
+        // The field of the node, or nullptr when the node has none.
+        std::function<float*(PlacedNode&)> field;
+        bool reducesAngle = false;
+        // Fields of the same meaning held several times by one node (the
+        // sizes of a decoration's walls); when set, `field` is not asked.
+        std::function<std::vector<float*>(PlacedNode&)> fields = nullptr;
+    };
+    // A typed field, declared once: its control, the label beside it that
+    // shows its range, the range (the level check's own where it has one),
+    // the words of its refusal message, and where its value lives.
     struct TypedField {
         int id;
         int rangeLabel;
         const ValueLimit* limit;
         const char* what;  // "selection width"
         const char* unit;  // "units"; empty for none
+        FieldAccess access;
     };
     static const std::vector<TypedField>& typedFields();
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// The dialog templates of the editor's two form panes and its texture dialog,
-// and the ids of their controls. The same number can name different controls
-// in different templates (1010, 1027), so each template has its own names.
+// The ids of the controls of the editor's two form panes and its texture
+// dialog. The same number can name different controls in different forms
+// (1010, 1027), so each form has its own names.
 
 // The level properties form, the lower-left pane.
 namespace levelform {
-constexpr int kTemplate = 101;
 constexpr int kFloorTexture = 1025;        // read-only edit: the floor's picture
 constexpr int kChooseFloorTexture = 1002;  // "..."
 constexpr int kWidth = 1000;
@@ -32,7 +31,6 @@ constexpr int kInitialVelocityRange = kInitialVelocity + kRangeOffset;
 
 // The selection properties form, the lower-right pane.
 namespace selectionform {
-constexpr int kTemplate = 102;
 constexpr int kKind = 1010;           // static text: what is selected
 constexpr int kTexture = 1026;        // read-only edit: the floor's or wall's picture
 constexpr int kChooseTexture = 1017;  // "..."
@@ -86,7 +84,6 @@ constexpr int kStartAngleRange = kStartAngle + kRangeOffset;
 // The texture properties dialog: an edit and its spin arrows for each of the
 // five values of a floor's or wall's texture placement.
 namespace texturedialog {
-constexpr int kTemplate = 138;
 constexpr int kTranslationS = 1013;
 constexpr int kTranslationSSpin = 1014;
 constexpr int kTranslationT = 1005;

@@ -108,7 +108,8 @@ double FieldReader::real(int id) const {
 
 void FieldEdits::commit(CLevelMapDoc& doc, const std::string& name) {
     if (empty()) return;
-    doc.perform(std::make_unique<ChangeFieldsCommand>(name, std::move(apply_), std::move(revert_)));
+    doc.performFieldEdit(
+        std::make_unique<ChangeFieldsCommand>(name, std::move(apply_), std::move(revert_)));
     apply_.clear();
     revert_.clear();
 }

@@ -75,6 +75,29 @@ bool keepAsDecoration(CSGNode& node) {
 
 }  // namespace
 
+std::unique_ptr<PlacedNode> copyOfNode(const PlacedNode& node) {
+    if (auto* wall = dynamic_cast<const Wall*>(&node)) {
+        auto copy = std::make_unique<Wall>(*wall);
+        copy->isSelected = false;
+        copy->setNeedsRebind(true);
+        return copy;
+    }
+    if (auto* item = dynamic_cast<const Item*>(&node)) {
+        auto copy = std::make_unique<Item>(item->x, item->y, item->z, item->itemType, true);
+        copy->respawnTime = item->respawnTime;
+        copy->timeToLive = item->timeToLive;
+        copy->amount = item->amount;
+        return copy;
+    }
+    return nullptr;
+}
+
+std::vector<int> wallSlots(CSGNode& node) {
+    std::vector<int> slots;
+    for (Wall* wall : wallsOf(node)) slots.push_back(wall->getTextureID());
+    return slots;
+}
+
 std::unique_ptr<CSGNode> copyOfTreeNode(const CSGNode& node) {
     if (auto* light = dynamic_cast<const CSGLight*>(&node)) {
         auto copy = std::make_unique<CSGLight>(light->lightIndex);
@@ -135,18 +158,10 @@ std::string fragmentText(const std::vector<const PlacedNode*>& nodes,
     }
     for (const PlacedNode* node : nodes) {
         if (!node) continue;
-        if (auto* wall = dynamic_cast<const Wall*>(node)) {
-            auto copy = std::make_unique<Wall>(*wall);
-            copy->isSelected = false;
-            renumber(*copy, wall->getTextureID());
-            field.append(std::move(copy));
-        } else if (auto* item = dynamic_cast<const Item*>(node)) {
-            auto copy = std::make_unique<Item>(item->x, item->y, item->z, item->itemType, true);
-            copy->respawnTime = item->respawnTime;
-            copy->timeToLive = item->timeToLive;
-            copy->amount = item->amount;
-            field.append(std::move(copy));
-        }
+        std::unique_ptr<PlacedNode> copy = copyOfNode(*node);
+        if (!copy) continue;
+        if (auto* wall = dynamic_cast<Wall*>(copy.get())) renumber(*wall, wall->getTextureID());
+        field.append(std::move(copy));
     }
     if (field.children.empty() && decorations.empty()) return {};
     char* buffer = nullptr;

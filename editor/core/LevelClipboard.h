@@ -32,6 +32,14 @@ std::string fragmentText(const std::vector<const PlacedNode*>& nodes,
 // to be given their GL objects. Nothing for any other node.
 std::unique_ptr<CSGNode> copyOfTreeNode(const CSGNode& node);
 
+// A copy of a wall or an item as a new node: not selected, a wall's GL
+// objects to be given. The one copy of them that Copy and Duplicate make, so
+// a field of theirs goes with every copy. Nothing for any other node.
+std::unique_ptr<PlacedNode> copyOfNode(const PlacedNode& node);
+
+// The texture slots the walls of `node` (itself or inside it) refer to.
+std::vector<int> wallSlots(CSGNode& node);
+
 // The walls and items read back from level-file text, each wall with the
 // picture it names (empty: the fallback picture, slot 0), and the
 // decorations and lights, each with the pictures of its walls in the order

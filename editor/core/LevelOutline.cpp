@@ -204,10 +204,7 @@ bool LevelOutline::move(const OutlineRow& row, const OutlineRow& target) {
     };
     const unsigned from = indexOf(row.node), to = indexOf(target.node);
     if (from >= children.size() || to >= children.size()) return false;
-    doc_.gesturesMustEnd.notify();
     CLevelMapDoc& doc = doc_;
-    doc_.perform(
-        std::make_unique<ReorderNodeCommand>(*row.parent, from, to, [&doc] { doc.lights(); }));
-    doc_.host().updateAllViews();
-    return true;
+    return doc_.perform(std::make_unique<ReorderNodeCommand>(doc_, *row.parent, from, to,
+                                                             [&doc] { doc.lights(); }));
 }

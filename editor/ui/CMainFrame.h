@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CLevelMapDoc.h"
+#include "EditorActions.h"
 #include "EditorHost.h"
 #include "LevelBackup.h"
 #include "LockKeys.h"
@@ -31,7 +32,9 @@ class CSelectionFormView;
 // left) and the selection properties form (bottom right), the check list
 // below them, with menus, tool bar and status bar. It is
 // the document's host: message boxes, file dialogs, settings and status text.
-class CMainFrame : public wxFrame, public EditorHost {
+// Its menus, tool bar and keys are built from the action table (EditorActions)
+// and every action runs through one handler.
+class CMainFrame : public wxFrame, public EditorHost, public ActionHost {
 public:
     // `folders`: where the game's files are (the document's file names,
     // the dialogs' default folders, the editor's own pictures in res/).
@@ -41,7 +44,7 @@ public:
     // Opens `path`, or a new level when it is empty or does not open.
     void start(const wxString& path);
 
-    CLevelMapDoc& document() { return doc_; }
+    CLevelMapDoc& document() override { return doc_; }
 
     // --- EditorHost ---------------------------------------------------------
     void showMessage(const std::string& text) override;
@@ -58,6 +61,27 @@ public:
     void swapBuffers(EditorPane pane) override;
     void invalidate(EditorPane pane) override;
     void captureMouse(EditorPane pane, bool capture) override;
+
+    // --- ActionHost ---------------------------------------------------------
+    CEditGLView& planView() override;
+    CGLView* activePane() override { return activeGLView(); }
+    void newFile() override;
+    void openFile() override;
+    void saveFile(bool as) override { saveLevel(as); }
+    // Play Level: the game on a temporary copy of the level.
+    void playLevel() override;
+    void exit() override { Close(); }
+    // The clipboard: the selection as level-file text, and paste at the
+    // pointer over the plan view or beside the original.
+    void copySelection(bool cut) override;
+    void pasteClipboard() override;
+    bool pasteAvailable() override;
+    void toggleToolBar() override;
+    bool toolBarShown() override;
+    void toggleStatusBar() override;
+    bool statusBarShown() override;
+    void switchPane(int step) override;
+    void showAbout() override;
 
 private:
     enum PaneIndex { kEditPane, kPreviewPane, kLevelFormPane, kSelectionFormPane, kPaneCount };
@@ -78,6 +102,8 @@ private:
     void rememberRecentFile(const wxString& path);
     void newLevel();
 
+    // The action of a menu entry, tool or key (nullptr: none runs by that id).
+    const EditorAction* actionOf(int id) const;
     void onMenu(wxCommandEvent& e);
     void onUpdateUI(wxUpdateUIEvent& e);
     void onClose(wxCloseEvent& e);
@@ -89,14 +115,7 @@ private:
     void showHistory();
     void onAnimationTick(wxTimerEvent&);
 
-    // The clipboard: the selection as level-file text, and paste at the
-    // pointer over the plan view or beside the original.
-    void copySelection(bool cut);
-    void pasteClipboard();
     std::string clipboardText();
-    bool pasteAvailable();
-    // Play Level: the game on a temporary copy of the level.
-    void playLevel();
     // The level check after every change: the list, the count in the status bar.
     void runCheck();
     // A level with errors is saved or played only when the user says so.
@@ -109,7 +128,6 @@ private:
     // A picture of the editor's own (res/ of the game's folders).
     wxString resFile(const char* name) const;
     void onIdle(wxIdleEvent& e);
-    void showAbout();
     void repaintPanes();
     void recordControls();
     void followAnimation();
@@ -134,6 +152,7 @@ private:
     bool splitterReady_ = false;
     int activePane_ = kEditPane;
 
+    std::vector<EditorAction> actions_;
     wxFileHistory recentFiles_{4};
     wxMenu* fileMenu_ = nullptr;
     wxMenu* editMenu_ = nullptr;

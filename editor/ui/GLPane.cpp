@@ -57,7 +57,6 @@ void GLPane::mouse(wxMouseEvent& e) {
         if (onActivate) onActivate();
         unsigned modifiers = kNoModifier;
         if (e.ShiftDown()) modifiers |= kShiftHeld;
-        if (e.ControlDown()) modifiers |= kControlHeld;
         if (e.AltDown()) modifiers |= kAltHeld;
         if (type == wxEVT_LEFT_DCLICK) modifiers |= kDoubleClick;
         view_->onLeftDown(x, y, modifiers);
@@ -131,8 +130,7 @@ void GLPane::key(wxKeyEvent& e) {
                 {WXK_NUMPAD_DOWN, kKeyDown}};
     for (const auto& k : keys) {
         if (k.wx != e.GetKeyCode()) continue;
-        const unsigned modifiers = (e.ShiftDown() ? kShiftHeld : kNoModifier) |
-                                   (e.ControlDown() ? kControlHeld : kNoModifier);
+        const unsigned modifiers = e.ShiftDown() ? kShiftHeld : kNoModifier;
         if (view_->onKey(k.pane, modifiers)) {
             if (onChange) onChange();
             return;

@@ -52,7 +52,7 @@ protected:
             if (typeCode == ITEM_NORMAL)
                 item->itemType = ITEM_NORMAL;  // only a file holds one
             else if (typeCode != ITEM_LIFE_EXTRA)
-                doc.changeItemType(item, typeCode);
+                doc.changeItemTypes({item}, typeCode);
             node = item;
         }
         doc.select(node);

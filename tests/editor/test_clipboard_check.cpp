@@ -108,7 +108,7 @@ TEST_F(ClipboardTest, PasteAtThePointerSharesAPictureTheLevelHas) {
 
 TEST_F(ClipboardTest, ItemsKeepTheirTypeAndValuesAndCutIsOneStep) {
     Item* item = doc.insertItem(2.5f, 2.5f);
-    doc.changeItemType(item, ITEM_DECREASE_LENGTH);
+    doc.changeItemTypes({item}, ITEM_DECREASE_LENGTH);
     item->respawnTime = 40;
     const std::string text = doc.selectionText();
     ASSERT_TRUE(doc.deleteSelection("Cut"));

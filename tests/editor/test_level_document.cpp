@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ItemType",
                     [](CLevelMapDoc& d) {
                         auto* item = static_cast<Item*>(d.level->levelGroup->children.back().get());
-                        d.changeItemType(item, ITEM_DECREASE_LENGTH);
+                        d.changeItemTypes({item}, ITEM_DECREASE_LENGTH);
                     },
                     [](CLevelMapDoc& d) { d.insertItem(1.5f, 1.5f); }},
         CommandCase{"MoveSeveral",

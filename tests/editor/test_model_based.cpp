@@ -67,7 +67,7 @@ protected:
         }
         for (int i = 0; i < items; ++i) {
             Item* item = doc.insertItem(float(pick(12) - 6) + 0.5f, float(pick(12) - 6) + 0.5f);
-            doc.changeItemType(item, ITEM_LIFE_EXTRA + pick(5));
+            doc.changeItemTypes({item}, ITEM_LIFE_EXTRA + pick(5));
         }
         for (int i = pick(3); i > 0; --i) {
             DecorationHandle* d = doc.insertDecoration(coordinate(), coordinate());

@@ -87,7 +87,7 @@ TEST_F(OutlinerTest, CheckMessagesNameTheirNodesAsTheRowsDo) {
     outline.choose(*wall);
     ASSERT_TRUE(doc.moveSelection(60, 0));
     Item* item = doc.insertItem(2, 2);
-    doc.changeItemType(item, 16);
+    doc.changeItemTypes({item}, 16);
 
     rows = outline.rows();
     int found = 0;

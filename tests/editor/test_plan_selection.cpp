@@ -180,7 +180,7 @@ TEST_F(PlanSelectionTest, DuplicateCopiesOneGridStepAlong) {
     Wall* wall = addWall(-3, -3, 2, 2);
     ASSERT_TRUE(doc.assignTexture(wall, "../data/Textures/stone.jpg"));
     Item* item = addItem(-2.5f, 2.5f);
-    doc.changeItemType(item, ITEM_NO_GROWTH);
+    doc.changeItemTypes({item}, ITEM_NO_GROWTH);
     doc.setSelection({wall, item, doc.snakeStart});
     plan->setGridSize(2);
     const size_t before = fieldSize();
@@ -335,7 +335,7 @@ TEST_F(PlanSelectionTest, ItemTypesShowApartAndTheSelectionOnTop) {
         {ITEM_DECREASE_LENGTH, 0, 153, 0, 153}, {ITEM_INCREASE_SPEED, 2, 191, 153, 0},
         {ITEM_DECREASE_SPEED, 4, 115, 115, 0},
     };
-    for (const Case& c : cases) doc.changeItemType(addItem(c.x, 3.5f), c.type);
+    for (const Case& c : cases) doc.changeItemTypes({addItem(c.x, 3.5f)}, c.type);
     Wall* a = addWall(-1, -3, 4, 2);  // x -3..1
     Wall* b = addWall(2, -3, 2, 2);   // x 1..3: the edge x = 1 is shared
     doc.select(b);

@@ -466,7 +466,7 @@ TEST_F(SelectionFormTest, SeveralNodesShowWhatTheyShareAndApplyToAll) {
 
     // Items of two types: the list shows none, a choice changes both.
     Item* other = doc.insertItem(2, 2);
-    doc.changeItemType(other, ITEM_INCREASE_SPEED);
+    doc.changeItemTypes({other}, ITEM_INCREASE_SPEED);
     doc.setSelection({item, other});
     form.Refresh();
     EXPECT_EQ(controls.text(sf::kKind), "MIXED (2)");

@@ -83,13 +83,10 @@ void AddRemoveNodesCommand::undo() {
 }
 
 void AddRemoveNodesCommand::putIn() {
-    for (size_t i = 0; i < places_.size(); ++i) {
-        if (!held_[i]) continue;  // already in
-        auto& c = places_[i].parent->children;
-        c.insert(c.begin() + std::min<size_t>(places_[i].position, c.size()), std::move(held_[i]));
-    }
+    for (size_t i = 0; i < places_.size(); ++i)
+        if (held_[i])  // else already in
+            doc_.insertChild(*places_[i].parent, places_[i].position, std::move(held_[i]));
     setTable(tableWith_);
-    doc_.nodesArrived();
 }
 
 void AddRemoveNodesCommand::takeOut() {
@@ -103,9 +100,7 @@ void AddRemoveNodesCommand::takeOut() {
             CSGGroup* parent = nullptr;
             if (!p.parent->findNode(p.node, position, parent) || parent != p.parent) continue;
         }
-        doc_.nodeLeaving(p.node);
-        held_[i] = std::move(c[position]);
-        c.erase(c.begin() + position);
+        held_[i] = doc_.removeChild(*p.parent, position);
     }
     setTable(tableWithout_);
 }

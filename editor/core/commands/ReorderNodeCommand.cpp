@@ -1,14 +1,8 @@
 #include "ReorderNodeCommand.h"
 
-#include <memory>
-#include <utility>
-
-#include "CSGGroup.h"
+#include "CLevelMapDoc.h"
 
 void ReorderNodeCommand::move(unsigned from, unsigned to) {
-    auto& children = group_.children;
-    std::unique_ptr<CSGNode> node = std::move(children[from]);
-    children.erase(children.begin() + from);
-    children.insert(children.begin() + to, std::move(node));
+    doc_.moveChild(group_, from, to);
     if (renumber_) renumber_();
 }

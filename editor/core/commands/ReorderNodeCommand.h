@@ -6,6 +6,7 @@
 
 #include "EditCommand.h"
 
+class CLevelMapDoc;
 class CSGGroup;
 
 // A child of a group moved to another place among its siblings: the order
@@ -17,9 +18,9 @@ public:
     // `to` counted as the list is once the child is out of it).
     // `renumber` runs after every move (lights take their numbers from
     // their order).
-    ReorderNodeCommand(CSGGroup& group, unsigned from, unsigned to,
+    ReorderNodeCommand(CLevelMapDoc& doc, CSGGroup& group, unsigned from, unsigned to,
                        std::function<void()> renumber = {})
-        : group_(group), from_(from), to_(to), renumber_(std::move(renumber)) {}
+        : doc_(doc), group_(group), from_(from), to_(to), renumber_(std::move(renumber)) {}
     std::string name() const override { return "Reorder"; }
     void redo() override { move(from_, to_); }
     void undo() override { move(to_, from_); }
@@ -27,6 +28,7 @@ public:
 private:
     void move(unsigned from, unsigned to);
 
+    CLevelMapDoc& doc_;
     CSGGroup& group_;
     unsigned from_, to_;
     std::function<void()> renumber_;

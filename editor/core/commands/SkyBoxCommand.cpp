@@ -27,10 +27,8 @@ std::unique_ptr<SkyBoxCommand> SkyBoxCommand::switchOff(CLevelMapDoc& doc) {
 
 void SkyBoxCommand::putIn() {
     if (!held_) return;
-    auto& c = parent_.children;
-    c.insert(c.begin() + std::min<size_t>(position_, c.size()), std::move(held_));
+    doc_.insertChild(parent_, position_, std::move(held_));
     doc_.level->cubeMap = sky_;
-    doc_.nodesArrived();
 }
 
 void SkyBoxCommand::takeOut() {
@@ -41,10 +39,8 @@ void SkyBoxCommand::takeOut() {
         CSGGroup* parent = nullptr;
         if (!parent_.findNode(sky_, position, parent) || parent != &parent_) return;
     }
-    doc_.nodeLeaving(sky_);
-    // The child at `position` is sky_ itself: the command takes it over.
-    c[position].release();
-    held_.reset(sky_);
-    c.erase(c.begin() + position);
+    std::unique_ptr<CSGNode> node = doc_.removeChild(parent_, position);
+    // The child taken out is sky_ itself: the command holds it as what it is.
+    held_.reset(static_cast<CICubeMapNode*>(node.release()));
     doc_.level->cubeMap = nullptr;
 }

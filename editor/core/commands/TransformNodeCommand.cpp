@@ -7,7 +7,7 @@
 
 TransformNodeCommand::TransformNodeCommand(std::string name, CSGGroup& group, unsigned position,
                                            std::unique_ptr<CSGNode> next, bool replaces,
-                                           CLevelMapDoc* doc)
+                                           CLevelMapDoc& doc)
     : name_(std::move(name)),
       doc_(doc),
       group_(group),
@@ -16,35 +16,16 @@ TransformNodeCommand::TransformNodeCommand(std::string name, CSGGroup& group, un
       held_(std::move(next)),
       hasNext_(held_ != nullptr) {}
 
-void TransformNodeCommand::leaving(const CSGNode* node) {
-    if (doc_) doc_->nodeLeaving(node);
-}
-
 // Forward: what is held goes in (in place of the child at the position when
 // replacing) and what came out is held; backward the opposite.
 void TransformNodeCommand::swap(bool forward) {
-    auto& children = group_.children;
-    auto at = children.begin() + position_;
-    if (replaces_ && hasNext_) {
-        leaving(at->get());
-        std::swap(*at, held_);
-    } else if (replaces_) {  // taking out
-        if (forward) {
-            leaving(at->get());
-            held_ = std::move(*at);
-            children.erase(at);
-        } else {
-            children.insert(at, std::move(held_));
-        }
-    } else {  // putting in
-        if (forward) {
-            children.insert(at, std::move(held_));
-        } else {
-            leaving(at->get());
-            held_ = std::move(*at);
-            children.erase(at);
-        }
-    }
+    const bool putsIn = replaces_ ? !forward : forward;
+    if (replaces_ && hasNext_)
+        held_ = doc_.replaceChild(group_, position_, std::move(held_));
+    else if (putsIn)
+        doc_.insertChild(group_, position_, std::move(held_));
+    else
+        held_ = doc_.removeChild(group_, position_);
 }
 
 void TransformNodeCommand::redo() {

@@ -16,10 +16,9 @@ class TransformNodeCommand : public EditCommand {
 public:
     // `next` into `group` at `position` in place of the child there when
     // `replaces` (else before it); a null `next` with `replaces` takes the
-    // child out. With `doc`, a node leaving the tree leaves its selection
-    // first (a transform chosen on its own).
+    // child out. The tree is changed through `doc`'s tree edits.
     TransformNodeCommand(std::string name, CSGGroup& group, unsigned position,
-                         std::unique_ptr<CSGNode> next, bool replaces, CLevelMapDoc* doc = nullptr);
+                         std::unique_ptr<CSGNode> next, bool replaces, CLevelMapDoc& doc);
     std::string name() const override { return name_; }
     void redo() override;
     void undo() override;
@@ -27,10 +26,8 @@ public:
 private:
     void swap(bool forward);
 
-    void leaving(const CSGNode* node);
-
     std::string name_;
-    CLevelMapDoc* doc_;
+    CLevelMapDoc& doc_;
     CSGGroup& group_;
     unsigned position_;
     bool replaces_;

@@ -1,3 +1,5 @@
+#include "LevelGroupNode.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -7,56 +9,11 @@
 
 #include "CICubeMapNode.h"
 #include "CSGNodeFactory.h"
-#include "GameSettingsNode.h"
 #include "Item.h"
-#include "LevelGroupNode.h"
 #include "Matrix4.h"
-#include "TexturesNode.h"
 #include "ValueLimits.h"
 #include "Wall.h"
 #include "XmlElement.h"
-
-void GameSettingsNode::xmlWrite(FILE* out) const {
-    fprintf(out,
-            "<GameSettingsNode\n  NormalItemsNumber = \"%i\" SnakeInitialPosX = \"%f\" "
-            "SnakeInitialPosY = \"%f\" SnakeInitialPosZ = \"%f\" SnakeInitialOrientationAngle = "
-            "\"%f\" SnakeTurningAngle = \"%f\" SnakeInitialLength = \"%f\" SnakeInitialVelocity = "
-            "\"%f\"\n/>\n",
-            normalItemsNumber, snakeInitialPosX, snakeInitialPosY, snakeInitialPosZ,
-            snakeInitialOrientationAngle, snakeTurningAngle, snakeInitialLength,
-            snakeInitialVelocity);
-}
-
-void GameSettingsNode::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
-    BoundedReader a(e, factory);
-    normalItemsNumber = a.integer("NormalItemsNumber", limits::kNormalItems);
-    snakeInitialPosX = a.real("SnakeInitialPosX", limits::kPosition);
-    snakeInitialPosY = a.real("SnakeInitialPosY", limits::kPosition);
-    snakeInitialPosZ = a.real("SnakeInitialPosZ", limits::kPosition);
-    snakeInitialOrientationAngle = a.real("SnakeInitialOrientationAngle", limits::kAngle);
-    snakeTurningAngle = a.real("SnakeTurningAngle", limits::kTurningAngle);
-    snakeInitialLength = a.real("SnakeInitialLength", limits::kInitialLength);
-    snakeInitialVelocity = a.real("SnakeInitialVelocity", limits::kInitialVelocity);
-}
-
-void TexturesNode::xmlWrite(FILE* out) const {
-    fprintf(out, "<TexturesNode\n  NumTextures = \"%i\"\n", int(textures.size()));
-    for (size_t k = 0; k < textures.size(); ++k)
-        fprintf(out, "  %i = \"%s\"\n", int(k + 1), textures[k].c_str());
-    fprintf(out, "/>\n");
-}
-
-void TexturesNode::xmlRead(const XmlElement& e, CSGNodeFactory& factory) {
-    textures.clear();
-    const int n = BoundedReader(e, factory).integer("NumTextures", limits::kTextureSlots);
-    if (n <= 0) return;
-    textures.reserve(n);
-    char key[16];
-    for (int k = 1; k <= n; ++k) {
-        snprintf(key, sizeof key, "%d", k);
-        textures.emplace_back(e.attribute(key));
-    }
-}
 
 bool LevelGroupNode::drawSkyBehind(CICubeMapNode* sky, const CSGGroup& root) {
     if (sky_) sky_->drawnBehind = false;
