@@ -56,9 +56,11 @@ TEST(SoundCuesTest, NoAudioDeviceLeavesEveryCueSilent) {
         unsetenv("SDL_AUDIODRIVER");
 }
 
-// The music files as SDL2_mixer plays them: each decodes, sounds, stays well
-// under full scale, and its last frame leads into its first no more steeply
-// than neighbouring frames inside the track do (the loop point has no jump).
+// The music files as SDL2_mixer plays them: each decodes, runs a minute or
+// more before it repeats, sounds at a mastered level (RMS above -22 dBFS; the
+// tracks are made at -16 LUFS), keeps its peaks under -1 dBFS, and its last
+// frame leads into its first no more steeply than neighbouring frames inside
+// the track do (the loop point has no jump).
 TEST(MusicTest, EveryTrackLoopsWithoutAJump) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -72,7 +74,7 @@ TEST(MusicTest, EveryTrackLoopsWithoutAJump) {
         const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
         const size_t count = chunk->alen / sizeof(int16_t);
         const size_t frames = count / 2;
-        EXPECT_GT(frames, size_t(10 * 44100));
+        EXPECT_GE(frames, size_t(60 * 44100));
         std::vector<int> steps;
         double sum = 0;
         int peak = 0;
@@ -82,8 +84,8 @@ TEST(MusicTest, EveryTrackLoopsWithoutAJump) {
             if (i + 2 < count && i % 2 == 0) steps.push_back(std::abs(samples[i + 2] - samples[i]));
         }
         const double rms = std::sqrt(sum / double(count));
-        EXPECT_GT(rms, 0.02 * 32768);
-        EXPECT_LT(peak, int(0.3 * 32768));
+        EXPECT_GT(rms, 0.08 * 32768);
+        EXPECT_LT(peak, int(0.891 * 32768));  // -1 dBFS
         std::sort(steps.begin(), steps.end());
         const int p99 = steps[steps.size() * 99 / 100];
         for (int channel = 0; channel < 2; ++channel) {

@@ -8,12 +8,14 @@
 #   data/Spheremaps/item.jpg             reflection picture of the item balls
 #   data/CubeMaps/*/<name>_negx..._posz  sky boxes
 #   data/sounds/*/*.WAV                  the fifteen sound cues
+#   data/music/*.ogg                     the menu's and the levels' music loops
 #   bin/res/Item_insert.cur              the editor's item-insertion cursor
 #   bin/res/tool_*.png                   the editor's own tool-bar icons
 #   packaging/icons/hicolor/*/apps/*.png the desktop icons of the game and the editor
 #
-# Needs python3, g++, ImageMagick's convert and the DejaVu fonts
-# (Debian packages python3, g++, imagemagick, fonts-dejavu-core).
+# Needs python3, g++, ImageMagick's convert, the DejaVu fonts and oggenc and
+# oggdec (Debian packages python3, g++, imagemagick, fonts-dejavu-core,
+# vorbis-tools).
 # Output is the same on every run: all randomness uses fixed seeds.
 #
 # Usage: tools/assets/make_assets.sh
@@ -26,6 +28,7 @@ missing=()
 command -v python3 >/dev/null || missing+=(python3)
 command -v g++ >/dev/null || missing+=(g++)
 command -v convert >/dev/null || missing+=(imagemagick)
+{ command -v oggenc && command -v oggdec; } >/dev/null || missing+=(vorbis-tools)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf ] || missing+=(fonts-dejavu-core)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "make_assets: missing ${missing[*]}; install them (apt-get install ${missing[*]})" >&2

@@ -293,7 +293,7 @@ def campaign_levels():
     lv.item(ITEM_LIFE, 0, -6, 40, 8, 1)
     levels.append(("02_dunes", lv, 6))
 
-    lv = Level(24, 18, [STONE, WOOD], settings=dict(items=2, x=0, z=6, speed=2.4))
+    lv = Level(24, 18, [STONE, WOOD], sky=SKY_DEFAULT, settings=dict(items=2, x=0, z=6, speed=2.4))
     lv.floor_tex(sx=0.25, sy=0.25, rot=45)
     lv.border(tex=2, gaps=[("n", 0, 4), ("s", 0, 4), ("w", 0, 4), ("e", 0, 4)])
     lv.wall(-5, -2, 2, 2).wall(5, -2, 2, 2)
