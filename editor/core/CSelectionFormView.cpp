@@ -22,20 +22,16 @@
 using namespace selectionform;
 using formfields::fixed;
 
-const CSelectionFormView::ItemTypeEntry CSelectionFormView::kItemTypes[5] = {
-    {"ITEM_LIFE_EXTRA", ITEM_LIFE_EXTRA},           {"ITEM_NO_GROWTH", ITEM_NO_GROWTH},
-    {"ITEM_DECREASE_LENGTH", ITEM_DECREASE_LENGTH}, {"ITEM_INCREASE_SPEED", ITEM_INCREASE_SPEED},
-    {"ITEM_DECREASE_SPEED", ITEM_DECREASE_SPEED},
-};
-
 namespace {
 
-// The item type list's entry of a special item the form edits; -1 for any
-// other node.
+// The item type list's entry of a special item the form edits (the special
+// kinds in the table's order); -1 for any other node.
 int itemEntry(const PlacedNode* node) {
-    if (const auto* item = dynamic_cast<const Item*>(node))
-        for (int i = 0; i < 5; ++i)
-            if (CSelectionFormView::kItemTypes[i].type == item->itemType) return i;
+    if (const auto* item = dynamic_cast<const Item*>(node)) {
+        const ItemKindList kinds = specialItemKinds();
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i].id == item->itemType) return int(i);
+    }
     return -1;
 }
 
@@ -50,7 +46,7 @@ const char* kindLabel(const PlacedNode* node, CLevelMapDoc& doc) {
         return doc.decorationOf(node) ? "DECORATION_SHAPE" : "WALL";
     if (dynamic_cast<const SnakeStartMarker*>(node)) return "SNAKE_START_POSITION";
     const int entry = itemEntry(node);
-    return entry >= 0 ? CSelectionFormView::kItemTypes[entry].label : "UNKNOWN";
+    return entry >= 0 ? specialItemKinds()[size_t(entry)].label : "UNKNOWN";
 }
 
 bool isSurface(const PlacedNode* node) {
@@ -308,7 +304,7 @@ std::vector<PlacedNode*> CSelectionFormView::nodes() const {
 
 void CSelectionFormView::OnInitialUpdate() {
     std::vector<std::string> labels;
-    for (const auto& entry : kItemTypes) labels.push_back(entry.label);
+    for (const ItemKind& kind : specialItemKinds()) labels.push_back(kind.label);
     controls_.setListEntries(kItemType, labels);
     controls_.setListEntries(kAnimation, {"None", "Rotation", "Precession"});
     Refresh();
@@ -438,13 +434,13 @@ void CSelectionFormView::ChooseTexture() {
 
 void CSelectionFormView::ItemTypeChanged() {
     const int entry = controls_.currentEntry(kItemType);
-    if (entry < 0 || entry >= 5) return;
+    if (entry < 0 || size_t(entry) >= specialItemKinds().size()) return;
     std::vector<Item*> items;
     for (PlacedNode* node : nodes()) {
         if (itemEntry(node) < 0) return;
         items.push_back(dynamic_cast<Item*>(node));
     }
-    doc_.changeItemTypes(items, kItemTypes[entry].type);
+    doc_.changeItemTypes(items, specialItemKinds()[size_t(entry)].id);
 }
 
 PlacedNode* CSelectionFormView::TexturePropertiesTarget() const {

@@ -32,13 +32,8 @@ class CSelectionFormView {
 public:
     static constexpr const char* kApplyStep = "Selection Properties";
 
-    // The entries of the item type list (1028), in order, with the item type
-    // each one stands for.
-    struct ItemTypeEntry {
-        const char* label;
-        int type;
-    };
-    static const ItemTypeEntry kItemTypes[5];
+    // The item type list (1028) holds the special item kinds of the level
+    // library's table (specialItemKinds()), by their labels, in its order.
 
     // Where a typed field's value lives in a selected node.
     struct FieldAccess {

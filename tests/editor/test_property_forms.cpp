@@ -245,11 +245,24 @@ protected:
     }
 };
 
-TEST_F(SelectionFormTest, ItemTypeListHasTheFiveSpecialItems) {
+// The list is the item table's special kinds in words; choosing each entry
+// makes an item of that kind.
+TEST_F(SelectionFormTest, ItemTypeListHasEverySpecialItemKindInWords) {
     EXPECT_EQ(controls.fields[sf::kItemType].entries,
-              (std::vector<std::string>{"ITEM_LIFE_EXTRA", "ITEM_NO_GROWTH", "ITEM_DECREASE_LENGTH",
-                                        "ITEM_INCREASE_SPEED", "ITEM_DECREASE_SPEED"}));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(CSelectionFormView::kItemTypes[i].type, 17 + i);
+              (std::vector<std::string>{"Extra life", "No growth", "Shorter snake", "Faster snake",
+                                        "Slower snake"}));
+    Item* item = static_cast<Item*>(selectFresh(ITEM_LIFE_EXTRA));
+    const ItemKindList kinds = specialItemKinds();
+    ASSERT_EQ(controls.fields[sf::kItemType].entries.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].label);
+        controls.setCurrentEntry(sf::kItemType, int(i));
+        form.ItemTypeChanged();
+        EXPECT_EQ(item->itemType, kinds[i].id);
+        form.Refresh();
+        EXPECT_EQ(controls.text(sf::kKind), kinds[i].label);
+        EXPECT_EQ(controls.currentEntry(sf::kItemType), int(i));
+    }
 }
 
 TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
@@ -269,16 +282,16 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
          false},
         {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00", "2.00|3.00",
          "(-1)|()|()|()", true, true},
-        {ITEM_LIFE_EXTRA, "ITEM_LIFE_EXTRA", "", "()|()|()", "0.00|0.00", "0|20.00|1.00|()", false,
+        {ITEM_LIFE_EXTRA, "Extra life", "", "()|()|()", "0.00|0.00", "0|20.00|1.00|()", false,
          true},
-        {ITEM_NO_GROWTH, "ITEM_NO_GROWTH", "", "()|()|()", "0.00|0.00", "1|20.00|1.00|5.00", false,
+        {ITEM_NO_GROWTH, "No growth", "", "()|()|()", "0.00|0.00", "1|20.00|1.00|5.00", false,
          true},
-        {ITEM_DECREASE_LENGTH, "ITEM_DECREASE_LENGTH", "", "()|()|()", "0.00|0.00",
-         "2|20.00|1.00|0.50", false, true},
-        {ITEM_INCREASE_SPEED, "ITEM_INCREASE_SPEED", "", "()|()|()", "0.00|0.00",
-         "3|20.00|1.00|0.10", false, true},
-        {ITEM_DECREASE_SPEED, "ITEM_DECREASE_SPEED", "", "()|()|()", "0.00|0.00",
-         "4|20.00|1.00|0.10", false, true},
+        {ITEM_DECREASE_LENGTH, "Shorter snake", "", "()|()|()", "0.00|0.00", "2|20.00|1.00|0.50",
+         false, true},
+        {ITEM_INCREASE_SPEED, "Faster snake", "", "()|()|()", "0.00|0.00", "3|20.00|1.00|0.10",
+         false, true},
+        {ITEM_DECREASE_SPEED, "Slower snake", "", "()|()|()", "0.00|0.00", "4|20.00|1.00|0.10",
+         false, true},
         {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "0.00|0.00",
          "(-1)|()|()|()", false, true},
         // A normal item (only a file holds one) shows its place alone.
@@ -480,7 +493,7 @@ TEST_F(SelectionFormTest, SeveralNodesShowWhatTheyShareAndApplyToAll) {
     EXPECT_EQ(other->amount, 0.5f);
     EXPECT_EQ(doc.history().undoName(), "Item Type");
     form.Refresh();
-    EXPECT_EQ(controls.text(sf::kKind), "ITEM_DECREASE_LENGTH (2)");
+    EXPECT_EQ(controls.text(sf::kKind), "Shorter snake (2)");
     EXPECT_EQ(controls.currentEntry(sf::kItemType), 2);
     doc.undo();
     EXPECT_EQ(item->itemType, ITEM_LIFE_EXTRA);
@@ -498,7 +511,7 @@ TEST_F(SelectionFormTest, ItemTypeChangeResetsTheAmountForTheNewType) {
     EXPECT_EQ(item->amount, 5.0f);
     EXPECT_EQ(host.viewUpdates, updates + 1);
     form.Refresh();
-    EXPECT_EQ(controls.text(sf::kKind), "ITEM_NO_GROWTH");
+    EXPECT_EQ(controls.text(sf::kKind), "No growth");
     EXPECT_EQ(shown(controls, sf::kAmount), "5.00");
 
     controls.setText(sf::kAmount, "20");
