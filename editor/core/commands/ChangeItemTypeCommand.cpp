@@ -3,17 +3,10 @@
 #include "Item.h"
 
 float ChangeItemTypeCommand::startingAmount(int type, float current) {
-    switch (type) {
-        case ITEM_NO_GROWTH:
-            return 5;
-        case ITEM_DECREASE_LENGTH:
-            return 0.5f;
-        case ITEM_INCREASE_SPEED:
-        case ITEM_DECREASE_SPEED:
-            return 0.1f;
-        default:
-            return current;
-    }
+    // A kind whose amount means something starts with the table's; another
+    // keeps what the item had.
+    const ItemKind* kind = findItemKind(type);
+    return kind && kind->hasAmount ? kind->defaultAmount : current;
 }
 
 std::unique_ptr<ChangeItemTypeCommand> ChangeItemTypeCommand::make(const std::vector<Item*>& items,
