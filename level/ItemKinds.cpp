@@ -4,8 +4,10 @@
 
 namespace {
 
-// The design's numbers: colours as the items have always been drawn, the
-// amounts the editor gives a fresh item.
+// The design's numbers for the amounts the editor gives a fresh item. The
+// colours keep every kind apart for colour-blind players too: faster is
+// yellow and slower blue, no growth grey (tested in the level library's
+// tests under simulated colour blindness).
 const ItemKind kKinds[] = {
     {ITEM_NORMAL,
      "normal",
@@ -37,8 +39,8 @@ const ItemKind kKinds[] = {
      "No growth for a while",
      true,
      true,
-     {1, 1, 1},
-     {0, 0, 0},
+     {0.6f, 0.6f, 0.6f},
+     {0.35f, 0.35f, 0.35f},
      true,
      5,
      true,
@@ -49,8 +51,8 @@ const ItemKind kKinds[] = {
      "Shorter snake",
      true,
      false,
-     {0.8f, 0, 0.8f},
-     {0.6f, 0, 0.6f},
+     {0.7f, 0, 0.6f},
+     {0.5f, 0, 0.45f},
      true,
      0.5f,
      false,
@@ -73,8 +75,8 @@ const ItemKind kKinds[] = {
      "Slower snake",
      true,
      false,
-     {0.8f, 0.8f, 0},
-     {0.45f, 0.45f, 0},
+     {0, 0.2f, 1},
+     {0, 0.15f, 0.7f},
      true,
      0.1f,
      false,

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CICubeMapNode.h"
@@ -217,6 +220,70 @@ TEST_F(LevelCheckTest, EveryItemKindOfTheTableIsKnownToTheCheck) {
                   std::string::npos)
             << f[0].message;
     }
+}
+
+// What a player sees of two item colours: the CIE L*a*b* distance between
+// them, with normal sight and as seen with each of the three kinds of
+// dichromacy (the colours simulated in linear light with the full-severity
+// matrices of Machado, Oliveira and Fernandes, 2009).
+namespace {
+struct Lab {
+    double l, a, b;
+};
+double toLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double toGamma(double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+Lab labOf(double r, double g, double b) {
+    r = toLinear(r), g = toLinear(g), b = toLinear(b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+using Sight = std::array<std::array<double, 3>, 3>;
+const std::pair<const char*, Sight> kSights[] = {
+    {"normal sight", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+    {"protanopia",
+     {{{0.152286, 1.052583, -0.204868},
+       {0.114503, 0.786281, 0.099216},
+       {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+     {{{0.367322, 0.860646, -0.227968},
+       {0.280085, 0.672501, 0.047413},
+       {-0.011820, 0.042940, 0.968881}}}},
+    {"tritanopia",
+     {{{1.255528, -0.076749, -0.178779},
+       {-0.078411, 0.930809, 0.147602},
+       {0.004733, 0.691367, 0.303900}}}},
+};
+Lab seen(const ItemColour& c, const Sight& m) {
+    const double in[3] = {toLinear(c.r), toLinear(c.g), toLinear(c.b)};
+    double out[3];
+    for (int i = 0; i < 3; ++i)
+        out[i] = toGamma(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2]);
+    return labOf(out[0], out[1], out[2]);
+}
+}  // namespace
+
+// Every kind's colour in play stands apart from every other's by a clear
+// margin, for colour-blind players too (two yellows, or a white beside the
+// food's light cyan, did not).
+TEST(ItemKindTable, ColoursInPlayAreApartForEverySight) {
+    constexpr double kApart = 28;  // L*a*b* units; 2.3 is a just noticeable difference
+    for (const auto& [sight, matrix] : kSights)
+        for (size_t i = 0; i < itemKinds().size(); ++i)
+            for (size_t k = i + 1; k < itemKinds().size(); ++k) {
+                const Lab a = seen(itemKinds()[i].playColour, matrix);
+                const Lab b = seen(itemKinds()[k].playColour, matrix);
+                const double apart = std::hypot(a.l - b.l, a.a - b.a, a.b - b.b);
+                EXPECT_GE(apart, kApart)
+                    << itemKinds()[i].label << " and " << itemKinds()[k].label << " with " << sight;
+            }
 }
 
 // The table itself: one row per ItemTypeID, the normal item first and

@@ -139,9 +139,9 @@ struct ItemColourCase {
 };
 
 const ItemColourCase kItemCases[] = {
-    {ITEM_NORMAL, {0.4f, 1, 1}, true},      {ITEM_LIFE_EXTRA, {1, 0, 0}, true},
-    {ITEM_NO_GROWTH, {1, 1, 1}, true},      {ITEM_DECREASE_LENGTH, {0.8f, 0, 0.8f}, false},
-    {ITEM_INCREASE_SPEED, {1, 1, 0}, true}, {ITEM_DECREASE_SPEED, {0.8f, 0.8f, 0}, false},
+    {ITEM_NORMAL, {0.4f, 1, 1}, true},          {ITEM_LIFE_EXTRA, {1, 0, 0}, true},
+    {ITEM_NO_GROWTH, {0.6f, 0.6f, 0.6f}, true}, {ITEM_DECREASE_LENGTH, {0.7f, 0, 0.6f}, false},
+    {ITEM_INCREASE_SPEED, {1, 1, 0}, true},     {ITEM_DECREASE_SPEED, {0, 0.2f, 1}, false},
 };
 
 TEST_F(LevelNodeTest, ItemsShowAPlusOrForTypes19And21AMinus) {
@@ -183,7 +183,6 @@ TEST_F(LevelNodeTest, InvisibleItemDrawsNothingEvenWhenSelected) {
         for (bool selected : {false, true}) {
             SCOPED_TRACE(testing::Message() << "time " << time << " selected " << selected);
             glClear(GL_COLOR_BUFFER_BIT);
-            // (Not the no-growth item: black in the plan, it would not show here.)
             Item item(0, 0, 0, ITEM_INCREASE_SPEED, false);
             item.isSelected = selected;
             item.prepareGL();
