@@ -31,7 +31,8 @@ public:
     // Editor and game constructor: special items come back after 20 seconds.
     Item(float px, float py, float pz, int type, bool isVisible);
 
-    int getType() const override { return NODE_ITEM; }
+    static constexpr int kNodeType = NODE_ITEM;
+    int getType() const final { return kNodeType; }
     // One of the item kinds the game plays (ItemKinds.h); an item of any
     // other type is kept and written back but stays out of play (the level
     // check reports it as an error).

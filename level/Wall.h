@@ -15,7 +15,8 @@ public:
     Wall(float centerX, float centerZ, float w, float d) { setGeometry(centerX, centerZ, w, d); }
     void setGeometry(float centerX, float centerZ, float w, float d);
 
-    int getType() const override { return NODE_WALL; }
+    static constexpr int kNodeType = NODE_WALL;
+    int getType() const final { return kNodeType; }
     void prepareGL() override { setNeedsRebind(false); }
     void render(float time) override;
     // Draws walls that look alike (the same texture laid the same way, the

@@ -71,11 +71,11 @@ void Autopilot::collect(CSGGroup& group) {
     forEachNode(std::as_const(group), [this](const CSGNode& node) {
         const int type = node.getType();
         if (type == NODE_WALL) {
-            if (auto* w = dynamic_cast<const Wall*>(&node))
+            if (auto* w = nodeAs<Wall>(node))
                 walls_.push_back(
                     wallRectangle(w->x, w->z, w->width, w->depth, w->orientationAngle));
         } else if (type == NODE_ITEM) {
-            const auto* item = dynamic_cast<const Item*>(&node);
+            const auto* item = nodeAs<Item>(node);
             if (item && item->itemType == ITEM_NORMAL) items_.push_back(Target{item->x, item->z});
         }
     });
@@ -370,11 +370,15 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
             const float d = distance_[cell];
             if (bucketOf(d) != b) continue;  // reached by a shorter way since
             const int i = cell % columns_, k = cell / columns_;
+            // Away from the edges a neighbour is an offset; at an edge the
+            // way wraps to the other side.
+            const bool inner = i > 0 && i < columns_ - 1 && k > 0 && k < rows_ - 1;
             for (int dk = -1; dk <= 1; ++dk)
                 for (int di = -1; di <= 1; ++di) {
                     if (!di && !dk) continue;
-                    const int n =
-                        ((k + dk + rows_) % rows_) * columns_ + (i + di + columns_) % columns_;
+                    const int n = inner ? cell + dk * columns_ + di
+                                        : ((k + dk + rows_) % rows_) * columns_ +
+                                              (i + di + columns_) % columns_;
                     if (blocked_[n]) continue;
                     const float nd = d + (di && dk ? diagonal : kCell);
                     if (nd < distance_[n]) {

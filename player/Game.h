@@ -180,9 +180,8 @@ public:
     // and is reduced by the tests made (one placement alone may make
     // kPlacementWork).
     bool placeNormalItem(Item& item, long* work = nullptr);
+    // Whether a wall, another item or a snake in `group` covers the item's ball.
     bool isPlacementBlocked(CSGGroup& group, const Item& item) const;
-    // Whether a wall comes nearer to the item's ball than a snake's width.
-    bool isCrampedByWalls(CSGGroup& group, const Item& item) const;
 
     // The loaded level's snake, or nullptr.
     Snake* snakeBody() const;

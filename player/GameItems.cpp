@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "ForEachNode.h"
 #include "Game.h"
@@ -23,6 +24,51 @@ constexpr float kRandScale = 3.0518509e-05f;
 CollisionRectangle rectangleOf(const Wall& wall) {
     return wallRectangle(wall.x, wall.z, wall.width, wall.depth, wall.orientationAngle);
 }
+
+// What may keep an item from a place, gathered in one walk of the field and
+// tested for every place a placement draws (nothing in it moves meanwhile).
+struct Obstacles {
+    std::vector<CollisionRectangle> walls;
+    std::vector<const Item*> items;  // in play, the item being placed left out
+    std::vector<const Snake*> snakes;
+    long nodes = 1;  // the field's nodes and the field itself
+
+    // Whether a wall, an item or a snake covers the item's ball.
+    bool cover(const Item& item) const {
+        for (const CollisionRectangle& r : walls)
+            if (circleTouchesRectangle(item.x, item.z, item.size, r)) return true;
+        for (const Item* other : items) {
+            const float dx = other->x - item.x, dz = other->z - item.z;
+            const float reach = other->size + item.size;
+            if (dx * dx + dz * dz < reach * reach) return true;
+        }
+        for (const Snake* s : snakes)
+            if (s->headHits(item.x, item.z, item.size) ||
+                s->bodyOverlapsCircle(item.x, item.z, item.size))
+                return true;
+        return false;
+    }
+    // Whether a wall comes within `reach` of the item's centre.
+    bool wallWithin(const Item& item, float reach) const {
+        for (const CollisionRectangle& r : walls)
+            if (circleTouchesRectangle(item.x, item.z, reach, r)) return true;
+        return false;
+    }
+};
+
+Obstacles gatherObstacles(const CSGGroup& group, const Item& placed) {
+    Obstacles o;
+    forEachNode(group, [&](const CSGNode& node) {
+        o.nodes += 1;
+        if (const auto* wall = nodeAs<Wall>(node))
+            o.walls.push_back(rectangleOf(*wall));
+        else if (const auto* other = nodeAs<Item>(node)) {
+            if (other != &placed && other->knownType()) o.items.push_back(other);
+        } else if (const auto* snakeNode = nodeAs<SnakeNode>(node))
+            o.snakes.push_back(&snakeNode->snake);
+    });
+    return o;
+}
 }  // namespace
 
 bool Game::updateLevelNodes(CSGGroup& group) {
@@ -31,20 +77,20 @@ bool Game::updateLevelNodes(CSGGroup& group) {
     const NodeWalk walk = forEachNode(group, [&](CSGNode& node) {
         const int type = node.getType();
         if (type == NODE_WALL) {
-            const auto* wall = dynamic_cast<const Wall*>(&node);
+            const auto* wall = nodeAs<Wall>(node);
             if (wall && s->headHits(rectangleOf(*wall))) {
                 sound_.play(Cue::Crash);
                 return NodeWalk::Stop;
             }
         } else if (type == NODE_SNAKE) {
-            const auto* snakeNode = dynamic_cast<const SnakeNode*>(&node);
+            const auto* snakeNode = nodeAs<SnakeNode>(node);
             if (snakeNode && snakeNode->snake.checkSelfCollision()) {
                 sound_.play(Cue::Crash);
                 return NodeWalk::Stop;
             }
         } else if (type == NODE_ITEM) {
             // An item of a type the game does not know stays out of play.
-            auto* item = dynamic_cast<Item*>(&node);
+            auto* item = nodeAs<Item>(node);
             if (!item || !item->knownType()) return NodeWalk::Continue;
             if (item->itemType == ITEM_NORMAL) {
                 if (!s->headHits(item->x, item->z, item->size)) return NodeWalk::Continue;
@@ -98,16 +144,17 @@ bool Game::placeNormalItem(Item& item, long* work) {
     const float innerW = std::max(0.0f, w - 2 * item.size);
     const float innerH = std::max(0.0f, h - 2 * item.size);
     CSGGroup* group = levelReader ? levelReader->levelGroup : nullptr;
-    long nodes = 1;
-    if (group) forEachNode(std::as_const(*group), [&](const CSGNode&) { ++nodes; });
-    // A draw walks the field twice: for what covers the place, and for the
-    // walls near it.
-    const long perAttempt = 2 * nodes;
+    const Obstacles obstacles = group ? gatherObstacles(*group, item) : Obstacles{};
+    // A draw counts as a walk of the field twice (for what covers the place,
+    // and for the walls near it), though the walk is made once for all draws.
+    const long perAttempt = 2 * obstacles.nodes;
     long ownWork = kPlacementWork;
     long& left = work ? *work : ownWork;
     const long affordable = std::max(1L, left / perAttempt);
     const int attempts = int(std::min<long>(kPlacementAttempts, affordable));
     left = std::max(0L, left - long(attempts) * perAttempt);
+    const Snake* s = snakeBody();
+    const float crampReach = item.size + 2 * (s ? s->radius : 0.5f);
     bool haveCramped = false;
     float crampedX = 0, crampedZ = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -117,8 +164,8 @@ bool Game::placeNormalItem(Item& item, long* work) {
         item.x = innerW / 2 - r2 * kRandScale * innerW;
         item.y = 0;
         if (!group) return true;
-        if (isPlacementBlocked(*group, item)) continue;
-        if (!isCrampedByWalls(*group, item)) return true;
+        if (obstacles.cover(item)) continue;
+        if (!obstacles.wallWithin(item, crampReach)) return true;
         if (!haveCramped) {
             haveCramped = true;
             crampedX = item.x;
@@ -133,41 +180,6 @@ bool Game::placeNormalItem(Item& item, long* work) {
     return true;
 }
 
-bool Game::isCrampedByWalls(CSGGroup& group, const Item& item) const {
-    const Snake* s = snakeBody();
-    const float reach = item.size + 2 * (s ? s->radius : 0.5f);
-    return forEachNode(std::as_const(group), [&](const CSGNode& node) {
-               const auto* wall =
-                   node.getType() == NODE_WALL ? dynamic_cast<const Wall*>(&node) : nullptr;
-               if (wall && circleTouchesRectangle(item.x, item.z, reach, rectangleOf(*wall)))
-                   return NodeWalk::Stop;
-               return NodeWalk::Continue;
-           }) == NodeWalk::Stop;
-}
-
 bool Game::isPlacementBlocked(CSGGroup& group, const Item& item) const {
-    const auto blocks = [&](const CSGNode& node) {
-        if (&node == &item) return NodeWalk::Continue;
-        const int type = node.getType();
-        if (type == NODE_WALL) {
-            const auto* wall = dynamic_cast<const Wall*>(&node);
-            if (wall && circleTouchesRectangle(item.x, item.z, item.size, rectangleOf(*wall)))
-                return NodeWalk::Stop;
-        } else if (type == NODE_ITEM) {
-            const auto* other = dynamic_cast<const Item*>(&node);
-            if (!other || !other->knownType()) return NodeWalk::Continue;
-            const float dx = other->x - item.x, dz = other->z - item.z;
-            const float reach = other->size + item.size;
-            if (dx * dx + dz * dz < reach * reach) return NodeWalk::Stop;
-        } else if (type == NODE_SNAKE) {
-            const auto* snakeNode = dynamic_cast<const SnakeNode*>(&node);
-            if (!snakeNode) return NodeWalk::Continue;
-            const Snake& s = snakeNode->snake;
-            if (s.headHits(item.x, item.z, item.size) ||
-                s.bodyOverlapsCircle(item.x, item.z, item.size))
-                return NodeWalk::Stop;
-        }
-        return NodeWalk::Continue;
-    };
-    return forEachNode(std::as_const(group), blocks) == NodeWalk::Stop;
+    return gatherObstacles(group, item).cover(item);
 }

@@ -15,6 +15,8 @@ public:
 
     ~CSGGroup() override;
     int getType() const override { return NODE_GROUP; }
+    CSGGroup* asGroup() override { return this; }
+    const CSGGroup* asGroup() const override { return this; }
     void prepareGL() override;
     void render(float time) override;
     void xmlWrite(FILE* out) const override;

@@ -32,7 +32,7 @@ NodeWalk walk(Group& group, Fn& fn) {
         const NodeWalk next = visit<Node>(fn, node);
         if (next == NodeWalk::Stop) return NodeWalk::Stop;
         if (next == NodeWalk::LeaveGroup) return NodeWalk::Continue;
-        if (auto* sub = dynamic_cast<Group*>(&node))
+        if (Group* sub = node.asGroup())
             if (walk(*sub, fn) == NodeWalk::Stop) return NodeWalk::Stop;
     }
     return NodeWalk::Continue;

@@ -28,6 +28,14 @@ float distanceToSegment(const Vector3& q, const Vector3& a, const Vector3& b) {
 }
 
 bool circleTouchesRectangle(float x, float z, float r, const CollisionRectangle& rect) {
+    // A circle farther from the centre than the rectangle's half sides and
+    // its radius together misses both tests below; the slack keeps rounding
+    // from turning away a touch. (With a NaN or an infinity nothing is
+    // turned away here.)
+    const float dx = x - rect.centre.x, dz = z - rect.centre.z;
+    const float bound =
+        (std::fabs(rect.halfA) + std::fabs(rect.halfB) + std::fabs(r)) * 1.001f + 1e-3f;
+    if (dx * dx + dz * dz > bound * bound) return false;
     const Vector3 q(x, 0.0f, z);
     const Vector3 a = rect.axisA * rect.halfA;
     const Vector3 b = rect.axisB * rect.halfB;

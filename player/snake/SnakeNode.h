@@ -12,7 +12,8 @@ public:
     SnakeNode(const Vector3& position, float heading, float turningAngle, float length, float speed)
         : snake(position, heading, turningAngle, length, speed) {}
 
-    int getType() const override { return NODE_SNAKE; }
+    static constexpr int kNodeType = NODE_SNAKE;
+    int getType() const final { return kNodeType; }
     void prepareGL() override {}
     void render(float) override { snake.render(); }
     void xmlWrite(FILE*) const override {}

@@ -55,7 +55,12 @@ ScratchGame::ScratchGame(const std::string& target) {
     root_ = pattern;
     fs::create_directories(root_ + "/bin");
     fs::create_directories(root_ + "/Levels");
-    fs::create_directory_symlink(std::string(COILQUEST_SOURCE_DIR) + "/data", root_ + "/data");
+    // run_fuzz.sh names a copy of the data with small pictures; a replay by
+    // hand reads the source tree's own.
+    const char* data = std::getenv("COILQUEST_FUZZ_DATA");
+    fs::create_directory_symlink(
+        data && *data ? std::string(data) : std::string(COILQUEST_SOURCE_DIR) + "/data",
+        root_ + "/data");
     scratchRoot = root_;
     std::atexit(removeScratch);
 }

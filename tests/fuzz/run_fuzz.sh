@@ -94,6 +94,30 @@ done
 [ "$build_only" -eq 1 ] && exit 0
 
 python3 "$here/make_seeds.py" "$top" "$out/seeds"
+# The game's data with its pictures (floors, walls, skies, the item's sphere
+# map, the snake's skin) scaled down to 16 x 16 in their own formats: the
+# targets decode and upload them for every input, and the same loaders run
+# on a sixteenth of the pixels. The font and the splash keep their sizes
+# (the text's layout depends on the font's). Without ImageMagick's convert
+# the full-size data is used.
+small="$out/data-small"
+if command -v convert >/dev/null 2>&1; then
+  if [ ! -f "$small/.made" ] || [ -n "$(find "$top/data" -newer "$small/.made" -print -quit)" ]; then
+    rm -rf "$small"
+    (cd "$top/data" && find . -type d) | while read -r d; do mkdir -p "$small/$d"; done
+    (cd "$top/data" && find . -type f) | while read -r f; do
+      case "$f" in
+        ./Textures/*.jpg|./Textures/Special/*|./CubeMaps/*|./Spheremaps/*|./snake_skin/*)
+          convert "$top/data/$f" -resize '16x16!' "$small/$f" ;;
+        *) ln -s "$top/data/$f" "$small/$f" ;;
+      esac
+    done
+    touch "$small/.made"
+  fi
+  export COILQUEST_FUZZ_DATA="$small"
+else
+  echo "convert not found: the targets read the full-size pictures" >&2
+fi
 
 weight() {
   case "$1" in
