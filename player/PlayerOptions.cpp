@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Settings.h"
+
+static_assert(kPlayerNameLength == 9, "--help below gives the longest name");
+
 const char* const kPlayerUsage =
     "Usage: coilquest_player [options] [GLUT options]\n"
     "Starts the game in full screen in its main menu. The game finds its files\n"
