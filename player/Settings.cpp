@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kMinWindow = 320;
-constexpr int kMaxWindow = 16384;
-
 bool wholeNumber(const char* text, int low, int high, int& out) {
     if (!*text) return false;
     char* end = nullptr;
@@ -203,11 +200,11 @@ std::vector<SettingRow> makeRows() {
         "display", "fullscreen", "no", [](Settings& s) -> bool& { return s.display.fullScreen; },
         [](const LiveSettings& l) { return l.platform.display().fullScreen; }));
     rows.push_back(numberRow(
-        "display", "window_width", "1024", kMinWindow, kMaxWindow,
+        "display", "window_width", "1024", kWindowWidthRange.low, kWindowWidthRange.high,
         [](Settings& s) -> int& { return s.display.width; },
         [](const LiveSettings& l) { return l.platform.display().width; }));
     rows.push_back(numberRow(
-        "display", "window_height", "768", kMinWindow / 2, kMaxWindow,
+        "display", "window_height", "768", kWindowHeightRange.low, kWindowHeightRange.high,
         [](Settings& s) -> int& { return s.display.height; },
         [](const LiveSettings& l) { return l.platform.display().height; }));
     return rows;

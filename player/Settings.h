@@ -31,6 +31,13 @@ struct DisplayChoice {
 // The longest player name the name box takes and the file keeps.
 constexpr int kPlayerNameLength = 9;
 
+// The window sizes the file may give, in pixels.
+struct SettingRange {
+    int low, high;
+};
+constexpr SettingRange kWindowWidthRange = {320, 16384};
+constexpr SettingRange kWindowHeightRange = {160, 16384};
+
 // What the player chooses and the game keeps from one run to the next (the
 // defaults as given here). How each is kept in the file: settingRows().
 struct Settings {

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.skill < 0 || read.skill >= SkillTable::kCount ||
         read.playerName.size() > size_t(kPlayerNameLength) || read.sound.effects < 0 ||
         read.sound.effects > 100 || read.sound.music < 0 || read.sound.music > 100 ||
-        read.display.width < 320 || read.display.height < 160)
+        read.display.width < kWindowWidthRange.low || read.display.height < kWindowHeightRange.low)
         finding(kTarget, "a value out of its range was taken");
     if (result.outcome != SettingsRead::Read && !(read == Settings()))
         finding(kTarget, "an unreadable file did not give the defaults");
