@@ -99,20 +99,15 @@ void loadSettings() {
     if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
 }
 
-// Writes the file when the player changed a setting. A setting given on the
-// command line is the file's as long as it keeps the value given.
+// Writes the file when the player changed a setting (settingsToKeep: what
+// was given on the command line stays the file's until changed).
 namespace {
 void keepSettings() {
     Shell& s = *shell;
     const Settings now = currentSettings();
     if (now != s.lastSeen) s.settings.markChanged();
     if (!s.settings.marked()) return;
-    const Settings& file = s.settings.settings();
-    Settings kept = now;
-    if (!s.options.name.empty() && now.playerName == s.lastSeen.playerName)
-        kept.playerName = file.playerName;
-    if (s.options.windowed && now.display.fullScreen == s.lastSeen.display.fullScreen)
-        kept.display.fullScreen = file.display.fullScreen;
+    const Settings kept = settingsToKeep(now, s.lastSeen, s.settings.settings(), s.options);
     s.lastSeen = now;
     const std::string saidBefore = s.settings.writeError();
     if (!s.settings.save(kept) && s.settings.writeError() != saidBefore)
