@@ -131,7 +131,7 @@ bool Menu::onPage(MenuPageBuilder page) const {
 }
 
 MenuContext Menu::context() const {
-    return {game_, sound_, platform_, settingsPath};
+    return {game_, sound_, platform_, settingsPath, settingsProblem};
 }
 
 void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems) {

@@ -130,6 +130,8 @@ public:
     std::string footer;  // a line shown at the bottom (empty: none)
     // Where the settings are kept, shown on the Options page.
     std::string settingsPath;
+    // What is wrong with the settings file (empty: nothing), shown there instead.
+    std::string settingsProblem;
     std::vector<MenuCommand> pendingCommands;  // the last added runs first
     bool ready = true;
     bool nameEntry = false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+static_assert(kPlayerNameLength == 9, "--help below gives the longest name");
+
 const char* const kPlayerUsage =
     "Usage: coilquest_player [options] [GLUT options]\n"
     "Starts the game in full screen in its main menu. The game finds its files\n"
@@ -128,4 +130,14 @@ int parseOptions(int& argc, char** argv, PlayerOptions& options) {
         return 2;
     }
     return -1;
+}
+
+Settings settingsToKeep(const Settings& now, const Settings& lastSeen, const Settings& file,
+                        const PlayerOptions& options) {
+    Settings kept = now;
+    if (!options.name.empty() && now.playerName == lastSeen.playerName)
+        kept.playerName = file.playerName;
+    if (options.windowed && now.display.fullScreen == lastSeen.display.fullScreen)
+        kept.display.fullScreen = file.display.fullScreen;
+    return kept;
 }

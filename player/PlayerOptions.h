@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Settings.h"
+
 struct PlayerOptions {
     bool autopilot = false;
     std::string level;       // training game on this file at once
@@ -26,3 +28,10 @@ extern const char* const kPlayerUsage;
 // -1 to go on, otherwise the exit code to end with (after --help, --version
 // or a message on standard error).
 int parseOptions(int& argc, char** argv, PlayerOptions& options);
+
+// What the settings file keeps of the settings the program has `now`: a
+// setting given on the command line (--name, --windowed) stays the file's
+// (`file`) as long as it keeps the value given, that is, as it was when the
+// program last looked (`lastSeen`).
+Settings settingsToKeep(const Settings& now, const Settings& lastSeen, const Settings& file,
+                        const PlayerOptions& options);

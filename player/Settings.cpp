@@ -1,30 +1,17 @@
 #include "Settings.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
-#include "AtomicFile.h"
 #include "Game.h"
 #include "Platform.h"
 #include "SkillTable.h"
 #include "SoundCues.h"
 
 namespace {
-
-constexpr int kMinWindow = 320;
-constexpr int kMaxWindow = 16384;
-
-struct Parse {
-    Settings* settings;
-    std::vector<std::string>* problems;
-};
 
 bool wholeNumber(const char* text, int low, int high, int& out) {
     if (!*text) return false;
@@ -207,106 +194,17 @@ std::vector<SettingRow> makeRows() {
         "display", "fullscreen", "no", [](Settings& s) -> bool& { return s.display.fullScreen; },
         [](const LiveSettings& l) { return l.platform.display().fullScreen; }));
     rows.push_back(numberRow(
-        "display", "window_width", "1024", kMinWindow, kMaxWindow,
+        "display", "window_width", "1024", kWindowWidthRange.low, kWindowWidthRange.high,
         [](Settings& s) -> int& { return s.display.width; },
         [](const LiveSettings& l) { return l.platform.display().width; }));
     rows.push_back(numberRow(
-        "display", "window_height", "768", kMinWindow / 2, kMaxWindow,
+        "display", "window_height", "768", kWindowHeightRange.low, kWindowHeightRange.high,
         [](Settings& s) -> int& { return s.display.height; },
         [](const LiveSettings& l) { return l.platform.display().height; }));
     return rows;
 }
 
-// One key = value of the file; false for a line that is not taken.
-bool take(Settings& s, const std::string& section, const std::string& key, const char* value) {
-    for (const SettingRow& row : settingRows())
-        if (row.section == section && row.key == key) return row.read(value, s);
-    return false;
-}
-
-int onValue(void* user, const char* section, const char* name, const char* value) {
-    auto* parse = static_cast<Parse*>(user);
-    if (!take(*parse->settings, section, name, value))
-        parse->problems->push_back(std::string(section) + "." + name + "=" + value);
-    return 1;  // go on: one bad line spoils only itself
-}
-
 }  // namespace
-
-std::string SettingsRead::report(const std::string& path) const {
-    switch (outcome) {
-        case Missing:
-            return "coilquest_player: no settings file " + path + " yet: the defaults are used";
-        case Empty:
-            return "coilquest_player: the settings file " + path +
-                   " is empty: the defaults are used";
-        case Damaged:
-            return "coilquest_player: the settings file " + path + " is damaged (" +
-                   (problems.empty() ? std::string("unreadable") : problems.front()) +
-                   "): the defaults are used";
-        case Read:
-            break;
-    }
-    if (problems.empty()) return "";
-    std::string line = "coilquest_player: " + path + ": defaults kept for";
-    for (size_t i = 0; i < problems.size(); ++i) line += (i ? ", " : " ") + problems[i];
-    return line;
-}
-
-SettingsRead parseSettings(const std::string& text, Settings& settings) {
-    SettingsRead result;
-    settings = Settings();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        result.outcome = SettingsRead::Empty;
-        return result;
-    }
-    // A zero byte or a line inih cannot read means the file is not ours as
-    // written: nothing of it is trusted.
-    Settings trial;
-    std::vector<std::string> problems;
-    Parse parse{&trial, &problems};
-    const int error =
-        text.find('\0') != std::string::npos ? -1 : ini_parse_string(text.c_str(), onValue, &parse);
-    if (error != 0) {
-        result.outcome = SettingsRead::Damaged;
-        result.problems.push_back(error > 0 ? "line " + std::to_string(error) : "not text");
-        return result;
-    }
-    if (!trial.keys.consistent()) {
-        problems.push_back("keys (one key for two actions)");
-        trial.keys = KeyBindings();
-    }
-    settings = trial;
-    result.problems = problems;
-    return result;
-}
-
-SettingsRead readSettings(const std::string& path, Settings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        settings = Settings();
-        SettingsRead result;
-        result.outcome = SettingsRead::Missing;
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSettings(text.str(), settings);
-}
-
-std::string settingsText(const Settings& s) {
-    std::ostringstream out;
-    out << "# Coilquest's settings, written by the game whenever one changes.\n";
-    std::string section;
-    for (const SettingRow& row : settingRows()) {
-        if (row.section != section) {
-            out << (section.empty() ? "" : "\n") << "[" << row.section << "]\n";
-            section = row.section;
-        }
-        out << row.key << " = " << row.write(s) << "\n";
-    }
-    return out.str();
-}
 
 const std::vector<SettingRow>& settingRows() {
     static const std::vector<SettingRow> rows = makeRows();
@@ -330,15 +228,10 @@ bool Settings::operator==(const Settings& o) const {
     return true;
 }
 
-bool writeSettings(const std::string& path, const Settings& settings, std::string& error) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error))
-        return false;
-    return writeFileAtomically(path, settingsText(settings), error);
-}
-
-std::string settingsPath(const std::string& configHome) {
-    return configHome + "/coilquest/coilquest.ini";
+DisplayChoice fitToScreen(DisplayChoice display, int screenWidth, int screenHeight) {
+    if (screenWidth > 0) display.width = std::min(display.width, screenWidth);
+    if (screenHeight > 0) display.height = std::min(display.height, screenHeight);
+    return display;
 }
 
 std::vector<std::pair<int, int>> windowSizes(int desktopWidth, int desktopHeight) {

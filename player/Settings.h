@@ -31,6 +31,13 @@ struct DisplayChoice {
 // The longest player name the name box takes and the file keeps.
 constexpr int kPlayerNameLength = 9;
 
+// The window sizes the file may give, in pixels.
+struct SettingRange {
+    int low, high;
+};
+constexpr SettingRange kWindowWidthRange = {320, 16384};
+constexpr SettingRange kWindowHeightRange = {160, 16384};
+
 // What the player chooses and the game keeps from one run to the next (the
 // defaults as given here). How each is kept in the file: settingRows().
 struct Settings {
@@ -86,24 +93,85 @@ void applySettings(const LiveSettings& live, const Settings& settings);
 // How a settings file was read. Whatever happened, the settings read are
 // usable: defaults stand wherever the file gave nothing good.
 struct SettingsRead {
-    enum Outcome { Read, Missing, Empty, Damaged } outcome = Read;
-    std::vector<std::string> problems;  // keys and values not taken, for the one line
+    // Unreadable: the file is there but could not be read (no permission, a
+    // folder in its place); it is never written over then.
+    enum Outcome { Read, Missing, Empty, Unreadable } outcome = Read;
+    std::string reason;                 // why an Unreadable file could not be read
+    std::vector<std::string> problems;  // "line N: what was not taken", in file order
     // The one line for standard error, or empty when all was well.
     std::string report(const std::string& path) const;
 };
 
-// Reads `text` (the INI layout settingsText writes) over the defaults:
-// a syntax error anywhere gives all defaults (Damaged); an unknown key or a
-// bad value keeps that setting's default and is named in `problems`.
+// A line of the file the game did not take, kept to be written back in its
+// section: an unknown key as it was (a later version's setting), a line
+// that could not be read as a comment, so that nothing typed is lost.
+struct KeptLine {
+    std::string section;  // empty: before the first section
+    std::string text;
+};
+
+// Reads `text` (the INI layout settingsText writes) over the defaults, line
+// by line: a line that cannot be read (no '=', a byte that is not text), an
+// unknown key, a bad value, or a key binding that clashes with another costs
+// only itself, named in `problems` and kept in `kept`. An unclosed section
+// header ("[sound") opens that section.
+SettingsRead parseSettings(const std::string& text, Settings& settings,
+                           std::vector<KeptLine>& kept);
 SettingsRead parseSettings(const std::string& text, Settings& settings);
-// Reads the file at `path` (Missing or Empty give the defaults).
+// Reads the file at `path` (Missing, Empty or Unreadable give the defaults).
+SettingsRead readSettings(const std::string& path, Settings& settings, std::vector<KeptLine>& kept);
 SettingsRead readSettings(const std::string& path, Settings& settings);
-// The file's text.
-std::string settingsText(const Settings& settings);
+// The file's text: every row, and the kept lines in their sections.
+std::string settingsText(const Settings& settings, const std::vector<KeptLine>& kept = {});
 // Writes the file whole or not at all, making its folder when missing.
-bool writeSettings(const std::string& path, const Settings& settings, std::string& error);
+bool writeSettings(const std::string& path, const Settings& settings, std::string& error,
+                   const std::vector<KeptLine>& kept = {});
 // $XDG_CONFIG_HOME/coilquest/coilquest.ini for the given configuration folder.
 std::string settingsPath(const std::string& configHome);
+
+// The settings file of a run: read once at start, written whenever a change
+// was marked, never over a file that could not be read, with the lines the
+// game did not take. It says in one short line what went wrong, for the
+// Options page.
+class SettingsStore {
+public:
+    // Reads the file at `path` (the defaults where it gives nothing good).
+    const SettingsRead& load(const std::string& path);
+    // Takes the outcome of a read made elsewhere (tests of reads the
+    // machine cannot stage, such as an unreadable file as root).
+    void loaded(const std::string& path, const SettingsRead& read, const Settings& settings,
+                std::vector<KeptLine> kept = {});
+
+    const std::string& path() const { return path_; }
+    const SettingsRead& lastRead() const { return read_; }
+    // What the file holds (as read, then as last written).
+    const Settings& settings() const { return settings_; }
+
+    // A setting changed: the next save() writes the file.
+    void markChanged() { marked_ = true; }
+    bool marked() const { return marked_; }
+    // When marked and `now` differs from the file: writes it, unless the
+    // file could not be read. False when a write was due and not done
+    // (writeError() says why); the mark is cleared either way.
+    bool save(const Settings& now);
+    const std::string& writeError() const { return writeError_; }
+
+    // What is wrong with the settings file, in one short line naming it
+    // (empty when it was read and written well).
+    std::string problem() const;
+
+private:
+    std::string path_;
+    SettingsRead read_;
+    Settings settings_;
+    std::vector<KeptLine> kept_;
+    bool marked_ = false;
+    std::string writeError_;
+};
+
+// The window's size from the file, made to fit a screen of the given size
+// (0 x 0: not known, kept as it is).
+DisplayChoice fitToScreen(DisplayChoice display, int screenWidth, int screenHeight);
 
 // Window sizes the Display page offers, the desktop's own size among them
 // (in order of width, each once).

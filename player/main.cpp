@@ -22,15 +22,15 @@ int main(int argc, char** argv) {
     s.sound = std::make_unique<SdlSoundCues>(s.folders);
     s.gamepad = std::make_unique<Gamepad>();
     s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
-    s.settingsPath = settingsPath(UserFolders::current().configHome);
-    const SettingsRead read = readSettings(s.settingsPath, s.fileSettings);
-    const std::string report = read.report(s.settingsPath);
-    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-    DisplayChoice startDisplay = s.fileSettings.display;
+    loadSettings();
+    DisplayChoice startDisplay = s.settings.settings().display;
     if (s.options.windowed) startDisplay.fullScreen = false;
-    s.platform->setDisplayChoice(startDisplay);
 
     glutInit(&argc, argv);
+    // A window larger than the screen would open partly off it.
+    startDisplay =
+        fitToScreen(startDisplay, s.platform->desktopWidth(), s.platform->desktopHeight());
+    s.platform->setDisplayChoice(startDisplay);
     glutInitWindowSize(startDisplay.width, startDisplay.height);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilquest");

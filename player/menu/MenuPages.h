@@ -26,6 +26,8 @@ struct MenuContext {
     const Platform& platform;
     // Where the settings are kept (the Options page names it).
     const std::string& settingsPath;
+    // What is wrong with the settings file (empty: nothing).
+    const std::string& settingsProblem;
 };
 
 struct MenuPageView {

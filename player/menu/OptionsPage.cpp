@@ -19,7 +19,10 @@ MenuPageView options(const MenuContext& c) {
     page.items.insert(page.items.end(),
                       {{C::Controls, "Controls"}, {C::Sound, "Sound"}, {C::Display, "Display"}});
     page.items.push_back(mainMenuItem());
-    if (!c.settingsPath.empty()) page.footer = "Settings: " + c.settingsPath;
+    if (!c.settingsProblem.empty())
+        page.footer = c.settingsProblem;
+    else if (!c.settingsPath.empty())
+        page.footer = "Settings: " + c.settingsPath;
     return page;
 }
 

@@ -66,11 +66,9 @@ struct Shell {
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
     int crashes = 0;
-    // The settings file: what it holds, and what the game last had.
-    std::string settingsPath;
-    Settings fileSettings;
+    // The settings file, and the settings as the program last had them.
+    SettingsStore settings;
     Settings lastSeen;
-    bool settingsWriteFailed = false;
 };
 
 extern Shell* shell;  // created in main, never destroyed before the process ends
@@ -82,6 +80,9 @@ bool saveScreenshot(const std::string& path, GLenum buffer);
 [[noreturn]] void quitProgram(int exitCode);
 // Ends the program once a callback has asked for it (through the platform).
 void quitIfRequested();
+// Reads the settings file (before the window is made), saying on standard
+// error what went wrong.
+void loadSettings();
 // Where the settings live in the running program, as they are now.
 LiveSettings liveSettings();
 Settings currentSettings();

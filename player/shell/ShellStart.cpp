@@ -43,8 +43,9 @@ void initApplication() {
     }
     s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
     s.game->autopilot = s.options.autopilot;
-    applySettings(liveSettings(), s.fileSettings);
-    s.menu->settingsPath = s.settingsPath;
+    applySettings(liveSettings(), s.settings.settings());
+    s.menu->settingsPath = s.settings.path();
+    s.menu->settingsProblem = s.settings.problem();
     if (!s.options.name.empty()) s.game->playerName = s.options.name.substr(0, kPlayerNameLength);
     s.lastSeen = currentSettings();
 

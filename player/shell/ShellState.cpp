@@ -92,29 +92,28 @@ Settings currentSettings() {
     return captureSettings(liveSettings());
 }
 
-// Writes the file when the player changed a setting. A setting given on the
-// command line is the file's as long as it keeps the value given.
+void loadSettings() {
+    Shell& s = *shell;
+    const SettingsRead& read = s.settings.load(settingsPath(UserFolders::current().configHome));
+    const std::string report = read.report(s.settings.path());
+    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+}
+
+// Writes the file when the player changed a setting (settingsToKeep: what
+// was given on the command line stays the file's until changed).
 namespace {
 void keepSettings() {
     Shell& s = *shell;
     const Settings now = currentSettings();
-    if (now == s.lastSeen) return;
-    Settings kept = now;
-    if (!s.options.name.empty() && now.playerName == s.lastSeen.playerName)
-        kept.playerName = s.fileSettings.playerName;
-    if (s.options.windowed && now.display.fullScreen == s.lastSeen.display.fullScreen)
-        kept.display.fullScreen = s.fileSettings.display.fullScreen;
+    if (now != s.lastSeen) s.settings.markChanged();
+    if (!s.settings.marked()) return;
+    const Settings kept = settingsToKeep(now, s.lastSeen, s.settings.settings(), s.options);
     s.lastSeen = now;
-    if (kept == s.fileSettings) return;
-    std::string error;
-    if (writeSettings(s.settingsPath, kept, error)) {
-        s.fileSettings = kept;
-        s.settingsWriteFailed = false;
-    } else if (!s.settingsWriteFailed) {
-        s.settingsWriteFailed = true;  // said once
+    const std::string saidBefore = s.settings.writeError();
+    if (!s.settings.save(kept) && s.settings.writeError() != saidBefore)
         std::fprintf(stderr, "coilquest_player: could not write the settings file %s: %s\n",
-                     s.settingsPath.c_str(), error.c_str());
-    }
+                     s.settings.path().c_str(), s.settings.writeError().c_str());
+    s.menu->settingsProblem = s.settings.problem();
 }
 }  // namespace
 

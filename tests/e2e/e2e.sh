@@ -396,19 +396,32 @@ case_settings_kept() {
     setting_is pause P
     setting_is effects_volume 60
 
-    # A damaged file: the defaults (a name box for New Game) and one line.
-    printf '\x7fELF\x02\x01[[[\n' >"$SETTINGS"
+    # Damaged lines cost only themselves: the name is kept (no name box), P
+    # still starts, the first change (M) keeps them in the file, as comments,
+    # with everything else, and one line names them.
+    sed -i -e 's/^\[sound\]$/[sound/' -e 's/^\[player\]$/[player]\nskill hard/' "$SETTINGS"
+    printf '\x7fELF\x02\x01\n[future]\nshade = blue\n' >>"$SETTINGS"
     start_player
     wait_window
     until_shown 40 "main menu over a damaged file" menu_shown 9 6
     key Return
-    name_box() { title_is 19 "$WHITE" && at_most 0 $ITEM_Y $W $((3 * G)) "$BAR" 0; }
-    until_shown 20 "name box: the name is not known" name_box
-    key F10
+    until_shown 20 "level waiting without a name box, damaged file" level_waiting
+    key m                                  # unmute: the first change
+    for _ in $(seq 50); do grep -q '^muted = no$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    quit_over_game
     wait_exit 30
     [ "$RC" = 0 ] || fail "damaged file: exit code $RC"
-    [ "$(wc -l <"$WORK/out.txt")" = 1 ] && grep -q "settings file $SETTINGS is damaged" "$WORK/out.txt" ||
-        fail "damaged file: not one line about it"
+    [ "$(wc -l <"$WORK/out.txt")" = 1 ] && grep -q "$SETTINGS: not taken, kept in the file: line 4: no '='" "$WORK/out.txt" ||
+        fail "damaged file: not one line about it: $(cat "$WORK/out.txt")"
+    setting_is muted no
+    setting_is name ZOE
+    setting_is skill hard
+    setting_is pause P
+    setting_is effects_volume 60
+    setting_is music_volume 70
+    grep -qx '# not understood: skill hard' "$SETTINGS" || fail "the damaged line is not kept"
+    setting_is shade blue
+    grep -q '^\[sound\]$' "$SETTINGS" || fail "the section [sound] is not written whole"
 }
 
 # window_is WxH [X,Y]: the window's size (and place), waited for.
@@ -455,6 +468,15 @@ case_display_kept() {
     [ "$RC" = 0 ] || fail "second run: exit code $RC"
     setting_is fullscreen no
     [ ! -s "$WORK/out.txt" ] || fail "unexpected output"
+
+    # A window larger than the screen opens as large as the screen.
+    sed -i -e 's/^window_width = .*/window_width = 5000/' -e 's/^window_height = .*/window_height = 4000/' "$SETTINGS"
+    start_player
+    wait_window
+    window_is 1024x768
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "a window larger than the screen: exit code $RC"
 }
 
 # raw_level FROM TO: the loudest and the quietest 0.25 s window (RMS of the

@@ -73,6 +73,47 @@ TEST(PlayerOptions, TakesItsOwnOptionsAndLeavesGlutsOrEndsWithAnExitCode) {
     EXPECT_EQ(parse({}).options.maxFps, -1);  // not given
 }
 
+// A name or a window given on the command line is for this run: the file
+// keeps its own until the player changes that setting in the game.
+TEST(PlayerOptions, WhatTheCommandLineGaveStaysOutOfTheFileUntilChanged) {
+    Settings file;
+    file.playerName = "ANN";
+    file.display.fullScreen = true;
+    PlayerOptions given;
+    given.name = "ZOE";
+    given.windowed = true;
+    Settings started = file;  // as the program started with --name ZOE --windowed
+    started.playerName = "ZOE";
+    started.display.fullScreen = false;
+    const struct {
+        const char* what;
+        bool options;
+        void (*change)(Settings&);
+        std::string name;
+        bool fullScreen;
+    } cases[] = {
+        {"another setting changed", true, [](Settings& s) { s.skill = 2; }, "ANN", true},
+        {"the name changed", true, [](Settings& s) { s.playerName = "BOB"; }, "BOB", true},
+        {"no options given", false, [](Settings& s) { s.skill = 2; }, "ZOE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings now = started;
+        c.change(now);
+        const Settings kept =
+            settingsToKeep(now, started, file, c.options ? given : PlayerOptions());
+        EXPECT_EQ(kept.playerName, c.name);
+        EXPECT_EQ(kept.display.fullScreen, c.fullScreen);
+        EXPECT_EQ(kept.skill, now.skill);
+    }
+    // Full screen chosen, then a window again: the window is the player's.
+    Settings fullScreen = started;
+    fullScreen.display.fullScreen = true;
+    Settings window = fullScreen;
+    window.display.fullScreen = false;
+    EXPECT_FALSE(settingsToKeep(window, fullScreen, file, given).display.fullScreen);
+}
+
 TEST(FrameClock, AFrameMovesOnByItsTimeButNeverByAStall) {
     FrameClock clock;
     clock.start(1000);

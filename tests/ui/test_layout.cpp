@@ -217,6 +217,14 @@ const Page kPages[] = {
          m.buildMainMenu();
      }},
     {"options", [](Menu& m, Game&) { m.menuCommand(MenuCommand::Options); }},
+    {"options, the settings file unreadable",
+     [](Menu& m, Game&) {
+         m.settingsProblem =
+             "Settings cannot be read (a folder is in its place), changes are not saved: "
+             "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini";
+         m.menuCommand(MenuCommand::Options);
+         m.settingsProblem.clear();
+     }},
     {"input mode", [](Menu& m, Game&) { m.menuCommand(MenuCommand::InputMode); }},
     {"skill", [](Menu& m, Game&) { m.menuCommand(MenuCommand::SkillLevel); }},
     {"controls, waiting for a key",

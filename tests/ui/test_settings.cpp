@@ -2,10 +2,21 @@
 // bindings' rules, and the Controls, Sound and Display pages of the menu,
 // over a real Game and a fake window with no GL context.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,7 +123,7 @@ TEST(SettingsFile, EveryRowIsCopiedToAndFromTheRunningProgram) {
     }
 }
 
-TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
+TEST(SettingsFile, MissingEmptyOrNoTextGivesTheDefaultsAndOneLine) {
     const Settings defaults;
     const struct {
         const char* what;
@@ -126,9 +137,7 @@ TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
          std::string("\x7f"
                      "ELF\0\0\x01",
                      7),
-         SettingsRead::Damaged, "is damaged"},
-        {"broken section", "[player\nname = ZOE\n", SettingsRead::Damaged, "is damaged (line 1)"},
-        {"no equals sign", "[player]\nname = ZOE\nskill hard\n", SettingsRead::Damaged, "line 3"},
+         SettingsRead::Read, "line 1: not text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +152,197 @@ TEST(SettingsFile, MissingEmptyOrDamagedGivesTheDefaultsAndOneLine) {
     EXPECT_EQ(missing.outcome, SettingsRead::Missing);
     EXPECT_TRUE(s == defaults);
     EXPECT_FALSE(missing.report("F").empty());
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs `check` in a child process and gives its exit code (-1: it did not
+// end normally). As root, whom file permissions do not stop, the child runs
+// as the unprivileged user 65534, so that they stop it as they stop a player.
+int asOrdinaryUser(const std::function<int()>& check) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+                               setuid(65534) != 0 || geteuid() == 0))
+            _exit(99);
+        _exit(check());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file of the player's choices with lines of a later version, damaged in
+// one place, read, changed once (the M key) and written back: the damage
+// costs only its own line, and the settings, the unknown lines and the
+// damaged line (as a comment) are all in the file written.
+TEST(SettingsFile, ADamagedLineCostsOnlyItselfAndNothingIsLostOnWriting) {
+    const Settings changed = changedSettings();
+    std::string base = settingsText(changed) + "\n[future]\nshade = blue\n";
+    base.replace(base.find("[player]\n"), 9, "[player]\ncolour = green\n");
+    const struct {
+        const char* what;
+        std::string from, to;  // the damage: every `from` becomes `to`
+        const char* problem;   // part of the line for standard error
+        const char* kept;      // the damaged line, kept in the file written ("": none)
+    } cases[] = {
+        {"no damage", "", "", "line 4: player.colour unknown", ""},
+        {"a line without '='", "[player]\n", "[player]\nskill hard\n", "no '='",
+         "# not understood: skill hard\n"},
+        {"an unclosed section", "[sound]\n", "[sound\n", "[sound has no ']'", ""},
+        {"a byte that is not text", "[player]\n", "[player]\nnote = a\x01z\n", "not text",
+         "# not understood: note = a%01z\n"},
+        {"zero bytes", "[keys]\n", std::string("[keys]\n\0\0junk\n", 14), "not text",
+         "# not understood: %00%00junk\n"},
+        {"one key for two actions", "\n[sound]\n", "tilt_up = P\n\n[sound]\n",
+         "keys.tilt_up = P (key used twice)", "# not understood: tilt_up = P\n"},
+        {"a bad value after a good one", "\n[display]\n", "effects_volume = 150\n\n[display]\n",
+         "sound.effects_volume = 150", "# not understood: effects_volume = 150\n"},
+        {"line ends of another system", "\n", "\r\n", "player.colour unknown", ""},
+        {"a byte-order mark", "#", "\xEF\xBB\xBF#", "player.colour unknown", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = base;
+        for (size_t at = c.from.empty() ? std::string::npos : text.find(c.from);
+             at != std::string::npos; at = text.find(c.from, at + c.to.size()))
+            text.replace(at, c.from.size(), c.to);
+        WorkTree tree;
+        const std::string path = settingsPath(tree.root() + "/config");
+        writeFile(path, text);
+
+        SettingsStore store;
+        EXPECT_EQ(store.load(path).outcome, SettingsRead::Read);
+        EXPECT_EQ(settingsText(store.settings()), settingsText(changed));
+        EXPECT_NE(store.problem().find("not taken"), std::string::npos) << store.problem();
+        EXPECT_NE(store.problem().find(path), std::string::npos) << store.problem();
+        const std::string report = store.lastRead().report(path);
+        EXPECT_NE(report.find(c.problem), std::string::npos) << report;
+        EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+
+        Settings now = store.settings();
+        now.sound.muted = !now.sound.muted;
+        store.markChanged();
+        ASSERT_TRUE(store.save(now)) << store.writeError();
+        const std::string written = fileText(path);
+        Settings back;
+        std::vector<KeptLine> kept;
+        EXPECT_EQ(readSettings(path, back, kept).outcome, SettingsRead::Read);
+        EXPECT_EQ(settingsText(back), settingsText(now));
+        const size_t player = written.find("[player]\n"), keys = written.find("[keys]\n");
+        const size_t colour = written.find("\ncolour = green\n");
+        EXPECT_TRUE(player < colour && colour < keys) << written;
+        EXPECT_NE(written.find("\n[future]\nshade = blue\n"), std::string::npos) << written;
+        if (*c.kept) {
+            EXPECT_NE(written.find(c.kept), std::string::npos) << written;
+        }
+        // Written again as read, the file stays as it is.
+        EXPECT_EQ(settingsText(back, kept), written);
+    }
+}
+
+// A file that is there but cannot be read is said to be so, and the first
+// change does not replace it with the defaults.
+TEST(SettingsFile, AFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
+    WorkTree tree;
+    chmod(tree.root().c_str(), 0755);  // the ordinary user's way in
+    const std::string path = settingsPath(tree.root() + "/config");
+    std::filesystem::create_directories(path);  // a folder in the file's place
+    SettingsStore store;
+    const SettingsRead read = store.load(path);
+    EXPECT_EQ(read.outcome, SettingsRead::Unreadable);
+    EXPECT_NE(read.report(path).find("cannot be read (a folder is in its place)"),
+              std::string::npos)
+        << read.report(path);
+    store.markChanged();
+    EXPECT_FALSE(store.save(changedSettings()));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_NE(store.problem().find("cannot be read"), std::string::npos) << store.problem();
+    EXPECT_NE(store.problem().find(path), std::string::npos) << store.problem();
+    std::filesystem::remove(path);
+
+    // Mode 000: no permission to read it.
+    const std::string text = settingsText(changedSettings());
+    writeFile(path, text);
+    chmod((tree.root() + "/config").c_str(), 0755);
+    chmod((tree.root() + "/config/coilquest").c_str(), 0755);
+    chmod(path.c_str(), 0);
+    const int outcome = asOrdinaryUser([&] {
+        Settings s;
+        const SettingsRead r = readSettings(path, s);
+        return r.outcome == SettingsRead::Unreadable && r.reason == std::strerror(EACCES) ? 0 : 1;
+    });
+    EXPECT_EQ(outcome, 0) << "a file without read permission was not reported as unreadable";
+
+    // What could not be read is never written over, whoever may write it.
+    SettingsRead failed;
+    failed.outcome = SettingsRead::Unreadable;
+    failed.reason = std::strerror(EACCES);
+    SettingsStore unread;
+    unread.loaded(path, failed, Settings());
+    Settings muted;
+    muted.sound.muted = true;
+    unread.markChanged();
+    EXPECT_FALSE(unread.save(muted));
+    EXPECT_NE(unread.problem().find("Permission denied"), std::string::npos) << unread.problem();
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(fileText(path), text);
+}
+
+// A configuration folder the player may not write to: the change is not
+// kept, and the Options page says so.
+TEST(SettingsFile, AWriteThatFailsIsReported) {
+    WorkTree tree;
+    chmod(tree.root().c_str(), 0755);
+    const std::string path = settingsPath(tree.root() + "/config");
+    const std::string text = settingsText(changedSettings());
+    writeFile(path, text);
+    const std::string folder = tree.root() + "/config/coilquest";
+    chmod((tree.root() + "/config").c_str(), 0755);
+    chmod(folder.c_str(), 0555);
+    const int outcome = asOrdinaryUser([&] {
+        SettingsStore store;
+        if (store.load(path).outcome != SettingsRead::Read || !store.problem().empty()) return 1;
+        Settings now = store.settings();
+        now.sound.muted = !now.sound.muted;
+        store.markChanged();
+        if (store.save(now)) return 2;
+        if (store.problem() != "Settings could not be saved (Permission denied): " + path) return 3;
+        return 0;
+    });
+    EXPECT_EQ(outcome, 0);
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(fileText(path), text);
+}
+
+// Nothing is written without a mark, nor when the settings are the file's.
+TEST(SettingsFile, TheFileIsWrittenOnlyWhenAChangeIsMarked) {
+    WorkTree tree;
+    const std::string path = settingsPath(tree.root() + "/config");
+    SettingsStore store;
+    EXPECT_EQ(store.load(path).outcome, SettingsRead::Missing);
+    EXPECT_TRUE(store.save(changedSettings()));
+    EXPECT_FALSE(tree.exists("config/coilquest/coilquest.ini"));
+    store.markChanged();
+    EXPECT_TRUE(store.save(Settings()));  // as the defaults it stands for
+    EXPECT_FALSE(tree.exists("config/coilquest/coilquest.ini"));
+    store.markChanged();
+    EXPECT_TRUE(store.save(changedSettings()));
+    EXPECT_FALSE(store.marked());
+    EXPECT_EQ(fileText(path), settingsText(changedSettings()));
+    EXPECT_EQ(store.problem(), "");
 }
 
 TEST(SettingsFile, ABadValueOrUnknownKeyKeepsOnlyThatDefault) {
@@ -218,6 +418,30 @@ TEST(KeyBindings, FreeKeysBindUsedKeysSwapOrAreRefused) {
         EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
 }
 
+// The window the file asks for never opens larger than the screen.
+TEST(WindowSizes, TheFilesWindowIsMadeToFitTheScreen) {
+    const struct {
+        int width, height, screenWidth, screenHeight, fitWidth, fitHeight;
+    } cases[] = {
+        {5000, 4000, 1024, 768, 1024, 768},   {800, 600, 1024, 768, 800, 600},
+        {1024, 4000, 1920, 1080, 1024, 1080}, {1920, 1080, 1920, 1080, 1920, 1080},
+        {5000, 4000, 0, 0, 5000, 4000},  // the screen not known
+    };
+    for (const auto& c : cases) {
+        for (bool fullScreen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on "
+                                            << c.screenWidth << " x " << c.screenHeight);
+            Settings s;
+            parseSettings("[display]\nfullscreen = " + std::string(fullScreen ? "yes" : "no") +
+                              "\nwindow_width = " + std::to_string(c.width) +
+                              "\nwindow_height = " + std::to_string(c.height) + "\n",
+                          s);
+            const DisplayChoice fit = fitToScreen(s.display, c.screenWidth, c.screenHeight);
+            EXPECT_EQ(fit, (DisplayChoice{fullScreen, c.fitWidth, c.fitHeight}));
+        }
+    }
+}
+
 TEST(WindowSizes, TheDesktopsOwnSizeIsOfferedAndNothingLarger) {
     const auto sizes = windowSizes(1366, 768);
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(1366, 768)), sizes.end());
@@ -250,6 +474,10 @@ TEST_F(SettingsPagesTest, OptionsSayWhereTheSettingsAreKept) {
     EXPECT_EQ(menu->footer, "Settings: /home/u/.config/coilquest/coilquest.ini");
     choose("Main Menu");
     EXPECT_EQ(menu->footer, "");
+    // What went wrong with the file, in its place.
+    menu->settingsProblem = "Settings could not be saved (Permission denied): /home/u/x.ini";
+    choose("Options");
+    EXPECT_EQ(menu->footer, menu->settingsProblem);
 }
 
 TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
