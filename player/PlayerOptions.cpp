@@ -44,6 +44,15 @@ const char* const kPlayerUsage =
     "F4 full screen, F10 quit, W S A D turn the camera. A gamepad steers with its\n"
     "d-pad or left stick; A starts and pauses, B goes back, Start opens the menu.\n";
 
+DisplayChoice startDisplay(const PlayerOptions& options, const DisplayChoice& saved) {
+    if (!options.windowed) return saved;
+    DisplayChoice d;
+    d.fullScreen = false;
+    d.width = kWindowedWidth;
+    d.height = kWindowedHeight;
+    return d;
+}
+
 namespace {
 
 bool parseNumber(const char* text, long minimum, long& value) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Settings.h"
+
 struct PlayerOptions {
     bool autopilot = false;
     std::string level;       // training game on this file at once
@@ -26,3 +28,8 @@ extern const char* const kPlayerUsage;
 // -1 to go on, otherwise the exit code to end with (after --help, --version
 // or a message on standard error).
 int parseOptions(int& argc, char** argv, PlayerOptions& options);
+
+// The window the program starts in: the saved choice, or with --windowed
+// the window of kWindowedWidth x kWindowedHeight that --help names.
+constexpr int kWindowedWidth = 800, kWindowedHeight = 600;
+DisplayChoice startDisplay(const PlayerOptions& options, const DisplayChoice& saved);

@@ -26,17 +26,17 @@ int main(int argc, char** argv) {
     const SettingsRead read = readSettings(s.settingsPath, s.fileSettings);
     const std::string report = read.report(s.settingsPath);
     if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-    DisplayChoice startDisplay = s.fileSettings.display;
-    if (s.options.windowed) startDisplay.fullScreen = false;
-    s.platform->setDisplayChoice(startDisplay);
+    const DisplayChoice firstDisplay = startDisplay(s.options, s.fileSettings.display);
+    s.platform->setDisplayChoice(firstDisplay);
 
     glutInit(&argc, argv);
-    glutInitWindowSize(startDisplay.width, startDisplay.height);
+    glutInitWindowSize(firstDisplay.width, firstDisplay.height);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilquest");
     if (s.platform->fullScreen()) glutFullScreen();
     const bool uncappedRun = s.options.bench || s.options.fixedDtMs > 0;
     s.pacer.maxFps = s.options.maxFps >= 0 ? s.options.maxFps : uncappedRun ? 0 : 60;
+    s.platform->setFrameCap(s.pacer.maxFps);
     setSwapInterval(s.pacer.maxFps > 0 ? 1 : 0);
 
     glutReshapeFunc(reshape);

@@ -102,8 +102,8 @@ void keepSettings() {
     Settings kept = now;
     if (!s.options.name.empty() && now.playerName == s.lastSeen.playerName)
         kept.playerName = s.fileSettings.playerName;
-    if (s.options.windowed && now.display.fullScreen == s.lastSeen.display.fullScreen)
-        kept.display.fullScreen = s.fileSettings.display.fullScreen;
+    if (s.options.windowed && now.display == s.lastSeen.display)
+        kept.display = s.fileSettings.display;
     s.lastSeen = now;
     if (kept == s.fileSettings) return;
     std::string error;
