@@ -740,6 +740,9 @@ case_small_window() {
             at_least 0 "$(slot 12)" $W $G "$BAR" 0.3 && at_most 0 "$(slot 13)" $W $G "$LIT" 0
     }
     until_shown 20 "help, its end" help_end
+    # The wheel goes back up the list, one item a step.
+    xdotool click --repeat 30 --delay 30 4
+    until_shown 20 "help, its top again after the wheel" help_top
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
