@@ -20,8 +20,6 @@ constexpr float kFreeCameraStep = 2.5f;
 // How long the autopilot leaves a waiting message on screen before it
 // presses Space, in milliseconds of game frames.
 constexpr int kAutopilotResumeMs = 1000;
-
-const char* const kPausedMessage = "[     PAUSED     ]";
 }  // namespace
 
 Game::Game(SoundCues& sound, const GameFolders& gameFolders) : folders(gameFolders), sound_(sound) {

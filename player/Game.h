@@ -24,6 +24,10 @@ class SnakeNode;
 class Snake;
 class SoundCues;
 
+// The message of a game paused by the player or by the window losing focus
+// (the HUD says which key goes on).
+constexpr const char* kPausedMessage = "[     PAUSED     ]";
+
 // The player's central object: the loaded level and its snake, score, lives,
 // the campaign position, the rules step of every game frame and the text shown
 // while the game waits for the player. The rules make no GL call (GameScene

@@ -11,9 +11,18 @@
 
 namespace {
 
-// The game's messages say SPACE; the player may have bound another key.
-std::string withPauseKey(std::string message, const KeyBindings& keys) {
-    std::string name = keyName(keys.key(GameAction::Pause));
+// What the paused game says, SPACE standing for the key that goes on.
+const char* const kPausedPrompt = "PAUSED - Press [SPACE] to go on";
+
+// The name of what starts and pauses: the bound key, or the pad's A.
+std::string pauseKeyName(const KeyBindings& keys, InputDevice device) {
+    return device == InputDevice::Gamepad ? "A" : keyName(keys.key(GameAction::Pause));
+}
+
+// The game's messages say SPACE; the player may have bound another key or
+// be playing with the gamepad.
+std::string withPauseKey(std::string message, const KeyBindings& keys, InputDevice device) {
+    std::string name = pauseKeyName(keys, device);
     for (char& c : name) c = char(std::toupper((unsigned char)c));
     if (name == "SPACE") return message;
     for (size_t at = message.find("SPACE"); at != std::string::npos;
@@ -24,7 +33,7 @@ std::string withPauseKey(std::string message, const KeyBindings& keys) {
 
 }  // namespace
 
-std::vector<HudText> hudLayout(const Game& game, int w, int h) {
+std::vector<HudText> hudLayout(const Game& game, int w, int h, InputDevice device) {
     const int g = glyphSizeFor(w, h);
     const int margin = 10 * g / 16;
     const int spacing = g + 5 * g / 16;
@@ -88,14 +97,16 @@ std::vector<HudText> hudLayout(const Game& game, int w, int h) {
     // Over the rest, centred: the message, its last line 100 pixels (at
     // 16-pixel glyphs) above the bottom or above the lines under it.
     std::vector<std::pair<std::string, bool>> message;  // text, yellow
-    const std::string key = keyName(game.keys.key(GameAction::Pause));
+    const std::string key = pauseKeyName(game.keys, device);
     if (game.lives < 1 && game.running) {
         message = {{"GAME OVER", true},
                    {formatText("Final score: %i", game.score), false},
                    {"Press " + key + " to continue", false}};
     } else {
         for (const std::string& part :
-             wrapText(withPauseKey(game.message, game.keys), (w - 2 * margin) / g))
+             wrapText(withPauseKey(game.message == kPausedMessage ? kPausedPrompt : game.message,
+                                   game.keys, device),
+                      (w - 2 * margin) / g))
             message.push_back({part, true});
     }
     const int lowest = std::max(100 * g / 16, above + g / 2);
@@ -116,10 +127,10 @@ HudPlate hudPlate(const HudText& line) {
     return {line.x - pad, line.y - pad, n * line.glyph + 2 * pad, line.glyph + 2 * pad};
 }
 
-void drawHud(const Game& game, const BitmapFont& font) {
+void drawHud(const Game& game, const BitmapFont& font, InputDevice device) {
     const int w = font.screen ? font.screen->windowWidth() : 0;
     const int h = font.screen ? font.screen->windowHeight() : 0;
-    const std::vector<HudText> lines = hudLayout(game, w, h);
+    const std::vector<HudText> lines = hudLayout(game, w, h, device);
     // The text stays filled when the level is shown as wireframe.
     glPushAttrib(GL_CURRENT_BIT | GL_POLYGON_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "PadButton.h"
+
 class BitmapFont;
 class Game;
 
@@ -27,8 +29,11 @@ constexpr int kRasterGlyphHeight = 15;
 // the bottom right, the no-growth line while it lasts, the title line, and
 // over them, centred, the paused game's message (wrapped to the window, its
 // SPACE naming the key bound to start and pause) or, once the last life is
-// lost, GAME OVER with the final score and the key that goes on.
-std::vector<HudText> hudLayout(const Game& game, int w, int h);
+// lost, GAME OVER with the final score and the key that goes on. A paused
+// game names the key that goes on. With `device` the gamepad the prompts
+// name its A button instead of a key.
+std::vector<HudText> hudLayout(const Game& game, int w, int h,
+                               InputDevice device = InputDevice::Keyboard);
 
 // Where a line's dark plate goes: a little wider and taller than its text.
 struct HudPlate {
@@ -37,4 +42,4 @@ struct HudPlate {
 HudPlate hudPlate(const HudText& line);
 
 // Draws the heads-up display of one game frame (the window size is the font's).
-void drawHud(const Game& game, const BitmapFont& font);
+void drawHud(const Game& game, const BitmapFont& font, InputDevice device = InputDevice::Keyboard);

@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,35 @@ std::string shortLevelName(const std::string& fileName) {
     if (name.size() == 14 && (i >= fileName.size() || fileName[i] != '.'))
         return name.substr(0, 12) + "..";
     return name;
+}
+
+const std::vector<long>& frameCaps() {
+    static const std::vector<long> caps = {30, 60, 75, 120, 144, 0};
+    return caps;
+}
+
+std::string levelTitle(const std::string& fileName) {
+    std::string name = fileName;
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const std::string extension = ".xml";
+    if (name.size() > extension.size() &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+        name.erase(name.size() - extension.size());
+    std::string title;
+    for (char c : name) {
+        const bool gap = c == '_' || c == '-' || c == ' ';
+        // Runs of separators become one blank; none at either end.
+        if (gap) {
+            if (!title.empty() && title.back() != ' ') title += ' ';
+        } else {
+            title += c;
+        }
+    }
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    if (title.empty()) return fileName;
+    title[0] = char(std::toupper((unsigned char)title[0]));
+    return title;
 }
 
 std::string highScoreRow(int row, const std::string& name, int score) {
@@ -72,22 +102,49 @@ std::vector<std::string> Menu::itemTexts() const {
 }
 
 void Menu::toggleMenu() {
-    if (!shown) {
-        sound_.play(Cue::MenuOpen);
-        platform_.showCursor(true);
-        buildMainMenu();
-        shown = true;
-    } else if (game_.running) {
-        // The game waits for the player's own key after the menu.
-        game_.pause();
+    if (!shown)
+        openOn(menupages::mainMenu);
+    else
+        close(true);  // the game waits for the player's own key after the menu
+}
+
+void Menu::openOn(MenuPageBuilder page) {
+    sound_.play(Cue::MenuOpen);
+    platform_.showCursor(true);
+    stack_.clear();
+    showPage(page);
+    nameEntry = false;
+    ready = true;
+    shown = true;
+    centrePointer();
+}
+
+void Menu::close(bool pauseGame) {
+    if (shown && game_.running) {
+        if (pauseGame) game_.pause();
         sound_.play(Cue::MenuClose);
         platform_.showCursor(false);
         shown = false;
         pendingCommands.clear();
     }
+    centrePointer();
+}
+
+void Menu::centrePointer() {
     warpedX_ = platform_.windowWidth() / 2;
     warpedY_ = platform_.windowHeight() / 2;
     platform_.warpPointer(warpedX_, warpedY_);
+}
+
+void Menu::askQuit() {
+    if (!shown)
+        openOn(menupages::quitQuestion);  // No goes straight back to the game
+    else
+        showPage(menupages::quitQuestion);
+}
+
+void Menu::displayChanged() {
+    if (shown && onPage(menupages::display)) refreshPage();
 }
 
 void Menu::buildMainMenu() {
@@ -157,7 +214,7 @@ void Menu::menuCommand(MenuCommand command) {
         case C::Quit:
             // A game in progress is not lost on one key: the menu asks first.
             if (game_.running) {
-                showPage(menupages::quitQuestion);
+                askQuit();
                 break;
             }
             if (quitAction) quitAction();
@@ -167,7 +224,7 @@ void Menu::menuCommand(MenuCommand command) {
             break;
         case C::NewGame:
             if (game_.hasCampaign() && game_.playerName.empty()) {
-                nameEntry = true;
+                openNameBox();
                 pendingCommands.push_back(C::NewGame);
                 return;  // ready once the name is entered
             }
@@ -179,7 +236,7 @@ void Menu::menuCommand(MenuCommand command) {
                 showPage(menupages::noCampaign);
             break;
         case C::ChangePlayerName:
-            nameEntry = true;
+            openNameBox();
             pendingCommands.push_back(C::Options);
             return;
         case C::EndGame:
@@ -193,7 +250,11 @@ void Menu::menuCommand(MenuCommand command) {
             listLevels();
             break;
         case C::ResumeGame:
-            toggleMenu();
+            // The game goes on in the state it had when the menu opened.
+            close(false);
+            break;
+        case C::Back:
+            back();
             break;
         case C::MainMenu:
             buildMainMenu();
@@ -231,6 +292,7 @@ void Menu::menuCommand(MenuCommand command) {
         case C::Mute:
         case C::FullScreen:
         case C::WindowSize:
+        case C::FrameCap:
             adjust(+1, true);  // Enter steps the value on, round to the first
             break;
         case C::Display:
@@ -315,6 +377,16 @@ void Menu::adjust(int step, bool wrap) {
             refreshPage();
             break;
         }
+        case C::FrameCap: {
+            const std::vector<long>& caps = frameCaps();
+            const auto found = std::find(caps.begin(), caps.end(), platform_.frameCap());
+            const int n = int(caps.size());
+            const int at =
+                found == caps.end() ? 0 : ((int(found - caps.begin()) + step) % n + n) % n;
+            platform_.setFrameCap(caps[size_t(at)]);
+            refreshPage();
+            break;
+        }
         default:
             return;
     }
@@ -387,6 +459,7 @@ void Menu::padPressed(PadButton button) {
 }
 
 void routePadPress(Menu& menu, Game& game, PadButton button) {
+    menu.device = InputDevice::Gamepad;
     if (menu.shown)
         menu.padPressed(button);
     else if (button == PadButton::Start)
@@ -467,8 +540,19 @@ bool Menu::frameDue() const {
     return platform_.elapsedMilliseconds() - blinkTime_ > 200;
 }
 
+void Menu::openNameBox() {
+    // The box holds the name the player has (empty before the first).
+    nameEntry = true;
+    nameNote.clear();
+    const std::string& name = game_.playerName;
+    box.length = std::min(int(name.size()), box.maximumLength);
+    std::fill(std::begin(box.text), std::end(box.text) - 1, ' ');
+    std::copy(name.begin(), name.begin() + box.length, box.text);
+}
+
 bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
     using namespace menukeys;
+    nameNote.clear();
     switch (key) {
         case kBackspace:
             if (entry.length > 0) {
@@ -480,9 +564,11 @@ bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
         case kBackslash:
             return false;
         case kEnter:
-            if (entry.length > 0)
-                game_.playerName.assign(entry.text,
-                                        size_t(std::min(entry.length, kPlayerNameLength)));
+            if (entry.length == 0) {
+                nameNote = "A name needs at least one letter";
+                return false;
+            }
+            game_.playerName.assign(entry.text, size_t(std::min(entry.length, kPlayerNameLength)));
             return true;
         default:
             // A zero would end the box's text early; it never comes from a key.
@@ -560,6 +646,16 @@ void Menu::menuMouseMotion(int x, int y) {
 }
 
 void Menu::menuMouseButton(int button, int state, int x, int y) {
+    if ((button == menukeys::kWheelUp || button == menukeys::kWheelDown) &&
+        state == menukeys::kButtonDown && !nameEntry && capturing < 0 && !items.empty()) {
+        // The wheel moves the selection one item, without wrapping round; a
+        // long list scrolls with it.
+        const int next = std::clamp(selected + (button == menukeys::kWheelUp ? -1 : 1), 0,
+                                    int(items.size()) - 1);
+        if (next != selected) sound_.play(Cue::Selection);
+        selected = int16_t(next);
+        return;
+    }
     if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry ||
         capturing >= 0)
         return;

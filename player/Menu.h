@@ -29,6 +29,8 @@ constexpr int kUp = 101;     // special key
 constexpr int kRight = 102;  // special key
 constexpr int kDown = 103;   // special key
 constexpr int kLeftButton = 0;
+constexpr int kWheelUp = 3;  // freeglut's wheel, one step a press
+constexpr int kWheelDown = 4;
 constexpr int kButtonDown = 0;
 }  // namespace menukeys
 
@@ -72,10 +74,12 @@ enum class MenuCommand {
     Display,  // full screen or window, and the window's size
     FullScreen,
     WindowSize,
+    FrameCap,        // the most frames drawn a second
     ConfirmEndGame,  // "Yes" on the question that End current Game asks
     ConfirmQuit,     // "Yes" on the question that Quit asks over a game
     Help,            // the keys and the special items
     OpenPage,        // the page the item names (MenuItem::opens)
+    Back,            // the page this one was opened from (or the game)
 };
 
 constexpr const char* kEndGameQuestion = "END THE GAME?";
@@ -84,6 +88,7 @@ constexpr const char* kHelpTitle = "HELP";
 // What the name entry page says above and below the box.
 constexpr const char* kNameEntryLabel = "Choose Player Name:";
 constexpr const char* kNameEntryHint = "Enter: done   Escape: back";
+constexpr const char* kNameEntryPadHint = "A: done  B: erase  Up/Down: letter";
 
 struct MenuItem {
     MenuItem() = default;
@@ -136,6 +141,11 @@ public:
     bool ready = true;
     bool nameEntry = false;
     NameEntryBox box;
+    // Why the name box did not take Enter (empty: nothing to say).
+    std::string nameNote;
+    // The device the player used last (the shell tells): the prompts name
+    // its keys or buttons.
+    InputDevice device = InputDevice::Keyboard;
 
     // Files of the level chooser (in the game's Levels folder), in item order.
     std::vector<std::string> levelFileNames;
@@ -143,6 +153,11 @@ public:
     bool blinkOn = false;
 
     void toggleMenu();
+    // "QUIT AND LOSE THE GAME?" over the page shown, or over the game (then
+    // No and Escape go back to the game).
+    void askQuit();
+    // The window went to or left full screen (F4): the Display page shows it.
+    void displayChanged();
     // Shows the main menu alone on the page stack.
     void buildMainMenu();
     // Shows `page` (menu/MenuPages.h): back down to it when it is open
@@ -204,6 +219,13 @@ public:
 
 private:
     void listLevels();
+    // Opens the menu with `page` alone on the stack.
+    void openOn(MenuPageBuilder page);
+    // Closes the menu over a running game, pausing it or not.
+    void close(bool pauseGame);
+    void centrePointer();
+    // Shows the name box holding the player's name.
+    void openNameBox();
     // Builds the page shown anew (a value changed), keeping its selection.
     void refreshPage();
     MenuContext context() const;
@@ -226,6 +248,13 @@ void routePadPress(Menu& menu, Game& game, PadButton button);
 // The level chooser's text for a level file name: the name before its first
 // ".", at most 14 characters; a longer name shows its first 12 and "..".
 std::string shortLevelName(const std::string& fileName);
+
+// The frame caps the Display page offers, in the order Right goes (0: none).
+const std::vector<long>& frameCaps();
+
+// The level chooser's title for a level file: its name without the ".xml",
+// in words ("metal_maze.xml": "Metal maze"); the file itself holds no title.
+std::string levelTitle(const std::string& fileName);
 
 // A high-score row as the list shows it (row counted from 1).
 std::string highScoreRow(int row, const std::string& name, int score);

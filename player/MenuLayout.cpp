@@ -84,7 +84,10 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
     std::vector<std::string> hint;
     if (menu.nameEntry) {
         blockColumns = std::max(blockColumns, menu.box.maximumLength + 2);
-        hint = wrapText(kNameEntryHint, columns);
+        if (!menu.nameNote.empty()) hint = wrapText(menu.nameNote, columns);
+        for (const std::string& line : wrapText(
+                 menu.device == InputDevice::Gamepad ? kNameEntryPadHint : kNameEntryHint, columns))
+            hint.push_back(line);
         for (const std::string& line : hint)
             blockColumns = std::max(blockColumns, int(line.size()));
     } else {

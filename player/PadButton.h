@@ -4,3 +4,6 @@
 // pushed one way, and three buttons. Presses only; a held direction is one
 // press.
 enum class PadButton { Up, Down, Left, Right, A, B, Start };
+
+// The device the player used last: the prompts name its keys or buttons.
+enum class InputDevice { Keyboard, Gamepad };

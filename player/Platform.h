@@ -29,9 +29,14 @@ public:
     // The desktop's own size in pixels (0 x 0 when it cannot be told).
     virtual int desktopWidth() const { return 0; }
     virtual int desktopHeight() const { return 0; }
+    // The most frames drawn a second (0: as many as the machine can); the
+    // shell's pacer follows it (the Display page, --max-fps).
+    virtual long frameCap() const { return frameCap_; }
+    virtual void setFrameCap(long fps) { frameCap_ = fps; }
     // Ends the program with the given exit code after the current callback.
     virtual void quit(int exitCode) = 0;
 
 protected:
     DisplayChoice display_;
+    long frameCap_ = 60;
 };

@@ -46,6 +46,15 @@ const char* const kPlayerUsage =
     "F4 full screen, F10 quit, W S A D turn the camera. A gamepad steers with its\n"
     "d-pad or left stick; A starts and pauses, B goes back, Start opens the menu.\n";
 
+DisplayChoice startDisplay(const PlayerOptions& options, const DisplayChoice& saved) {
+    if (!options.windowed) return saved;
+    DisplayChoice d;
+    d.fullScreen = false;
+    d.width = kWindowedWidth;
+    d.height = kWindowedHeight;
+    return d;
+}
+
 namespace {
 
 bool parseNumber(const char* text, long minimum, long& value) {
@@ -137,7 +146,6 @@ Settings settingsToKeep(const Settings& now, const Settings& lastSeen, const Set
     Settings kept = now;
     if (!options.name.empty() && now.playerName == lastSeen.playerName)
         kept.playerName = file.playerName;
-    if (options.windowed && now.display.fullScreen == lastSeen.display.fullScreen)
-        kept.display.fullScreen = file.display.fullScreen;
+    if (options.windowed && now.display == lastSeen.display) kept.display = file.display;
     return kept;
 }

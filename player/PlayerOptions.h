@@ -35,3 +35,8 @@ int parseOptions(int& argc, char** argv, PlayerOptions& options);
 // program last looked (`lastSeen`).
 Settings settingsToKeep(const Settings& now, const Settings& lastSeen, const Settings& file,
                         const PlayerOptions& options);
+
+// The window the program starts in: the saved choice, or with --windowed
+// the window of kWindowedWidth x kWindowedHeight that --help names.
+constexpr int kWindowedWidth = 800, kWindowedHeight = 600;
+DisplayChoice startDisplay(const PlayerOptions& options, const DisplayChoice& saved);

@@ -23,20 +23,20 @@ int main(int argc, char** argv) {
     s.gamepad = std::make_unique<Gamepad>();
     s.platform = std::make_unique<GlutPlatform>(s.options.fixedDtMs);
     loadSettings();
-    DisplayChoice startDisplay = s.settings.settings().display;
-    if (s.options.windowed) startDisplay.fullScreen = false;
+    DisplayChoice firstDisplay = startDisplay(s.options, s.settings.settings().display);
 
     glutInit(&argc, argv);
     // A window larger than the screen would open partly off it.
-    startDisplay =
-        fitToScreen(startDisplay, s.platform->desktopWidth(), s.platform->desktopHeight());
-    s.platform->setDisplayChoice(startDisplay);
-    glutInitWindowSize(startDisplay.width, startDisplay.height);
+    firstDisplay =
+        fitToScreen(firstDisplay, s.platform->desktopWidth(), s.platform->desktopHeight());
+    s.platform->setDisplayChoice(firstDisplay);
+    glutInitWindowSize(firstDisplay.width, firstDisplay.height);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilquest");
     if (s.platform->fullScreen()) glutFullScreen();
     const bool uncappedRun = s.options.bench || s.options.fixedDtMs > 0;
     s.pacer.maxFps = s.options.maxFps >= 0 ? s.options.maxFps : uncappedRun ? 0 : 60;
+    s.platform->setFrameCap(s.pacer.maxFps);
     setSwapInterval(s.pacer.maxFps > 0 ? 1 : 0);
 
     glutReshapeFunc(reshape);

@@ -13,7 +13,7 @@ MenuPageView controls(const MenuContext& c) {
         page.items.push_back({MenuCommand::BindKey, std::string(actionLabel(GameAction(i))) + ": " +
                                                         keyName(c.game.keys.key(GameAction(i)))});
     page.items.push_back({MenuCommand::RestoreKeys, "Restore defaults"});
-    page.items.push_back(mainMenuItem());
+    page.items.push_back(backToOptionsItem());
     return page;
 }
 

@@ -12,7 +12,11 @@ MenuPageView display(const MenuContext& c) {
                    std::string("Full screen (F4): ") + (d.fullScreen ? "on" : "off")},
                   {MenuCommand::WindowSize,
                    "Window size: " + std::to_string(d.width) + " x " + std::to_string(d.height)},
-                  mainMenuItem()};
+                  {MenuCommand::FrameCap,
+                   "Frame cap: " + (c.platform.frameCap() > 0
+                                        ? std::to_string(c.platform.frameCap()) + " a second"
+                                        : std::string("none"))},
+                  backToOptionsItem()};
     return page;
 }
 

@@ -29,6 +29,9 @@ MenuPageView help(const MenuContext& c) {
          "Free camera: " + names({A::TiltUp, A::TiltDown, A::CameraLeft, A::CameraRight})},
         {C::NoAction, "Mute: " + names({A::Mute})},
         {C::NoAction, "Wireframe F1, full screen F4, quit F10"},
+        {C::NoAction, "Gamepad: d-pad or stick steers,"},
+        {C::NoAction, "A starts and pauses, B goes back,"},
+        {C::NoAction, "Start opens the menu"},
         {C::NoAction, "Special items:"},
     };
     for (const ItemKind& special : specialItemKinds())

@@ -9,7 +9,7 @@ MenuPageView inputMode(const MenuContext& c) {
     page.title = "INPUT MODE";
     page.items = {{MenuCommand::ChooseInputMode, "Classic (Up, Down, Left, Right)"},
                   {MenuCommand::ChooseInputMode, "Relative (Left & Right only)"},
-                  mainMenuItem()};
+                  backToOptionsItem()};
     page.selected = c.game.relativeInput ? 1 : 0;
     return page;
 }

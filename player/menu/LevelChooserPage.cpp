@@ -7,7 +7,7 @@
 
 namespace menupages {
 
-// Every *.xml file of the game's Levels folder, by its short name.
+// Every *.xml file of the game's Levels folder, by its title.
 MenuPageView levelChooser(const MenuContext& c) {
     MenuPageView page;
     page.under = mainMenu;
@@ -25,7 +25,7 @@ MenuPageView levelChooser(const MenuContext& c) {
         const size_t prefix = folder.size();
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             const std::string name = std::string(found.gl_pathv[i]).substr(prefix);
-            page.items.push_back({MenuCommand::PlayLevel, shortLevelName(name)});
+            page.items.push_back({MenuCommand::PlayLevel, levelTitle(name)});
             page.levelFileNames.push_back(name);
         }
     }

@@ -7,6 +7,10 @@ MenuItem mainMenuItem() {
     return {MenuCommand::MainMenu, "Main Menu"};
 }
 
+MenuItem backToOptionsItem() {
+    return {MenuCommand::Back, "Back to Options"};
+}
+
 MenuPageView mainMenu(const MenuContext& c) {
     using C = MenuCommand;
     MenuPageView page;

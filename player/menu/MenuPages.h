@@ -47,6 +47,8 @@ using MenuPageBuilder = MenuPageView (*)(const MenuContext&);
 namespace menupages {
 // The "Main Menu" item that ends the pages under the main menu.
 MenuItem mainMenuItem();
+// The "Back to Options" item that ends the pages under the Options page.
+MenuItem backToOptionsItem();
 
 MenuPageView mainMenu(const MenuContext&);
 // The main menu as New Game finds it without a campaign.

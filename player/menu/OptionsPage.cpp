@@ -9,7 +9,7 @@ MenuPageView options(const MenuContext& c) {
     using C = MenuCommand;
     MenuPageView page;
     page.under = mainMenu;
-    page.title = "Options";
+    page.title = "OPTIONS";
     page.items.push_back({C::InputMode, "Input mode"});
     if (!c.game.running) {
         if (!c.game.playerName.empty())

@@ -11,7 +11,7 @@ MenuPageView skill(const MenuContext& c) {
     page.title = "SELECT YOUR SKILL";
     for (int i = 0; i < SkillTable::kCount; ++i)
         page.items.push_back({MenuCommand::ChooseSkill, SkillTable::rows[i].name});
-    page.items.push_back(mainMenuItem());
+    page.items.push_back(backToOptionsItem());
     page.selected = c.game.skill;
     return page;
 }

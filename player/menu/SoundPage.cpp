@@ -12,7 +12,7 @@ MenuPageView sound(const MenuContext& c) {
         {MenuCommand::EffectsVolume, "Effects volume: " + std::to_string(l.effects) + "%"},
         {MenuCommand::MusicVolume, "Music volume: " + std::to_string(l.music) + "%"},
         {MenuCommand::Mute, std::string("Mute (M): ") + (l.muted ? "on" : "off")},
-        mainMenuItem()};
+        backToOptionsItem()};
     return page;
 }
 

@@ -61,6 +61,9 @@ struct Shell {
     std::unique_ptr<Game> game;
     std::unique_ptr<GameScene> scene;
     BenchTimes bench;
+    // Frames the pacer let pass without drawing (a still menu): --frames
+    // counts them with the drawn ones.
+    long framesSkipped = 0;
     FramePacer pacer;
     bool screenshotSaved = false;
     // What --summary reports: completed campaign levels and crashes seen.

@@ -25,6 +25,7 @@ void pollGamepad() {
     Shell& s = *shell;
     for (PadButton button : s.gamepad->poll()) {
         glutPostRedisplay();
+        s.menu->device = InputDevice::Gamepad;
         routePadPress(*s.menu, *s.game, button);
         routeGameEvents();
         quitIfRequested();
@@ -79,6 +80,11 @@ void watchFocus() {
 
 void idle() {
     Shell& s = *shell;
+    if (s.pacer.maxFps != s.platform->frameCap()) {
+        // The Display page changed the cap.
+        s.pacer.maxFps = s.platform->frameCap();
+        setSwapInterval(s.pacer.maxFps > 0 ? 1 : 0);
+    }
     s.pacer.wait();
     pollGamepad();
     watchFocus();
@@ -88,6 +94,9 @@ void idle() {
         // The frozen game's clock goes on as if the frame had been drawn, so
         // the first game frame after the menu does not take up the pause.
         s.game->advanceClock(s.frameClock.step(s.platform->elapsedMilliseconds()));
+        s.framesSkipped += 1;
+        if (s.options.frames > 0 && s.bench.frames + s.framesSkipped >= s.options.frames)
+            quitProgram(0);
         return;
     }
     glutPostRedisplay();
@@ -143,7 +152,8 @@ void display() {
         renderStart = Clock::now();
         s.scene->renderView(game);
     }
-    const bool lastFrame = s.options.frames > 0 && s.bench.frames + 1 >= s.options.frames;
+    const bool lastFrame =
+        s.options.frames > 0 && s.bench.frames + s.framesSkipped + 1 >= s.options.frames;
     if (lastFrame && !s.options.screenshot.empty()) {
         saveScreenshot(s.options.screenshot, GL_BACK);
         s.screenshotSaved = true;

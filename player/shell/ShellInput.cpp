@@ -32,6 +32,7 @@ bool shellKey(int code) {
 void keyboard(unsigned char key, int, int) {
     Shell& s = *shell;
     glutPostRedisplay();
+    s.menu->device = InputDevice::Keyboard;
     if (!shellKey(characterKey(key))) {
         if (s.menu->shown)
             s.menu->menuKeyPressed(key);
@@ -45,15 +46,26 @@ void keyboard(unsigned char key, int, int) {
 void special(int key, int, int) {
     Shell& s = *shell;
     glutPostRedisplay();
+    s.menu->device = InputDevice::Keyboard;
+    // While the Controls page waits for a key every key is its: F1, F4 and
+    // F10 are refused there and do nothing else.
+    if (s.menu->shown && s.menu->capturing >= 0) {
+        s.menu->menuSpecialKeyPressed(key);
+        routeGameEvents();
+        quitIfRequested();
+        return;
+    }
     if (key == GLUT_KEY_F10) {
         // Over a game in progress F10 asks first (F10 again, or Yes, quits).
         if (!s.game->running || (s.menu->shown && s.menu->onPage(menupages::quitQuestion)))
             quitProgram(0);
-        if (!s.menu->shown) s.menu->toggleMenu();
-        s.menu->menuCommand(MenuCommand::Quit);
+        s.menu->askQuit();
         return;
     }
-    if (key == GLUT_KEY_F4) s.platform->toggleFullScreen();
+    if (key == GLUT_KEY_F4) {
+        s.platform->toggleFullScreen();
+        s.menu->displayChanged();  // the Display page shows the new state
+    }
     if (key == GLUT_KEY_F1) s.wireframe = !s.wireframe;
     if (!shellKey(specialKey(key))) {
         if (s.menu->shown)

@@ -41,7 +41,7 @@ void initApplication() {
         if (pictureWidth > 0 && pictureHeight > 0)
             s.menu->bannerAspect = float(pictureWidth) / float(pictureHeight);
     }
-    s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font); };
+    s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font, shell->menu->device); };
     s.game->autopilot = s.options.autopilot;
     applySettings(liveSettings(), s.settings.settings());
     s.menu->settingsPath = s.settings.path();

@@ -227,10 +227,9 @@ case_new_game() {
     # The menu of a running game: "End current Game", "Resume Game", ...
     until_shown 20 "menu over the running game" menu_shown 9 6
     key Escape
-    # Closed over the game, the menu leaves it paused until the player's key:
-    # "[     PAUSED     ]".
-    paused() { splash_gone && message_shown 18; }
-    until_shown 20 "game paused after Escape" paused
+    # Closed over the game, the menu leaves it paused until the player's key,
+    # which the plate names.
+    until_shown 20 "game paused after Escape" paused_game
     key space
     until_shown 20 "game again after Space" playing
     quit_over_game
@@ -350,8 +349,8 @@ case_settings_kept() {
     # Sixteen items, all on a screen 768 pixels high.
     until_shown 20 "controls" menu_shown 8 16
     key Down Down Down Down Down Down Return p  # Start / pause takes P
-    key Up Up Up Up Up Up Up Return        # Main Menu
-    key Down Down Return Down Down Down Down Return  # Options, Sound
+    key Up Up Up Up Up Up Up Return        # Back to Options
+    key Down Down Down Down Return         # Sound
     until_shown 20 "sound page" menu_shown 5 4
     key Left Left Down Right               # effects 60 %, music 70 %
     for _ in $(seq 50); do grep -q '^music_volume = 70$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
@@ -445,7 +444,7 @@ case_display_kept() {
     window_is 1024x768
     # Options: Input mode, Skill Level, Controls, Sound, Display, Main Menu.
     key Down Down Return Down Down Down Down Return
-    until_shown 20 "display page" menu_shown 7 3
+    until_shown 20 "display page" menu_shown 7 4
     key Down Left                          # 800 x 600 -> 640 x 480, a window
     window_is 640x480
     for _ in $(seq 50); do grep -q '^window_width = 640$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
@@ -477,6 +476,150 @@ case_display_kept() {
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "a window larger than the screen: exit code $RC"
+}
+
+# still_running SECONDS: the program is still there after SECONDS.
+still_running() {
+    sleep "$1"
+    kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; fail "the program ended (exit code $?)"; }
+}
+
+# While the Controls page waits for a key, F4 and F10 are refused as keys
+# and do nothing else: no window, no "fullscreen = no" kept, no quitting.
+case_capture_keys() {
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 6
+    key Down Down Return Down Down Return
+    until_shown 20 "controls" menu_shown 8 16
+    key Return F4
+    sleep 1.5
+    window_is 1024x768
+    until_shown 5 "controls after F4 while waiting for a key" menu_shown 8 16
+    [ ! -e "$SETTINGS" ] || ! grep -q '^fullscreen = no$' "$SETTINGS" || fail "F4 while waiting for a key kept fullscreen = no"
+    key Return F10
+    still_running 1.5
+    until_shown 5 "controls after F10 while waiting for a key" menu_shown 8 16
+    # Not waiting any more: F10 quits.
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
+}
+
+# paused_shown: the paused game's plate, "PAUSED - Press [SPACE] to go on",
+# its first and last glyphs too; paused_game: that and no menu.
+paused_shown() {
+    local left=$(((W - 31 * G) / 2)) row
+    row=$(message_row)
+    message_shown 31 && at_least $left "$row" $((2 * G)) $G "$YELLOW" 0.03 &&
+        at_least $((left + 29 * G)) "$row" $((2 * G)) $G "$YELLOW" 0.03
+}
+paused_game() { splash_gone && paused_shown; }
+
+# Resume Game goes on with the game as it was; the paused game names its
+# key; No and Escape on F10's question go back to the game, not the menu.
+case_resume_and_quit_question() {
+    cp "$FIXTURES/open.xml" "$WORK/Levels/open.xml"
+    start_x
+    start_player --level ../Levels/open.xml
+    wait_window
+    level_waiting() { splash_gone && message_shown 23; }
+    until_shown 40 "level waiting" level_waiting
+    key space
+    playing() { splash_gone && message_gone && hud_shown; }
+    until_shown 20 "level playing" playing
+    key Escape
+    until_shown 20 "menu over the game" menu_shown 9 6
+    key Down Return                       # Resume Game
+    until_shown 20 "playing after Resume Game" playing
+    sleep 1
+    until_shown 2 "still playing a second later" playing
+    key Escape
+    until_shown 20 "menu over the game" menu_shown 9 6
+    key Escape
+    until_shown 20 "paused after Escape, naming Space" paused_game
+    key space
+    until_shown 20 "playing after Space" playing
+    key F10
+    until_shown 20 "the quit question" menu_shown 23 2
+    key Escape
+    until_shown 20 "back in the game after Escape on the question" paused_game
+    key F10
+    until_shown 20 "the quit question again" menu_shown 23 2
+    key Return                            # No (selected)
+    until_shown 20 "back in the game after No" paused_game
+    # Asked from the menu, No goes back to the menu.
+    key Escape
+    until_shown 20 "menu over the game" menu_shown 9 6
+    key F10
+    until_shown 20 "the quit question over the menu" menu_shown 23 2
+    key Return
+    until_shown 20 "the menu again after No" menu_shown 9 6
+    quit_over_game
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+}
+
+# F4 on the Display page: the page says what the window is.
+case_display_f4() {
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 6
+    key Down Down Return Down Down Down Down Return
+    until_shown 20 "display page" menu_shown 7 4
+    # "Full screen (F4): on" or "off": glyph 20 of the first item is the last
+    # "f" of "off". The widest item, "Window size: 800 x 600", and the
+    # marker make the column 24 glyphs wide, centred.
+    off_glyph() { at_least "$1" "$2" $G $G "$WHITE" 0.05; }
+    layout 800 600
+    key F4
+    window_is 800x600 100,100
+    off_shown() { off_glyph $((100 + (W - 24 * G) / 2 + 22 * G)) $((100 + ITEM_Y)); }
+    until_shown 20 "display page in a window: full screen off" off_shown
+    layout 1024 768
+    key F4
+    window_is 1024x768
+    on_shown() { menu_shown 7 4 && ! off_glyph $(((W - 24 * G) / 2 + 22 * G)) $ITEM_Y; }
+    until_shown 20 "display page in full screen: on" on_shown
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+}
+
+# --windowed: the 800 x 600 window --help names, whatever size is kept;
+# the kept size stays in the file.
+case_windowed_size() {
+    mkdir -p "$(dirname "$SETTINGS")"
+    printf '[display]\nfullscreen = yes\nwindow_width = 640\nwindow_height = 480\n' >"$SETTINGS"
+    start_x
+    grep -q 'start in an 800 x 600 window' <("$WORK/bin/coilquest_player" --help) || fail "--help does not name 800 x 600"
+    start_player --windowed
+    wait_window
+    window_is 800x600
+    sleep 2
+    key m                                  # a change that writes the file
+    for _ in $(seq 50); do grep -q '^muted = yes$' "$SETTINGS" 2>/dev/null && break; sleep 0.1; done
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+    setting_is muted yes
+    setting_is fullscreen yes
+    setting_is window_width 640
+    setting_is window_height 480
+}
+
+# --frames N ends a run on the real clock also while a still menu draws
+# only when it changes (the end of a campaign shows the high scores).
+case_frames_real_time() {
+    start_x
+    local started=$SECONDS
+    (cd "$WORK/bin" && exec ./coilquest_player --frames 300 >"$WORK/out.txt" 2>&1) &
+    APP_PID=$!
+    wait_exit 25
+    [ "$RC" = 0 ] || fail "exit code $RC"
+    echo "300 frames on the real clock in $((SECONDS - started)) s"
 }
 
 # raw_level FROM TO: the loudest and the quietest 0.25 s window (RMS of the
@@ -559,20 +702,19 @@ case_focus_lost() {
     done
     [ -n "$other" ] || fail "the second window did not appear"
     xdotool windowfocus --sync "$other"
-    paused() { message_shown 18; }
-    until_shown 20 "the game paused when the focus left" paused
+    until_shown 20 "the game paused when the focus left" paused_shown
     kill "$other_pid"
     wait "$other_pid" 2>/dev/null
     xdotool windowfocus --sync "$game_window"
     sleep 1
-    until_shown 5 "still paused with the focus back" paused
+    until_shown 5 "still paused with the focus back" paused_shown
     key space
     until_shown 20 "playing again after Space" playing
     # Hidden and shown again: paused.
     xdotool windowunmap --sync "$game_window"
     sleep 0.5
     xdotool windowmap --sync "$game_window"
-    until_shown 20 "the game paused while hidden" paused
+    until_shown 20 "the game paused while hidden" paused_shown
     key space
     until_shown 20 "playing after Space" playing
     quit_over_game
@@ -620,6 +762,9 @@ case_small_window() {
             at_least 0 "$(slot 12)" $W $G "$BAR" 0.3 && at_most 0 "$(slot 13)" $W $G "$LIT" 0
     }
     until_shown 20 "help, its end" help_end
+    # The wheel goes back up the list, one item a step.
+    xdotool click --repeat 30 --delay 30 4
+    until_shown 20 "help, its top again after the wheel" help_top
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "F10 ended with exit code $RC"
@@ -648,7 +793,7 @@ pages_at() {
     key Escape Down Down Down Return
     until_shown 20 "$size sound" menu_shown 5 4
     key Escape Down Down Down Down Return
-    until_shown 20 "$size display" menu_shown 7 3
+    until_shown 20 "$size display" menu_shown 7 4
     key Escape Escape Down Return
     until_shown 20 "$size level chooser" menu_shown 10 2
     key Escape Down Down Down Return

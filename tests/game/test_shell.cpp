@@ -79,22 +79,27 @@ TEST(PlayerOptions, WhatTheCommandLineGaveStaysOutOfTheFileUntilChanged) {
     Settings file;
     file.playerName = "ANN";
     file.display.fullScreen = true;
+    file.display.width = 640;
+    file.display.height = 480;
     PlayerOptions given;
     given.name = "ZOE";
     given.windowed = true;
     Settings started = file;  // as the program started with --name ZOE --windowed
     started.playerName = "ZOE";
-    started.display.fullScreen = false;
+    started.display = startDisplay(given, file.display);  // a window of 800 x 600
     const struct {
         const char* what;
         bool options;
         void (*change)(Settings&);
         std::string name;
         bool fullScreen;
+        int width;
     } cases[] = {
-        {"another setting changed", true, [](Settings& s) { s.skill = 2; }, "ANN", true},
-        {"the name changed", true, [](Settings& s) { s.playerName = "BOB"; }, "BOB", true},
-        {"no options given", false, [](Settings& s) { s.skill = 2; }, "ZOE", false},
+        {"another setting changed", true, [](Settings& s) { s.skill = 2; }, "ANN", true, 640},
+        {"the name changed", true, [](Settings& s) { s.playerName = "BOB"; }, "BOB", true, 640},
+        {"no options given", false, [](Settings& s) { s.skill = 2; }, "ZOE", false, 800},
+        {"the window resized", true, [](Settings& s) { s.display.width = 1024; }, "ANN", false,
+         1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +109,7 @@ TEST(PlayerOptions, WhatTheCommandLineGaveStaysOutOfTheFileUntilChanged) {
             settingsToKeep(now, started, file, c.options ? given : PlayerOptions());
         EXPECT_EQ(kept.playerName, c.name);
         EXPECT_EQ(kept.display.fullScreen, c.fullScreen);
+        EXPECT_EQ(kept.display.width, c.width);
         EXPECT_EQ(kept.skill, now.skill);
     }
     // Full screen chosen, then a window again: the window is the player's.

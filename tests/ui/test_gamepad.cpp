@@ -12,6 +12,7 @@
 #include "Game.h"
 #include "Gamepad.h"
 #include "Menu.h"
+#include "MenuLayout.h"
 #include "Snake.h"
 #include "SoundCues.h"
 #include "UiTestSupport.h"
@@ -76,7 +77,7 @@ TEST_F(GamepadTest, DrivesTheMenusAndTypesAName) {
     EXPECT_EQ(menu->selected, 1);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_A);  // Options
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -85,20 +86,26 @@ TEST_F(GamepadTest, DrivesTheMenusAndTypesAName) {
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(sound.levels().effects, 70);
     press(SDL_CONTROLLER_BUTTON_B);  // back to Options, then to the main menu
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
     press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(menu->title, "MAIN MENU");
 
-    // The name box: Up gives A then B, Right adds an A, Down turns it back to 9.
+    // The name box holds the name: Up turns its last letter D to E then F,
+    // Right adds an A, Down turns it back to 9. The hint names the buttons.
     game->playerName = "OLD";
     menu->menuCommand(MenuCommand::ChangePlayerName);
+    EXPECT_EQ(menu->device, InputDevice::Gamepad);
     for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN})
         press(b);
-    EXPECT_EQ(std::string(menu->box.text, 2), "B9");
+    EXPECT_EQ(std::string(menu->box.text, 4), "OLF9");
+    bool padHint = false;
+    for (const TextLine& line : layoutMenu(*menu, 800, 600).lines)
+        padHint = padHint || line.text == kNameEntryPadHint;
+    EXPECT_TRUE(padHint);
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(menu->nameEntry);
-    EXPECT_EQ(game->playerName, "B9");
+    EXPECT_EQ(game->playerName, "OLF9");
 }
 
 TEST_F(GamepadTest, PlaysALevelTheDPadAndTheStickSteer) {

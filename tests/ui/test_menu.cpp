@@ -14,6 +14,7 @@
 #include "LevelFloor.h"
 #include "LevelReader.h"
 #include "Menu.h"
+#include "MenuLayout.h"
 #include "SoundCues.h"
 #include "TextFormat.h"
 #include "UiTestSupport.h"
@@ -79,10 +80,22 @@ TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     EXPECT_FALSE(menu->shown);
     EXPECT_FALSE(platform.cursorVisible);
     EXPECT_EQ(sound.played.back(), Cue::MenuClose);
-    // The game waits for the player's key after the menu.
+    // Resume Game goes on with the game as it was: in play.
+    EXPECT_FALSE(game->paused);
+    // Escape (toggling) leaves it waiting for the player's key.
+    menu->toggleMenu();
+    menu->toggleMenu();
+    EXPECT_FALSE(menu->shown);
     EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->message, kPausedMessage);
+    // A game waiting for its start key still waits after Resume Game.
+    game->message = "Press [SPACE] to start!";
+    menu->toggleMenu();
+    menu->menuCommand(MenuCommand::ResumeGame);
+    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->message, "Press [SPACE] to start!");
     // Every toggle puts the pointer in the middle of the window.
-    ASSERT_EQ(platform.warps.size(), 3u);
+    ASSERT_EQ(platform.warps.size(), 7u);
     for (const auto& warp : platform.warps) EXPECT_EQ(warp, std::make_pair(400, 300));
 }
 
@@ -128,8 +141,8 @@ TEST_F(MenuTest, BackGoesUpOnePage) {
         const char* title;
         std::vector<const char*> backs;
     } cases[] = {
-        {MenuCommand::Options, "Options", {"MAIN MENU", "MAIN MENU"}},
-        {MenuCommand::SkillLevel, "SELECT YOUR SKILL", {"Options", "MAIN MENU"}},
+        {MenuCommand::Options, "OPTIONS", {"MAIN MENU", "MAIN MENU"}},
+        {MenuCommand::SkillLevel, "SELECT YOUR SKILL", {"OPTIONS", "MAIN MENU"}},
         {MenuCommand::HiScores, "HIGH SCORES", {"MAIN MENU"}},
         {MenuCommand::Training, "LOAD LEVEL", {"MAIN MENU"}},
     };
@@ -202,7 +215,7 @@ TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
     EXPECT_EQ(sound.played.size(), 4u);
 
     menu->menuKeyPressed(menukeys::kEnter);  // "Options"
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
 }
 
 TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
@@ -223,7 +236,7 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
         game->running = c.running;
         game->playerName = c.name;
         menu->menuCommand(MenuCommand::Options);
-        EXPECT_EQ(menu->title, "Options");
+        EXPECT_EQ(menu->title, "OPTIONS");
         EXPECT_EQ(menu->itemTexts(), c.items)
             << "running " << c.running << ", name '" << c.name << "'";
     }
@@ -233,29 +246,29 @@ TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
     start();
     menu->menuCommand(MenuCommand::SkillLevel);
     EXPECT_EQ(menu->title, "SELECT YOUR SKILL");
-    EXPECT_EQ(menu->itemTexts(), (Items{"Easy", "Medium", "Hard", "Nightmare", "Main Menu"}));
+    EXPECT_EQ(menu->itemTexts(), (Items{"Easy", "Medium", "Hard", "Nightmare", "Back to Options"}));
     down(3);
     sound.clear();
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(game->skill, 3);
     EXPECT_EQ(sound.played, std::vector<Cue>{Cue::Nightmare});
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
     menu->menuCommand(MenuCommand::SkillLevel);
     EXPECT_EQ(menu->selected, 3);
-    down(1);  // "Main Menu" is a command, not a skill
+    down(1);  // "Back to Options" is a command, not a skill
     menu->menuKeyPressed(menukeys::kEnter);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title, "OPTIONS");
     EXPECT_EQ(game->skill, 3);
 
     menu->menuCommand(MenuCommand::InputMode);
     EXPECT_EQ(menu->title, "INPUT MODE");
     EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)",
-                                        "Relative (Left & Right only)", "Main Menu"}));
+                                        "Relative (Left & Right only)", "Back to Options"}));
     EXPECT_EQ(menu->selected, 0);
     down(1);
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_TRUE(game->relativeInput);
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
     menu->menuCommand(MenuCommand::InputMode);
     EXPECT_EQ(menu->selected, 1);
 }
@@ -276,7 +289,6 @@ TEST_F(MenuTest, NameEntryKeys) {
         // Escape closes the box with nothing entered: the name stays.
         {"OLD", "AB\x1b", "         ", 0, "OLD"},
         {"", "AB\bC\r", "AC       ", 2, "AC"},
-        {"OLD", "\r", "         ", 0, "OLD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -308,7 +320,7 @@ TEST_F(MenuTest, ChangePlayerNameKeepsTheBoxAndReturnsToOptions) {
     type("ABCDEF\r");
     EXPECT_EQ(game->playerName, "ABCDEF");
     menu->menuStep();  // performs the pending "Options"
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
     EXPECT_TRUE(menu->pendingCommands.empty());
 
     down(1);
@@ -429,7 +441,7 @@ TEST_F(MenuTest, PointerSelectsAndClicksItems) {
     menu->menuMouseButton(menukeys::kLeftButton, 1, 350, 245);  // release
     EXPECT_EQ(menu->title, "MAIN MENU");
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 245);
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
 }
 
 // The game loads a level without GL (the scene prepares its GL side later),
@@ -446,7 +458,7 @@ TEST_F(LevelChooserTest, ListsEachLevelOnceAndLoadsTheChosenOne) {
     menu->menuCommand(MenuCommand::MainMenu);
     menu->menuCommand(MenuCommand::Training);
     EXPECT_EQ(menu->title, "LOAD LEVEL");
-    ASSERT_EQ(menu->itemTexts(), (Items{"averyveryver..", "level_one", "Main Menu"}));
+    ASSERT_EQ(menu->itemTexts(), (Items{"Averyveryverylongname", "Level one", "Main Menu"}));
     EXPECT_EQ(menu->levelFileNames, (Items{"averyveryverylongname.xml", "level_one.xml"}));
 
     down(1);
@@ -504,7 +516,7 @@ TEST_F(MenuTest, AClickActsOnTheRowUnderThePointerWithoutMotion) {
     ASSERT_EQ(menu->selected, 0);
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 250);  // "Hard"
     EXPECT_EQ(game->skill, 2);
-    EXPECT_EQ(menu->title, "Options");
+    EXPECT_EQ(menu->title, "OPTIONS");
 }
 
 TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
@@ -531,6 +543,150 @@ TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
     menu->menuStep();
     EXPECT_EQ(quitCalls, 0);
     EXPECT_EQ(menu->title, "MAIN MENU");
+}
+
+// F10's question over the game goes back to the game on No and on Escape;
+// asked over a page of the menu, back to that page.
+TEST_F(MenuTest, TheQuitQuestionGoesBackWhereThePlayerWas) {
+    start();
+    game->running = true;
+    game->paused = false;  // in play
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "No");
+        menu->askQuit();
+        ASSERT_TRUE(menu->shown);
+        EXPECT_EQ(menu->title, kQuitQuestion);
+        EXPECT_EQ(menu->items[size_t(menu->selected)].text, "No");
+        if (escape)
+            menu->back();
+        else
+            menu->menuKeyPressed(menukeys::kEnter);
+        EXPECT_FALSE(menu->shown);
+        EXPECT_TRUE(game->running);
+        EXPECT_TRUE(game->paused);  // waiting for the player's key
+        game->paused = false;
+    }
+    menu->toggleMenu();
+    menu->menuCommand(MenuCommand::Options);
+    menu->askQuit();
+    menu->menuKeyPressed(menukeys::kEnter);
+    EXPECT_TRUE(menu->shown);
+    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(quitCalls, 0);
+}
+
+// F4 on the Display page: the page shows the window as it is now.
+TEST_F(MenuTest, TheDisplayPageFollowsFullScreenSwitchedByTheKey) {
+    start();
+    menu->toggleMenu();
+    menu->menuCommand(MenuCommand::Display);
+    menu->selected = 1;
+    ASSERT_EQ(menu->items[0].text, "Full screen (F4): on");
+    platform.toggleFullScreen();  // F4
+    menu->displayChanged();
+    EXPECT_EQ(menu->items[0].text, "Full screen (F4): off");
+    EXPECT_EQ(menu->selected, 1);
+    menu->menuCommand(MenuCommand::Options);
+    platform.toggleFullScreen();
+    menu->displayChanged();  // another page: nothing to show
+    EXPECT_EQ(menu->title, "OPTIONS");
+}
+
+// The name box holds the player's name; Enter on an empty box says why
+// nothing happens, and the next key takes the message away.
+TEST_F(MenuTest, TheNameBoxHoldsTheNameAndRefusesAnEmptyOne) {
+    start();
+    game->playerName = "ZOE";
+    menu->toggleMenu();
+    menu->menuCommand(MenuCommand::Options);
+    menu->menuCommand(MenuCommand::ChangePlayerName);
+    ASSERT_TRUE(menu->nameEntry);
+    EXPECT_EQ(std::string(menu->box.text), "ZOE      ");
+    EXPECT_EQ(menu->box.length, 3);
+    type("\b\b\b\r");
+    EXPECT_TRUE(menu->nameEntry);
+    EXPECT_EQ(menu->nameNote, "A name needs at least one letter");
+    bool noteShown = false;
+    for (const TextLine& line : layoutMenu(*menu, 800, 600).lines)
+        noteShown = noteShown || line.text == menu->nameNote;
+    EXPECT_TRUE(noteShown);
+    EXPECT_EQ(game->playerName, "ZOE");
+    type("A");
+    EXPECT_EQ(menu->nameNote, "");
+    type("L\r");
+    EXPECT_FALSE(menu->nameEntry);
+    EXPECT_EQ(game->playerName, "AL");
+}
+
+// The wheel moves the selection one item a step, without wrapping round.
+TEST_F(MenuTest, TheWheelMovesTheSelection) {
+    start();
+    menu->toggleMenu();
+    menu->menuCommand(MenuCommand::Help);
+    const int last = int(menu->items.size()) - 1;
+    for (int i = 0; i < last + 3; ++i)
+        menu->menuMouseButton(menukeys::kWheelDown, menukeys::kButtonDown, 10, 10);
+    EXPECT_EQ(menu->selected, last);
+    // The long list shows its end in a small window.
+    menu->followLayout(640, 480);
+    EXPECT_GT(menu->firstRow, 0);
+    menu->menuMouseButton(menukeys::kWheelUp, menukeys::kButtonDown, 10, 10);
+    EXPECT_EQ(menu->selected, last - 1);
+    menu->menuMouseButton(menukeys::kWheelUp, 1, 10, 10);  // the release
+    EXPECT_EQ(menu->selected, last - 1);
+    EXPECT_EQ(menu->title, kHelpTitle);
+}
+
+TEST(LevelTitle, NamesALevelFileInWords) {
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"metal_maze.xml", "Metal maze"},
+        {"woodland.xml", "Woodland"},
+        {"a--b__c.xml", "A b c"},
+        {"_edge_.xml", "Edge"},
+        {"level.two.xml", "Level.two"},
+        {".xml", ".xml"},
+        {"sub/stone_hall.xml", "Stone hall"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(levelTitle(c.file), c.title) << c.file;
+}
+
+// The sub-pages of Options end in an item that goes back to Options; the
+// Display page offers the frame cap.
+TEST_F(MenuTest, PagesUnderOptionsGoBackToOptions) {
+    start();
+    menu->toggleMenu();
+    for (MenuCommand page : {MenuCommand::InputMode, MenuCommand::SkillLevel, MenuCommand::Controls,
+                             MenuCommand::Sound, MenuCommand::Display}) {
+        menu->menuCommand(MenuCommand::Options);
+        menu->menuCommand(page);
+        SCOPED_TRACE(menu->title);
+        menu->selected = int16_t(menu->items.size() - 1);
+        EXPECT_EQ(menu->items.back().text, "Back to Options");
+        menu->menuKeyPressed(menukeys::kEnter);
+        EXPECT_EQ(menu->title, "OPTIONS");
+    }
+    menu->menuCommand(MenuCommand::Display);
+    menu->selected = 2;
+    EXPECT_EQ(menu->items[2].text, "Frame cap: 60 a second");
+    const struct {
+        int step;
+        const char* shown;
+        long cap;
+    } steps[] = {{+1, "Frame cap: 75 a second", 75},
+                 {-1, "Frame cap: 60 a second", 60},
+                 {-1, "Frame cap: 30 a second", 30},
+                 {-1, "Frame cap: none", 0}};
+    for (const auto& step : steps) {
+        menu->menuSpecialKeyPressed(step.step > 0 ? menukeys::kRight : menukeys::kLeft);
+        EXPECT_EQ(menu->items[2].text, step.shown);
+        EXPECT_EQ(platform.frameCap(), step.cap);
+        EXPECT_EQ(menu->selected, 2);
+    }
+    menu->menuKeyPressed(menukeys::kEnter);  // on round to the first
+    EXPECT_EQ(platform.frameCap(), 30);
 }
 
 }  // namespace

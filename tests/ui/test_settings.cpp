@@ -486,7 +486,7 @@ TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
     EXPECT_EQ(menu->title, "CONTROLS");
     EXPECT_EQ(itemText(0), "Relative left: Left");
     EXPECT_EQ(itemText(6), "Start / pause: Space");
-    EXPECT_EQ(menu->items.back().text, "Main Menu");
+    EXPECT_EQ(menu->items.back().text, "Back to Options");
 
     choose("Start / pause");  // waits for a key; the next one is taken, Enter included
     EXPECT_EQ(menu->capturing, int(GameAction::Pause));
@@ -516,13 +516,13 @@ TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
     // the selected row shows, and the pointer finds it where it is drawn.
     platform.width = 640;
     platform.height = 480;
-    menu->selected = 15;  // "Main Menu"
+    menu->selected = 15;  // "Back to Options"
     const MenuScreen screen = layoutMenu(*menu, 640, 480);
     menu->firstRow = screen.firstRow;
     EXPECT_GT(screen.firstRow, 0);
     int found = 0;
     for (const TextLine& line : screen.lines)
-        if (line.item == 15 && line.text == "Main Menu") {
+        if (line.item == 15 && line.text == "Back to Options") {
             EXPECT_EQ(menu->itemAt(line.x + 4, 480 - 1 - (line.y + 8)), 15);
             ++found;
         }

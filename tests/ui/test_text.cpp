@@ -202,6 +202,42 @@ TEST(HudLayout, ShowsScoreLivesAndTitleWithTheMessageWhilePaused) {
     EXPECT_EQ(hudLayout(game, 801, 601).back().x, 400 - 8 * 12);
 }
 
+// The paused game names the key that goes on; every prompt names the pad's
+// A button once the gamepad was used last.
+TEST(HudLayout, PromptsNameTheKeyOrTheButtonOfTheDeviceUsedLast) {
+    WorkTree tree;
+    SilentSoundCues sound;
+    Game game(sound, tree.folders());
+    const struct {
+        const char* message;
+        int lives;
+        int pauseKey;  // ' ': the default, Space
+        InputDevice device;
+        const char* prompt;  // the message's last line
+    } cases[] = {
+        {kPausedMessage, 3, ' ', InputDevice::Keyboard, "PAUSED - Press [SPACE] to go on"},
+        {kPausedMessage, 3, 'p', InputDevice::Keyboard, "PAUSED - Press [P] to go on"},
+        {kPausedMessage, 3, 'p', InputDevice::Gamepad, "PAUSED - Press [A] to go on"},
+        {"Press [SPACE] to start!", 3, ' ', InputDevice::Gamepad, "Press [A] to start!"},
+        {"YOU LOSE A LIFE!! - PRESS SPACE TO RESUME", 2, ' ', InputDevice::Gamepad,
+         "YOU LOSE A LIFE!! - PRESS A TO RESUME"},
+        {"...GAME OVER", 0, ' ', InputDevice::Keyboard, "Press Space to continue"},
+        {"...GAME OVER", 0, ' ', InputDevice::Gamepad, "Press A to continue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + (c.device == InputDevice::Gamepad ? " (pad)" : ""));
+        game.running = true;
+        game.paused = true;
+        game.message = c.message;
+        game.lives = c.lives;
+        game.keys = KeyBindings();
+        if (c.pauseKey != ' ') {
+            ASSERT_EQ(game.keys.bind(GameAction::Pause, c.pauseKey).kind, BindResult::Bound);
+        }
+        EXPECT_EQ(hudLayout(game, 800, 600, c.device).back().text, c.prompt);
+    }
+}
+
 // Each timed effect of the item table that runs has its line, centred
 // above the score, one above the other in the table's order; one that has
 // run out has none.
