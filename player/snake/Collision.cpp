@@ -28,6 +28,13 @@ float distanceToSegment(const Vector3& q, const Vector3& a, const Vector3& b) {
 }
 
 bool circleTouchesRectangle(float x, float z, float r, const CollisionRectangle& rect) {
+    // A centre well beyond the circle around the rectangle touches nothing:
+    // the answer of the two distances below, found without them (the
+    // autopilot asks this hundreds of thousands of times a second). The
+    // margin keeps the shortcut clear of rounding.
+    const float cx = x - rect.centre.x, cz = z - rect.centre.z;
+    const float beyond = rect.halfA + rect.halfB + r + 0.01f;
+    if (cx * cx + cz * cz > beyond * beyond) return false;
     const Vector3 q(x, 0.0f, z);
     const Vector3 a = rect.axisA * rect.halfA;
     const Vector3 b = rect.axisB * rect.halfB;
