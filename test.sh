@@ -38,7 +38,7 @@ declare -A LIB_TARGETS=(
   [snake]="test_snake"
   [game]="test_game test_game_scene test_ui"
   [editor]="test_editor_core test_editor_views"
-  [tool]="test_level_tool coilquest_level_tool campaign"
+  [tool]="test_level_tool test_playtest coilquest_level_tool campaign"
   [e2e]="coilquest_player coilquest_editor make_campaign xprobe campaign coilquest_level_tool"
 )
 # Built as well for the library's long tests (./test.sh lib LIB --long); the

@@ -102,26 +102,40 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
     // counts.
     const float total = bodyLife(s);
     float travelled = already, previous = already;
-    // Whether the head at (x, z), `travelled` along, with circle c touches a
-    // wall or a piece of the body still there by then.
-    auto touches = [&](float x, float z, int c) {
-        for (const CollisionRectangle& r : walls_)
-            if (circleTouchesRectangle(x, z, radius[c], r)) return true;
+    // The body's pieces, worked out once for the whole path.
+    std::vector<Piece>& pieces = pieces_;
+    pieces.clear();
+    {
         float fromFront = 0;
         size_t i = 0;
         for (auto it = s.segments.begin(); it != s.segments.end(); ++it, ++i) {
             const BodySegment& seg = **it;
             fromFront += seg.length;
             if (i < first) continue;
-            if (total - (fromFront - seg.length) <= travelled) break;  // gone by then
+            Piece piece{fromFront - seg.length, seg.isArc(), {}, {}};
+            if (piece.arc)
+                piece.point = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
+            else
+                piece.rect =
+                    straightSegmentRectangle(static_cast<const StraightSegment&>(seg), s.radius);
+            pieces.push_back(piece);
+        }
+    }
+    // Whether the head at (x, z), `travelled` along, with circle c touches a
+    // wall or a piece of the body still there by then.
+    auto touches = [&](float x, float z, int c) {
+        for (const CollisionRectangle& r : walls_)
+            if (circleTouchesRectangle(x, z, radius[c], r)) return true;
+        const float near = radius[c] + s.radius;
+        for (const Piece& piece : pieces) {
+            if (total - piece.before <= travelled) break;  // gone by then
             bool hit;
-            if (seg.isArc()) {
-                const Vector3 p = arcPoint(static_cast<const ArcSegment&>(seg), s.radius);
-                hit = std::hypot(p.x - x, p.z - z) < radius[c] + s.radius;
+            if (piece.arc) {
+                const float dx = piece.point.x - x, dz = piece.point.z - z;
+                // Not nearer along either axis: not nearer at all.
+                hit = std::fabs(dx) < near && std::fabs(dz) < near && std::hypot(dx, dz) < near;
             } else {
-                hit = circleTouchesRectangle(
-                    x, z, radius[c],
-                    straightSegmentRectangle(static_cast<const StraightSegment&>(seg), s.radius));
+                hit = circleTouchesRectangle(x, z, radius[c], piece.rect);
             }
             if (hit) return true;
         }
@@ -340,10 +354,11 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
                 // The head meets the body only on the floor: a body that
                 // reaches over an edge does not come in at the other.
                 if (std::fabs(q.x) > width_ / 2 || std::fabs(q.z) > heigth_ / 2) continue;
-                if (distanceToSegment(q, a, b) < keep) {
-                    const int cell = cellOf(q.x, q.z);
-                    if (cell >= 0) blocked_[cell] = 1;
-                }
+                // A cell blocked already (a wall, or a piece of body before)
+                // needs no distance.
+                const int cell = cellOf(q.x, q.z);
+                if (cell < 0 || blocked_[cell]) continue;
+                if (distanceToSegment(q, a, b) < keep) blocked_[cell] = 1;
             }
     }
     // Shortest ways from the target over free cells (eight neighbours),

@@ -88,6 +88,16 @@ private:
     int fieldAge_ = 0;
 
     std::vector<CollisionRectangle> walls_;
+    // The body's pieces as clearDistanceFrom tests them, worked out once a
+    // call: an arc by its point, a straight by its rectangle (kept to spare
+    // allocations).
+    struct Piece {
+        float before;  // body from the head to the piece's front end
+        bool arc;
+        Vector3 point;
+        CollisionRectangle rect;
+    };
+    mutable std::vector<Piece> pieces_;
     std::vector<Target> items_;
     float width_ = 0, heigth_ = 0;
     int skip_ = 0;  // how many nearer items are passed over

@@ -151,6 +151,15 @@ public:
     // working directory). When the file cannot be read prints the message, reports LevelUnreadable
     // and returns false (no level is loaded then).
     bool loadLevelFile(const char* path);
+    // Replaces the loaded level by the level file `text` (`name` names it in
+    // messages), as loadLevelFile does a file; false (no level loaded, nothing
+    // reported) when it does not read.
+    bool loadLevelText(const std::string& name, const std::string& text) {
+        return readLevel(name.c_str(), &text);
+    }
+    // Loading prints nothing: neither what the reader said nor food that
+    // found no place (for a program that reads one level many times).
+    bool quiet = false;
     void unloadLevel();
     void resetSnake();
     void placeItems();

@@ -71,7 +71,7 @@ bool Game::readLevel(const char* path, const std::string* text) {
     levelSerial_ += 1;
     levelReader = std::make_unique<LevelReader>();
     const LevelLoadResult loaded = text ? levelReader->loadText(*text) : levelReader->load(path);
-    printDiagnostics(loaded.diagnostics);
+    if (!quiet) printDiagnostics(loaded.diagnostics);
     if (!loaded) {
         levelReader.reset();
         return false;
@@ -105,7 +105,7 @@ bool Game::readLevel(const char* path, const std::string* text) {
         if (!placeNormalItem(*item, &work)) ++crowded;
         reader.levelGroup->append(std::move(item));
     }
-    if (crowded > 0)
+    if (crowded > 0 && !quiet)
         std::fprintf(stderr, "%s: %d of %d normal items found no free place\n", path, crowded,
                      reader.gameSettings->normalItemsNumber);
     resetCamera();

@@ -9,6 +9,7 @@
 #include "commands/NodePlacement.h"
 #include "plan/PlanTool.h"
 
+struct PlaytestOverlay;
 class NodeHandle;
 class PlacedNode;
 class Wall;
@@ -38,6 +39,8 @@ public:
     bool onKey(int key, unsigned modifiers) override;
     void onLeave() override;
     void draw() override;
+    // A playtest's overlay drawn over the plan (the window's, nullptr: none).
+    const PlaytestOverlay* playtestOverlay = nullptr;
     PaneCursor cursor() const override;
     // Grid sizes, snap, the grid shown, Delete, selecting all or nothing,
     // Duplicate, Rotate, zooming to fit, and the frame's Select / Create

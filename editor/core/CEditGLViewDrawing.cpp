@@ -20,6 +20,7 @@
 #include "PlanGrid.h"
 #include "PlanView.h"
 #include "PlanViewShared.h"
+#include "PlaytestOverlay.h"
 #include "ScenePick.h"
 #include "SnakeStartMarker.h"
 #include "ValueLimits.h"
@@ -51,6 +52,7 @@ void CEditGLView::draw() {
         drawSelectionAbove();
         if (drag_) drag_->draw();
         drawHandles();
+        if (playtestOverlay) drawPlaytestOverlay(*playtestOverlay, pixelSize());
     }
     glFlush();
     host_.swapBuffers(pane_);

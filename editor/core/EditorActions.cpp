@@ -14,6 +14,8 @@ constexpr int kPreviousPane = 203;
 constexpr int kToggleToolBar = 204;
 constexpr int kToggleStatusBar = 205;
 constexpr int kPlayLevel = 206;
+constexpr int kPlaytest = 230;
+constexpr int kPlaytestOverlay = 231;
 
 using namespace view_command;
 
@@ -42,6 +44,7 @@ const std::vector<EditorMenu>& editorMenus() {
         {"Grid", "Grid", ""},
         {"Grid/Size", "Size", ""},
         {"Options", "Options", ""},
+        {"Tools", "&Tools", ""},
         {"Help", "&Help", ""},
     };
     return menus;
@@ -224,6 +227,19 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
         add(a);
     }
     {
+        EditorAction a =
+            action(kPlaytestOverlay, StandardCommand::None, "View", "&Playtest Overlay");
+        a.help =
+            "Show or hide where the last playtest's snakes died, where food appeared and "
+            "where the snakes went";
+        a.check = true;
+        a.run = [&host] { host.togglePlaytestOverlay(); };
+        a.state = [&host]() -> std::optional<CommandState> {
+            return CommandState{host.hasPlaytestReport(), host.playtestOverlayShown()};
+        };
+        add(a);
+    }
+    {
         EditorAction a = plan(action(kZoomToLevel, StandardCommand::None, "View", "Zoom to &Level",
                                      "Home", "Show the whole level in the plan view"));
         a.separatorBefore = true;
@@ -301,6 +317,18 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
         a.check = true;
         a.icon = "tool_wall.png", a.toolPlace = 31, a.toolLabel = "Create Wall";
         a.toolTip = "Check to enable wall creation mode";
+        add(a);
+    }
+
+    // --- Tools --------------------------------------------------------------
+    {
+        EditorAction a = action(kPlaytest, StandardCommand::None, "Tools", "&Playtest", "F7");
+        a.help =
+            "Play the level as it stands with the autopilot, 20 runs of 2 minutes, and "
+            "report goals, food times, crashes and unreached items";
+        a.icon = "art:report", a.toolPlace = 51, a.toolLabel = "Playtest";
+        a.toolTip = "Playtest (F7)";
+        a.run = [&host] { host.playtest(); };
         add(a);
     }
 

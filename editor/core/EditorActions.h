@@ -102,6 +102,13 @@ public:
     // The focus `step` panes further (F6, Shift+F6).
     virtual void switchPane(int step) = 0;
     virtual void showAbout() = 0;
+    // Tools > Playtest: the level as it stands played headless, its report
+    // shown; View > Playtest Overlay: the report's deaths, food and paths
+    // over the plan. Nothing where there is no window.
+    virtual void playtest() {}
+    virtual bool hasPlaytestReport() { return false; }
+    virtual void togglePlaytestOverlay() {}
+    virtual bool playtestOverlayShown() { return false; }
 };
 
 // The editor's menus in the order of the menu bar (submenus where their

@@ -82,8 +82,17 @@ public:
     bool statusBarShown() override;
     void switchPane(int step) override;
     void showAbout() override;
+    // Tools > Playtest and its overlay (CMainFramePlaytest.cpp).
+    void playtest() override;
+    bool hasPlaytestReport() override;
+    void togglePlaytestOverlay() override;
+    bool playtestOverlayShown() override { return playtestOverlayShown_; }
 
 private:
+    void followPlaytestOverlay();
+    class PlaytestWindow* playtest_ = nullptr;  // a child window, made at the first playtest
+    bool playtestOverlayShown_ = true;
+
     enum PaneIndex { kEditPane, kPreviewPane, kLevelFormPane, kSelectionFormPane, kPaneCount };
 
     void buildMenus();

@@ -173,9 +173,10 @@ void CMainFrame::buildToolBar() {
     bar->SetToolBitmapSize(wxSize(16, 16));
     auto picture = [this](const std::string& icon) {
         static const std::map<std::string, wxArtID> art = {
-            {"art:new", wxART_NEW},   {"art:open", wxART_FILE_OPEN}, {"art:save", wxART_FILE_SAVE},
-            {"art:cut", wxART_CUT},   {"art:copy", wxART_COPY},      {"art:paste", wxART_PASTE},
-            {"art:help", wxART_HELP},
+            {"art:new", wxART_NEW},        {"art:open", wxART_FILE_OPEN},
+            {"art:save", wxART_FILE_SAVE}, {"art:cut", wxART_CUT},
+            {"art:copy", wxART_COPY},      {"art:paste", wxART_PASTE},
+            {"art:help", wxART_HELP},      {"art:report", wxART_REPORT_VIEW},
         };
         auto stock = art.find(icon);
         if (stock != art.end())

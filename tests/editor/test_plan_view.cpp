@@ -15,6 +15,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "PlanTestSupport.h"
+#include "PlaytestOverlay.h"
 #include "SnakeStartMarker.h"
 #include "Wall.h"
 
@@ -373,3 +374,35 @@ TEST_F(PlanViewTest, FailedMakeCurrentIsReportedAndDrawingGoesOn) {
 }
 
 }  // namespace
+
+// A playtest's overlay over the plan: the heat map where snakes died, red at
+// its peak, and food places in green; gone again when the overlay is taken
+// away.
+TEST_F(PlanViewTest, PlaytestOverlayShowsDeathsAndFood) {
+    PlaytestReport report;
+    report.floorWidth = 20;
+    report.floorHeight = 20;
+    for (int i = 0; i < 5; ++i) report.crashes.push_back({2.5f, -2.5f, 0, 1.0f, "wall", {2, 1}});
+    report.foodPlaces.push_back({-3.5f, 2.5f});
+    const PlaytestOverlay overlay(report);
+    // A pixel of world point (x, z), rows counted from the bottom.
+    auto pixel = [&](float x, float z) {
+        return gl.pixel(int(std::lround(160 + 20 * x)), 319 - int(std::lround(159 + 20 * z)));
+    };
+    const auto plainPeak = pixel(2.5f, -2.5f);
+    const auto plainFood = pixel(-3.5f, 2.5f);
+    const auto plainCool = pixel(6.5f, 6.5f);
+    plan->playtestOverlay = &overlay;
+    plan->draw();
+    const auto peak = pixel(2.5f, -2.5f), food = pixel(-3.5f, 2.5f), cool = pixel(6.5f, 6.5f);
+    EXPECT_GT(peak.r, 200);
+    EXPECT_LT(peak.g, 140);
+    EXPECT_LT(peak.b, 140);
+    EXPECT_GT(food.g, food.r + 60);
+    EXPECT_EQ(cool.g, plainCool.g) << "no heat far from the crashes";
+    EXPECT_EQ(cool.b, plainCool.b);
+    plan->playtestOverlay = nullptr;
+    plan->draw();
+    EXPECT_EQ(pixel(2.5f, -2.5f).g, plainPeak.g);
+    EXPECT_EQ(pixel(-3.5f, 2.5f).r, plainFood.r);
+}

@@ -824,11 +824,125 @@ TEST_F(CampaignTest, BuildTakesAManifestAndOutputElsewhere) {
 
 // ---------------------------------------------------------------- usage
 
+// ---------------------------------------------------------------- playtest
+
+// Values from a JSON document as Python's json module reads it: `expression`
+// over the document `d`, printed by Python ("error: ..." when the document
+// does not read).
+std::string fromJson(const std::string& json, const std::string& expression) {
+    const fs::path file = fs::temp_directory_path() / ("cq_tool_json_" + std::to_string(getpid()));
+    writeFile(file, json);
+    const std::string command =
+        "python3 -c 'import json,sys\n"
+        "try:\n d=json.load(open(sys.argv[1]))\n"
+        "except Exception as e:\n print(\"error:\", e); sys.exit(0)\n"
+        "print(eval(sys.argv[2]))' " +
+        file.string() + " \"" + expression + "\"";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    fs::remove(file);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+std::string playtestFixture(const std::string& name) {
+    return readFile(fs::path(FIXTURES) / "playtest" / name);
+}
+
+TEST_F(ToolTest, PlaytestJsonReportsWalledOffFood) {
+    level("walled.xml", playtestFixture("walled_off_food.xml"));
+    const Result r = runTool(
+        {"playtest", "../Levels/walled.xml", "--runs", "2", "--seconds", "30", "--json"}, bin());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out).size(), 1u) << "one object on one line";
+    EXPECT_EQ(fromJson(r.out, "d['runs'], d['goal'], d['goal_reached'], d['food_eaten']"),
+              "(2, 10, 0, 0)");
+    EXPECT_EQ(fromJson(r.out, "d['food_time_median_s'], d['food_placed'] == d['food_walled_off']"),
+              "(None, True)");
+    EXPECT_EQ(fromJson(r.out, "any('walled off' in f for f in d['findings'])"), "True") << r.out;
+    EXPECT_EQ(fromJson(r.out, "all(u['walled_off'] for u in d['unreached_items'])"), "True");
+    EXPECT_EQ(fromJson(r.out, "sorted(set(u['item'] for u in d['unreached_items']))"),
+              "['extra life', 'food']");
+    EXPECT_EQ(fromJson(r.out,
+                       "all(isinstance(c['x'], float) and isinstance(c['z'], float) "
+                       "for c in d['crashes'])"),
+              "True");
+}
+
+TEST_F(ToolTest, PlaytestJsonPlacesTheCrashesOnTheDeadlyWall) {
+    level("deadly.xml", playtestFixture("deadly_wall.xml"));
+    const Result r = runTool(
+        {"playtest", "../Levels/deadly.xml", "--runs", "2", "--seconds", "10", "--json"}, bin());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(fromJson(r.out, "len(d['crashes']) >= 2"), "True") << r.out;
+    // Most crashes lie on the wall that closes the corridor at z = -5.25, and
+    // name it.
+    EXPECT_EQ(fromJson(r.out,
+                       "2 * sum(abs(c['z'] + 5.25) < 1 and c['node'] == [2, 2] "
+                       "for c in d['crashes']) > len(d['crashes'])"),
+              "True")
+        << r.out;
+    EXPECT_EQ(fromJson(r.out, "[f for f in d['findings'] if f.startswith('Most crashes')]"),
+              "['Most crashes: the wall at (0.0, -5.2) was hit " +
+                  fromJson(r.out, "sum(c['node'] == [2, 2] for c in d['crashes'])") + " times.']");
+}
+
+// The goal is the campaign's for a level of the campaign (named in the
+// manifest beside it), --goal's (10 without it) for any other.
+TEST_F(ToolTest, PlaytestTakesTheCampaignsGoal) {
+    const std::string text = playtestFixture("deadly_wall.xml");
+    level("campaign/first.xml", text);
+    level("campaign/campaign.txt", "# file goal\nfirst.xml 3\n");
+    level("other.xml", text);
+    struct Case {
+        std::vector<std::string> args;
+        const char* goal;
+    };
+    const Case cases[] = {
+        {{"../Levels/campaign/first.xml"}, "3"},
+        {{"../Levels/campaign/first.xml", "--goal", "7"}, "3"},
+        {{"../Levels/other.xml"}, "10"},
+        {{"../Levels/other.xml", "--goal", "7"}, "7"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"playtest", "--runs", "1", "--seconds", "2", "--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = runTool(args, bin());
+        ASSERT_EQ(r.code, 0) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(fromJson(r.out, "d['goal']"), c.goal) << c.args[0];
+    }
+}
+
+TEST_F(ToolTest, PlaytestOfALevelThatDoesNotReadFails) {
+    level("broken.xml", "<CSGGroup>\n<Wall CenterX = \n");
+    for (const char* file : {"../Levels/missing.xml", "../Levels/broken.xml", "../Levels"}) {
+        const Result r = runTool({"playtest", file, "--json"}, bin());
+        EXPECT_EQ(r.code, 1) << file;
+        EXPECT_EQ(r.out, "") << file;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    }
+    // A level that reads but cannot be played still gives its report.
+    level("stuck.xml", playtestFixture("start_in_wall.xml"));
+    const Result stuck =
+        runTool({"playtest", "../Levels/stuck.xml", "--runs", "1", "--seconds", "2"}, bin());
+    EXPECT_EQ(stuck.code, 0) << stuck.err;
+    EXPECT_NE(stuck.out.find("A level the autopilot cannot play: the snake starts in the wall"),
+              std::string::npos)
+        << stuck.out;
+    EXPECT_NE(stuck.out.find("goal reached: 0 of 1 runs"), std::string::npos) << stuck.out;
+}
+
 TEST_F(ToolTest, HelpAndUsageErrors) {
     const Result help = runTool({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* command : {"format FILE", "check [--strict]", "info FILE", "render FILE",
-                                "campaign build", "campaign list", "COILQUEST_PASSPHRASE"})
+    for (const char* command :
+         {"format FILE", "check [--strict]", "info FILE", "render FILE", "playtest FILE",
+          "campaign build", "campaign list", "COILQUEST_PASSPHRASE"})
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     EXPECT_EQ(help.out.find(BUILT_IN_PASSPHRASE), std::string::npos);
 
@@ -841,6 +955,13 @@ TEST_F(ToolTest, HelpAndUsageErrors) {
                                                          {"info"},
                                                          {"campaign"},
                                                          {"campaign", "burn"},
+                                                         {"playtest"},
+                                                         {"playtest", "a", "b"},
+                                                         {"playtest", "a", "--runs", "0"},
+                                                         {"playtest", "a", "--runs"},
+                                                         {"playtest", "a", "--seconds", "x"},
+                                                         {"playtest", "a", "--goal", "-3"},
+                                                         {"playtest", "a", "--fast"},
                                                          {"-C"}};
     for (const auto& args : wrong) {
         const Result r = runTool(args);

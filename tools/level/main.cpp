@@ -1,6 +1,7 @@
 // coilquest_level: the level designer's command-line tool. It reads levels
 // with the same reader as the game and the editor, checks them, prints a
-// summary, draws pictures of them offscreen and builds the encrypted campaign.
+// summary, draws pictures of them offscreen, plays them with the game's
+// autopilot (playtest) and builds the encrypted campaign.
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "LevelCheck.h"
 #include "LevelFile.h"
 #include "LevelInfo.h"
+#include "LevelPlaytest.h"
 #include "LevelRender.h"
 
 namespace {
@@ -49,6 +51,23 @@ const char* const kHelp =
     "      extent), or with --plan the editor's plan view on its grid, fitted to the\n"
     "      floor. --size defaults to 800x600, --time (seconds, for animated nodes)\n"
     "      to 0. The picture format follows OUT's extension.\n"
+    "  playtest FILE [--runs N] [--seconds S] [--goal G] [--seed N] [--json]\n"
+    "      Plays the level headless with the game's rules and its autopilot: N runs\n"
+    "      (default 20), each S seconds of game time (default 120) from its own\n"
+    "      seed (N, N+1, ...; default 1), and reports the runs that reached the\n"
+    "      goal (food eaten since the last crash, as a campaign counts it: the\n"
+    "      campaign's goal for a campaign level, else G, default 10), the time to\n"
+    "      each food item (median, worst), the crashes with their places and what\n"
+    "      was hit, items never reached (food left waiting 25 s or more, special\n"
+    "      items never picked up), food that found no free place or lay walled\n"
+    "      off, and findings (\"a level the autopilot cannot play\": the snake\n"
+    "      starts in a wall, no free place for food). --json prints one object:\n"
+    "      runs, goal, goal_reached, food_eaten, food_time_median_s,\n"
+    "      food_time_worst_s, food_placed, food_not_placed, food_walled_off,\n"
+    "      crashes [{x, z, run, time_s, hit, node}], unreached_items [{x, z, item,\n"
+    "      node, waited_s, walled_off}], findings [text], finding_nodes, unplayable,\n"
+    "      food_places [[x, z]], paths [[[x, z]...]]; a node is its child indices\n"
+    "      from the level's root. Exit status 0 whenever the level could be read.\n"
     "  campaign build [MANIFEST] [-o GAME.DAT] [--optional]\n"
     "      Encrypts each level listed in MANIFEST (default\n"
     "      ../Levels/campaign/campaign.txt; lines \"FILE GOAL\", FILE relative to the\n"
@@ -254,6 +273,7 @@ int main(int argc, char** argv) {
         if (command == "info") return commandInfo(rest);
         if (command == "render") return commandRender(rest);
         if (command == "campaign") return commandCampaign(rest);
+        if (command == "playtest") return commandPlaytest(rest, folders);
     } catch (const std::bad_alloc&) {
         fprintf(stderr, "coilquest_level: out of memory\n");
         return 1;
