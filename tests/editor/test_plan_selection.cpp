@@ -331,9 +331,9 @@ TEST_F(PlanSelectionTest, ItemTypesShowApartAndTheSelectionOnTop) {
         unsigned char r, g, b;
     };
     const Case cases[] = {
-        {ITEM_LIFE_EXTRA, -4, 153, 0, 0},       {ITEM_NO_GROWTH, -2, 0, 0, 0},
-        {ITEM_DECREASE_LENGTH, 0, 153, 0, 153}, {ITEM_INCREASE_SPEED, 2, 191, 153, 0},
-        {ITEM_DECREASE_SPEED, 4, 115, 115, 0},
+        {ITEM_LIFE_EXTRA, -4, 153, 0, 0},       {ITEM_NO_GROWTH, -2, 89, 89, 89},
+        {ITEM_DECREASE_LENGTH, 0, 128, 0, 115}, {ITEM_INCREASE_SPEED, 2, 191, 153, 0},
+        {ITEM_DECREASE_SPEED, 4, 0, 38, 179},
     };
     for (const Case& c : cases) doc.changeItemTypes({addItem(c.x, 3.5f)}, c.type);
     Wall* a = addWall(-1, -3, 4, 2);  // x -3..1
