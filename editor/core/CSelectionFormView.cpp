@@ -20,7 +20,6 @@
 #include "XmlElement.h"
 
 using namespace selectionform;
-using formfields::fixed;
 
 namespace {
 
@@ -161,6 +160,42 @@ Item* specialItem(PlacedNode& n) {
 }
 
 }  // namespace
+
+std::string CSelectionFormView::stepName(int id) {
+    if (id >= kDiffuse && id < kPositionW) return "Light colour";
+    switch (id) {
+        case kWidth:
+        case kDepth:
+            return "Size";
+        case kAngle:
+            return "Angle";
+        case kPositionX:
+        case kPositionZ:
+        case kPositionY:
+            return "Place";
+        case kRespawnTime:
+        case kTimeToLive:
+            return "Item times";
+        case kAmount:
+            return "Item amount";
+        case kRotationAxisX:
+        case kRotationAxisY:
+        case kRotationAxisZ:
+        case kRotationAngle:
+            return "Static rotation";
+        case kSpinAxisX:
+        case kSpinAxisY:
+        case kSpinAxisZ:
+        case kSpinSpeed:
+        case kDeclination:
+        case kStartAngle:
+            return "Animation";
+        case kPositionW:
+            return "Light kind";
+        default:
+            return kApplyStep;
+    }
+}
 
 const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFields() {
     static const std::vector<TypedField> fields = {
@@ -366,7 +401,7 @@ void CSelectionFormView::Refresh() {
             }
         }
         controls_.setEnabled(f.id, offered);
-        shown_[f.id] = offered && same && value ? fixed(*value, 2) : std::string();
+        shown_[f.id] = offered && same && value ? formfields::exact(*value, 2) : std::string();
         controls_.setText(f.id, shown_[f.id]);
         mixed_[f.id] = offered && !same;
         anyField = anyField || offered;
@@ -396,6 +431,8 @@ void CSelectionFormView::Refresh() {
 void CSelectionFormView::Apply() {
     const std::vector<PlacedNode*> selected = nodes();
     FieldEdits edits;
+    // The step is named by what it changes, when that is one thing.
+    std::string step;
     for (const TypedField& f : typedFields()) {
         if (!controls_.enabled(f.id)) continue;
         const std::string text = controls_.text(f.id);
@@ -412,10 +449,17 @@ void CSelectionFormView::Apply() {
         }
         const Access& access = f.access;
         const float value = float(access.reducesAngle ? reduceAngle(typed) : typed);
+        bool changes = false;
         for (PlacedNode* node : selected)
-            for (float* field : fieldsOf(access, *node)) edits.set(*field, value);
+            for (float* field : fieldsOf(access, *node)) {
+                changes = changes || *field != value;
+                edits.set(*field, value);
+            }
+        if (!changes) continue;
+        const std::string name = stepName(f.id);
+        step = step.empty() || step == name ? name : kApplyStep;
     }
-    edits.commit(doc_, kApplyStep);
+    edits.commit(doc_, step.empty() ? kApplyStep : step);
     doc_.host().updateAllViews();
 }
 

@@ -30,7 +30,10 @@ struct ValueLimit;
 // chosen takes effect at once, on every selected node it applies to.
 class CSelectionFormView {
 public:
+    // The name of an Apply that changes several kinds of field; one kind
+    // names the step after itself (stepName: "Light colour", "Size").
     static constexpr const char* kApplyStep = "Selection Properties";
+    static std::string stepName(int fieldId);
 
     // The item type list (1028) holds the special item kinds of the level
     // library's table (specialItemKinds()), by their labels, in its order.

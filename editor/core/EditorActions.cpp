@@ -241,16 +241,28 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
     // --- Insert -------------------------------------------------------------
     {
         EditorAction a = plan(action(kInsertItemMode, StandardCommand::None, "Insert",
-                                     "Special item", "", "Insert special item"));
+                                     "Special item", "Ctrl+Shift+I", "Insert special item"));
         a.icon = "tool_item.png", a.toolPlace = 40, a.toolLabel = "Special item";
         a.toolTip = "Click to insert a new special item";
         add(a);
     }
-    add(plan(action(kInsertDecoration, StandardCommand::None, "Insert", "&Decoration", "",
-                    "Insert a decoration (a group with a translation and one "
-                    "wall) at the pointer")));
-    add(plan(action(kInsertLight, StandardCommand::None, "Insert", "&Light", "",
-                    "Insert a light at the pointer")));
+    {
+        EditorAction a = plan(action(kInsertDecoration, StandardCommand::None, "Insert",
+                                     "&Decoration", "Ctrl+Shift+E",
+                                     "Insert a decoration (a group with a translation and one "
+                                     "wall) where the plan is clicked next"));
+        a.icon = "tool_decoration.png", a.toolPlace = 41, a.toolLabel = "Decoration";
+        a.toolTip = "Click to insert a new decoration";
+        add(a);
+    }
+    {
+        EditorAction a =
+            plan(action(kInsertLight, StandardCommand::None, "Insert", "&Light", "Ctrl+Shift+L",
+                        "Insert a light where the plan is clicked next"));
+        a.icon = "tool_light.png", a.toolPlace = 42, a.toolLabel = "Light";
+        a.toolTip = "Click to insert a new light";
+        add(a);
+    }
     add(plan(action(kAddShape, StandardCommand::None, "Insert", "&Shape in Decoration",
                     "Ctrl+Shift+D",
                     "Add a wall to the selected decoration, beside its other shapes")));
@@ -297,7 +309,7 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
     }
     {
         EditorAction a = plan(action(kCreateWallMode, StandardCommand::None, "Options",
-                                     "Create Wall", "", "Enable wall creation mode"));
+                                     "Create Wall", "Ctrl+Shift+W", "Enable wall creation mode"));
         a.check = true;
         a.icon = "tool_wall.png", a.toolPlace = 31, a.toolLabel = "Create Wall";
         a.toolTip = "Check to enable wall creation mode";

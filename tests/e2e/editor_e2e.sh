@@ -871,12 +871,11 @@ case_level_from_scratch() {
     plan_click -4.7 -2.7
     until_shown 20 "the second item" outline_in -5 -3 -4 -2 "$RED"
 
-    # A bar ahead of the start: a decoration inserted at the pointer, its
-    # wall 6 x 0.6, at height 4, turning about the z axis at 60 degrees a
-    # second.
-    xdotool mousemove $(plan 0 -10)
-    sleep 0.3
-    menu 3 2  # Insert: Decoration
+    # A bar ahead of the start: a decoration put where the plan is clicked,
+    # its wall 6 x 0.6, at height 4, turning about the z axis at 60 degrees
+    # a second.
+    menu 3 2  # Insert: Decoration (a tool: the click places it)
+    plan_click 0 -10
     until_shown 20 "the bar's decoration" marked 0 -10
     type_text selection 1021 6
     type_text selection 1022 0.6
@@ -891,9 +890,8 @@ case_level_from_scratch() {
 
     # A post to the left at height 2.5, precessing 20 degrees off the
     # upright at 25 degrees a second.
-    xdotool mousemove $(plan -8 -8)
-    sleep 0.3
     menu 3 2  # Insert: Decoration
+    plan_click -8 -8
     until_shown 20 "the post's decoration" marked -8 -8
     marked 0 -10 && fail "the bar is still selected"
     type_text selection 1021 0.6
@@ -921,9 +919,8 @@ case_level_from_scratch() {
     keep_shot "precessing post and its ring of pillars"
 
     # A light above the right of the field: the form offers its colours.
-    xdotool mousemove $(plan 6 -6)
-    sleep 0.3
     menu 3 3  # Insert: Light
+    plan_click 6 -6
     until_shown 20 "the light" marked 6 -6
     until_shown 20 "the light's colours in the form" light_offered
 

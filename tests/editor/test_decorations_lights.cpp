@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "CEditGLView.h"
@@ -17,6 +18,7 @@
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
 #include "FakeEditor.h"
+#include "Item.h"
 #include "LevelCheck.h"
 #include "LevelClipboard.h"
 #include "LevelGroupNode.h"
@@ -254,6 +256,85 @@ TEST_F(DecorationTest, PlanPicksALightByItsMarkAndNudgesIt) {
     doc.undo();
     doc.undo();
     EXPECT_EQ(doc.levelText(), original);
+}
+
+// Decoration and Light are tools, like Special item: chosen, then a click
+// on the plan puts one there (on the grid) as one step and goes back to Select.
+TEST_F(DecorationTest, DecorationAndLightToolsPlaceWhereThePlanIsClicked) {
+    doc.OnNewDocument();
+    auto view = plan();
+    struct Case {
+        int command;
+        float x, z;
+    } cases[] = {{view_command::kInsertDecoration, 3.2f, -4.1f},
+                 {view_command::kInsertLight, -2.1f, 4.9f}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view->onCommand(c.command));
+        const size_t before = doc.decorations().size() + doc.lights().size();
+        EXPECT_EQ(before, size_t(&c - cases));  // nothing put in by choosing the tool
+        const auto p = at(c.x, c.z);
+        view->onLeftDown(p.first, p.second, kNoModifier);
+        view->onLeftUp(p.first, p.second);
+        auto* placed = dynamic_cast<NodeHandle*>(doc.selectedNode());
+        ASSERT_NE(placed, nullptr);
+        EXPECT_FLOAT_EQ(placed->nodeX(), std::round(c.x));
+        EXPECT_FLOAT_EQ(placed->nodeZ(), std::round(c.z));
+        EXPECT_EQ(view->mode(), EditMode::Select);
+    }
+    EXPECT_EQ(doc.decorations().size(), 1u);
+    EXPECT_EQ(doc.lights().size(), 1u);
+}
+
+// Select All and the rubber band take decorations and lights as they take
+// walls and items (a light inside a decoration goes with its decoration).
+TEST_F(DecorationTest, SelectAllAndTheBandTakeDecorationsAndLights) {
+    doc.OnNewDocument();
+    auto view = plan();
+    Item* item = doc.insertItem(1, 1);
+    DecorationHandle* d = doc.insertDecoration(3, -4);
+    LightHandle* l = doc.insertLight(-2, 5);
+    doc.clearSelection();
+    view->onCommand(view_command::kSelectAll);
+    EXPECT_EQ(doc.selection().nodes(), (std::vector<PlacedNode*>{item, d, l}));
+    // A band around the light's mark alone.
+    auto p = at(-4, 3);
+    auto q = at(0, 7);
+    view->onLeftDown(p.first, p.second, kNoModifier);
+    view->onMouseMove(q.first, q.second);
+    view->onLeftUp(q.first, q.second);
+    EXPECT_EQ(doc.selection().nodes(), (std::vector<PlacedNode*>{l}));
+}
+
+// A light's colour typed in the form: the step says what changed, and a
+// stored value shows with every decimal it has.
+TEST_F(DecorationTest, TheFormNamesItsStepAndShowsValuesWhole) {
+    open("courtyard.xml");
+    LightHandle* light = doc.lights()[0];
+    light->light().diffuse[1] = 0.125f;
+    light->light().ambient[0] = 0.1f;
+    doc.select(light);
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    EXPECT_EQ(controls.text(selectionform::kDiffuse + 1), "0.125");
+    EXPECT_EQ(controls.text(selectionform::kAmbient), "0.10");
+    struct Case {
+        std::map<int, std::string> typed;
+        const char* step;
+    } cases[] = {
+        {{{selectionform::kDiffuse, "0.5"}}, "Light colour"},
+        {{{selectionform::kDiffuse + 2, "0.25"}, {selectionform::kSpecular, "0.75"}},
+         "Light colour"},
+        {{{selectionform::kPositionY, "7"}}, "Place"},
+        {{{selectionform::kPositionY, "8"}, {selectionform::kAmbient + 1, "0.3"}},
+         CSelectionFormView::kApplyStep},
+    };
+    for (const Case& c : cases) {
+        form.Refresh();
+        for (const auto& [id, text] : c.typed) controls.setText(id, text);
+        form.Apply();
+        EXPECT_EQ(doc.history().undoName(), c.step);
+    }
 }
 
 // What one change does: a single step, whose undo gives back the bytes
