@@ -1,5 +1,6 @@
 #include "CSelectionFormView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -425,7 +426,52 @@ void CSelectionFormView::Refresh() {
     controls_.setEnabled(kAnimation, one != nullptr);
     controls_.setCurrentEntry(kAnimation, !one ? -1 : one->spin() ? 1 : one->precession() ? 2 : 0);
 
+    // The swatches of a light's colours, from the numbers the fields show.
+    for (const auto& [swatch, first] : colourSwatches()) {
+        controls_.setEnabled(swatch, controls_.enabled(first));
+        std::string colour;
+        float rgb[3];
+        bool whole = true;
+        for (int i = 0; i < 3 && whole; ++i) {
+            const std::string& text = shown_[first + i];
+            whole = !text.empty();
+            if (whole) rgb[i] = std::strtof(text.c_str(), nullptr);
+        }
+        if (whole) {
+            char hex[8];
+            auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(rgb[0]), byte(rgb[1]),
+                          byte(rgb[2]));
+            colour = hex;
+        }
+        controls_.setText(swatch, colour);
+    }
+
     controls_.setEnabled(kApply, anyField);
+}
+
+const std::vector<std::pair<int, int>>& CSelectionFormView::colourSwatches() {
+    static const std::vector<std::pair<int, int>> swatches = {
+        {kDiffuseColour, kDiffuse}, {kAmbientColour, kAmbient}, {kSpecularColour, kSpecular}};
+    return swatches;
+}
+
+void CSelectionFormView::ChooseColour(int swatchId) {
+    int first = 0;
+    for (const auto& [swatch, field] : colourSwatches())
+        if (swatch == swatchId) first = field;
+    if (!first || !controls_.enabled(swatchId)) return;
+    const std::string current = controls_.text(swatchId);
+    const std::optional<std::string> chosen = controls_.chooseColour(swatchId, current);
+    unsigned r = 0, g = 0, b = 0;
+    if (!chosen || *chosen == current || chosen->size() != 7 ||
+        std::sscanf(chosen->c_str(), "#%2x%2x%2x", &r, &g, &b) != 3)
+        return;
+    const unsigned rgb[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i)
+        controls_.setText(first + i, formfields::exact(float(rgb[i] / 255.0), 2));
+    Apply();
+    Refresh();
 }
 
 void CSelectionFormView::Apply() {
@@ -511,5 +557,10 @@ bool CSelectionFormView::Clicked(int id) {
         {kAnimation, &CSelectionFormView::AnimationChanged},
         {kStaticRotation, &CSelectionFormView::StaticRotationChanged},
     };
+    for (const auto& swatch : colourSwatches())
+        if (swatch.first == id) {
+            ChooseColour(id);
+            return true;
+        }
     return formfields::click(*this, kButtons, id);
 }

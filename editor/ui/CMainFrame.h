@@ -90,6 +90,8 @@ private:
     void buildToolBar();
     void buildPanes();
     void applySplitRule();
+    int selectionFormWidth() const;
+    void focusPlan();
     void setActivePane(int index);
     void showSelectionFields();
     GLPane* glPane(EditorPane pane) const;
@@ -144,7 +146,7 @@ private:
     CheckListPanel* checkList_ = nullptr;
     wxSplitterWindow* rows_ = nullptr;
     wxSplitterWindow* topRow_ = nullptr;
-    wxSplitterWindow* bottomRow_ = nullptr;
+    wxSplitterWindow* main_ = nullptr;  // the rest beside the selection form
     GLPane* editPane_ = nullptr;
     GLPane* previewPane_ = nullptr;
     FormPanel* levelPanel_ = nullptr;

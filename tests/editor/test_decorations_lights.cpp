@@ -25,6 +25,7 @@
 #include "LevelOutline.h"
 #include "NodeHandle.h"
 #include "PlanGeometry.h"
+#include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "ViewTestSupport.h"
 #include "Wall.h"
@@ -335,6 +336,45 @@ TEST_F(DecorationTest, TheFormNamesItsStepAndShowsValuesWhole) {
         form.Apply();
         EXPECT_EQ(doc.history().undoName(), c.step);
     }
+}
+
+// Beside each colour's numbers a swatch: it shows the colour, and a colour
+// chosen from it goes into red, green and blue (alpha kept) as one step;
+// a cancelled choice, or the same colour, changes nothing.
+TEST_F(DecorationTest, ALightColourIsChosenFromItsSwatch) {
+    open("courtyard.xml");
+    LightHandle* light = doc.lights()[0];
+    doc.select(light);
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    EXPECT_TRUE(controls.enabled(selectionform::kDiffuseColour));
+    EXPECT_EQ(controls.text(selectionform::kDiffuseColour), "#ff9966");  // 1, 0.6, 0.4
+    EXPECT_EQ(controls.text(selectionform::kAmbientColour), "#261a1a");
+
+    for (const char* same : {"", "#ff9966"}) {
+        controls.colourAnswer = *same ? std::optional<std::string>(same) : std::nullopt;
+        EXPECT_TRUE(form.Clicked(selectionform::kDiffuseColour));
+        EXPECT_FALSE(doc.history().canUndo()) << same;
+    }
+    EXPECT_EQ(controls.coloursAsked, (std::vector<std::string>{"#ff9966", "#ff9966"}));
+    controls.colourAnswer = "#336699";
+    form.Clicked(selectionform::kDiffuseColour);
+    const CSGLight& l = light->light();
+    EXPECT_EQ(l.diffuse[0], float(0x33 / 255.0));
+    EXPECT_EQ(l.diffuse[1], float(0x66 / 255.0));
+    EXPECT_EQ(l.diffuse[2], float(0x99 / 255.0));
+    EXPECT_EQ(l.diffuse[3], 1.0f);
+    EXPECT_EQ(controls.text(selectionform::kDiffuseColour), "#336699");
+    EXPECT_EQ(doc.history().undoName(), "Light colour");
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), original);
+
+    // Nothing but a light: no swatch to choose from.
+    doc.select(doc.snakeStart);
+    form.Refresh();
+    EXPECT_FALSE(controls.enabled(selectionform::kDiffuseColour));
+    EXPECT_EQ(controls.text(selectionform::kDiffuseColour), "");
 }
 
 // What one change does: a single step, whose undo gives back the bytes
