@@ -1,5 +1,6 @@
 #include "EditorActions.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "CEditGLView.h"
@@ -14,6 +15,7 @@ constexpr int kPreviousPane = 203;
 constexpr int kToggleToolBar = 204;
 constexpr int kToggleStatusBar = 205;
 constexpr int kPlayLevel = 206;
+constexpr int kKeys = 215;
 
 using namespace view_command;
 
@@ -318,6 +320,12 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
 
     // --- Help ---------------------------------------------------------------
     {
+        EditorAction a = action(kKeys, StandardCommand::None, "Help", "&Keys...");
+        a.help = "List every key of the editor";
+        a.run = [&host] { host.showKeys(keysPage(editorActions(host))); };
+        add(a);
+    }
+    {
         EditorAction a = action(0, StandardCommand::About, "Help", "&About Coilquest Editor...");
         a.help = "Display program information";
         a.icon = "art:help", a.toolPlace = 60, a.toolLabel = "About", a.toolTip = "About";
@@ -339,4 +347,36 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
         add(a);
     }
     return actions;
+}
+
+std::string keysPage(const std::vector<EditorAction>& actions) {
+    // "&Decoration" -> "Decoration"; "Grid/Size" -> "Grid > Size".
+    auto plain = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at))
+            text.replace(at, 1, " > ");
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const EditorAction& a : actions) {
+        std::string where = plain(a.label);
+        if (!a.menu.empty()) where = plain(a.menu) + " > " + where;
+        if (!a.key.empty()) lines.push_back({a.key, where});
+        for (const std::string& key : a.moreKeys) lines.push_back({key, where});
+    }
+    const std::pair<const char*, const char*> plan[] = {
+        {"Arrows", "Plan: move the selection one grid step"},
+        {"Shift+Arrows", "Plan: move the selection a tenth of a grid step"},
+        {"Escape", "Plan: end the gesture, select nothing"},
+        {"Shift+Click", "Plan: add to the selection or take out of it"},
+        {"Middle button", "Plan: pan"},
+        {"Wheel", "Plan: zoom"},
+    };
+    for (const auto& [key, what] : plan) lines.push_back({key, what});
+    size_t width = 0;
+    for (const auto& line : lines) width = std::max(width, line.first.size());
+    std::string page;
+    for (const auto& [key, what] : lines)
+        page += key + std::string(width + 3 - key.size(), ' ') + what + "\n";
+    return page;
 }

@@ -102,6 +102,8 @@ public:
     // The focus `step` panes further (F6, Shift+F6).
     virtual void switchPane(int step) = 0;
     virtual void showAbout() = 0;
+    // Help > Keys: a page of `text` (keysPage).
+    virtual void showKeys(const std::string& text) = 0;
 };
 
 // The editor's menus in the order of the menu bar (submenus where their
@@ -110,3 +112,8 @@ const std::vector<EditorMenu>& editorMenus();
 
 // Every action of the editor, in the order of the menus.
 std::vector<EditorAction> editorActions(ActionHost& host);
+
+// The page Help > Keys shows: a line for each key of `actions` (its key,
+// then where it is: "Ctrl+Shift+L   Insert > Light"), then the keys of the
+// plan view that no menu names (the arrows, Escape).
+std::string keysPage(const std::vector<EditorAction>& actions);

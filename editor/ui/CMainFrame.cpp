@@ -409,6 +409,23 @@ void CMainFrame::showAbout() {
     about.ShowModal();
 }
 
+void CMainFrame::showKeys(const std::string& text) {
+    wxDialog page(this, wxID_ANY, "Keys of Coilquest Editor", wxDefaultPosition, wxDefaultSize,
+                  wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* list = new wxTextCtrl(&page, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition,
+                                wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    list->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
+    list->SetMinSize(wxSize(list->GetCharWidth() * 64, list->GetCharHeight() * 24));
+    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
+    auto* ok = new wxButton(&page, wxID_OK, "OK");
+    ok->SetDefault();
+    sizer->Add(ok, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    page.SetSizerAndFit(sizer);
+    page.CentreOnParent();
+    page.ShowModal();
+}
+
 // --- EditorHost -----------------------------------------------------------------
 
 void CMainFrame::showMessage(const std::string& text) {

@@ -82,6 +82,7 @@ public:
     bool statusBarShown() override;
     void switchPane(int step) override;
     void showAbout() override;
+    void showKeys(const std::string& text) override;
 
 private:
     enum PaneIndex { kEditPane, kPreviewPane, kLevelFormPane, kSelectionFormPane, kPaneCount };
