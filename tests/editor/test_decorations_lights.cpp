@@ -286,6 +286,36 @@ TEST_F(DecorationTest, DecorationAndLightToolsPlaceWhereThePlanIsClicked) {
     EXPECT_EQ(doc.lights().size(), 1u);
 }
 
+// A decoration turning about the upright shows in the plan the circle its
+// shapes go round; without the animation there is none.
+TEST_F(DecorationTest, ARotationAboutTheUprightDrawsItsShapesCircle) {
+    doc.OnNewDocument();
+    DecorationHandle* d = doc.insertDecoration(0, 0);
+    ASSERT_NE(d, nullptr);
+    d->walls()[0]->x = 3;  // its shape 3 units from the axis
+    doc.clearSelection();
+    auto greenNear = [&](float x, float z) {
+        auto view = plan();
+        view->setGridShown(false);
+        view->draw();
+        const auto p = at(x, z);
+        int green = 0;
+        for (int y = p.second - 2; y <= p.second + 2; ++y)
+            for (int x2 = p.first - 2; x2 <= p.first + 2; ++x2) {
+                const auto c = gl.pixel(x2, y);
+                green += c.g > c.r + 40 && c.g > c.b + 40;
+            }
+        return green;
+    };
+    EXPECT_EQ(greenNear(-3, 0), 0) << "no animation, no circle";
+    ASSERT_TRUE(doc.setAnimation(d, 1));
+    ASSERT_NE(d->spin(), nullptr);
+    ASSERT_EQ(d->spin()->AxisY, 1);
+    EXPECT_GT(greenNear(-3, 0), 0);
+    EXPECT_GT(greenNear(0, -3), 0);
+    EXPECT_EQ(greenNear(-5, 0), 0) << "only where the shape goes";
+}
+
 // Select All and the rubber band take decorations and lights as they take
 // walls and items (a light inside a decoration goes with its decoration).
 TEST_F(DecorationTest, SelectAllAndTheBandTakeDecorationsAndLights) {
