@@ -113,8 +113,6 @@ std::vector<CommandEntry> editCommands(CLevelMapDoc& doc) {
         {kRotate, [](CEditGLView& v) { v.rotateSelection(); }, turnable},
         {kZoomToLevel, [](CEditGLView& v) { v.zoomToLevel(); }, always},
         {kZoomToSelection, [](CEditGLView& v) { v.zoomToSelection(); }, anySelected},
-        {kInsertDecoration, [](CEditGLView& v) { v.insertAtPointer(false); }, always},
-        {kInsertLight, [](CEditGLView& v) { v.insertAtPointer(true); }, always},
         {kAddShape, [&doc](CEditGLView&) { doc.addShapeToDecoration(doc.decorationForNewShape()); },
          hasDecoration},
         insertTransform(kInsertTranslation, CLevelMapDoc::TransformKind::Translation),
@@ -247,27 +245,8 @@ void CEditGLView::onLeave() {
     host_.setPointerText("");
 }
 
-bool CEditGLView::insertAtPointer(bool light) {
-    // Where the pointer was last over the plan (on the grid when snapping),
-    // else the middle of the pane.
-    double x = pointerSeen_ ? pointerX_ : panX_, z = pointerSeen_ ? pointerZ_ : -panY_;
-    if (snapToGrid_) {
-        x = SnapToLine(x);
-        z = SnapToLine(z);
-    }
-    const bool inserted = light ? doc_.insertLight(float(x), float(z)) != nullptr
-                                : doc_.insertDecoration(float(x), float(z)) != nullptr;
-    if (inserted)
-        setStatus(
-            format(light ? "Light inserted at (%f, %f)" : "Decoration inserted at (%f, %f)", x, z));
-    return inserted;
-}
-
 void CEditGLView::showPointer(int x, int y) {
     const WorldPoint p = UnprojectPoint(x, y);
-    pointerX_ = p.X;
-    pointerZ_ = p.Z;
-    pointerSeen_ = true;
     host_.setPointerText(format("x %.2f  z %.2f", p.X, p.Z));
 }
 
@@ -347,7 +326,7 @@ bool CEditGLView::duplicateSelection() {
 }
 
 bool CEditGLView::nudgeSelection(double stepsX, double stepsZ) {
-    return doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_));
+    return doc_.moveSelection(float(stepsX * gridSize_), float(stepsZ * gridSize_), true);
 }
 
 bool CEditGLView::zoomToFit(const plangeometry::Bounds& b) {

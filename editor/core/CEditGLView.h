@@ -104,10 +104,6 @@ public:
     bool duplicateSelection();
     // The selection moved by `steps` grid steps along x and z (the arrow keys).
     bool nudgeSelection(double stepsX, double stepsZ);
-    // Insert > Decoration, Insert > Light: one at the pointer's last place
-    // over the plan (the grid line nearest it when snapping), else at the
-    // middle of the pane, selected, as one step.
-    bool insertAtPointer(bool light);
     // The mark of a decoration or light under window point (x, y), nearest first.
     NodeHandle* handleAt(int x, int y);
     // The view shows all of `b` (plan point (x, -z) for world (x, z)) with a
@@ -159,8 +155,6 @@ private:
     std::unique_ptr<PlanDrag> drag_;
 
     bool panning_ = false;
-    float pointerX_ = 0, pointerZ_ = 0;
-    bool pointerSeen_ = false;
     int lastMouseX_ = 0, lastMouseY_ = 0;
 
     // The last turn's point, and the nodes as it left them: turning them

@@ -132,6 +132,18 @@ void CEditGLView::drawDecorations() {
             circle(d->x, d->z, 2.2f * r, y, GL_LINE_STRIP);
         }
         glLineWidth(1);
+        // A rotation about the upright: the circle each shape's centre goes
+        // round, dotted.
+        const CSGAnimRotation* spin = d->spin();
+        if (spin && !d->rotation() && spin->AxisX == 0 && spin->AxisZ == 0 && spin->AxisY != 0) {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(1, 0x0F0F);
+            for (const Wall* w : d->walls()) {
+                const float radius = std::hypot(w->x, w->z);
+                if (radius > px) circle(d->x, d->z, radius, y, GL_LINE_STRIP);
+            }
+            glDisable(GL_LINE_STIPPLE);
+        }
     }
     for (LightHandle* l : doc_.lights()) {
         const float r = kMarkRadius * px;

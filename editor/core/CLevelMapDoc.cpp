@@ -120,6 +120,8 @@ void CLevelMapDoc::undo() {
     if (!history_.canUndo()) return;
     gesturesMustEnd.notify();
     history_.undo();
+    // What the status bar said of the step taken back no longer holds.
+    host_.setStatusText(kReadyStatus);
     changed();
     host_.updateAllViews();
 }
@@ -128,6 +130,7 @@ void CLevelMapDoc::redo() {
     if (!history_.canRedo()) return;
     gesturesMustEnd.notify();
     history_.redo();
+    host_.setStatusText(kReadyStatus);
     changed();
     host_.updateAllViews();
 }

@@ -42,6 +42,13 @@ class TransformHandle;
 // LevelAsWritten's, choosing the file the window's.
 class CLevelMapDoc {
 public:
+    // What the status bar says once an undo, redo, New or Open has made
+    // its earlier news stale.
+    static constexpr const char* kReadyStatus = "Ready";
+    // How long a new special item waits to be picked before it goes (the
+    // bundled levels give theirs 6 to 10 seconds).
+    static constexpr float kNewItemTimeToLive = 8;
+
     explicit CLevelMapDoc(EditorHost& host);
     ~CLevelMapDoc();
     CLevelMapDoc(const CLevelMapDoc&) = delete;
@@ -168,12 +175,14 @@ public:
     // A wall resized in the plan from `before` to how it is now: one step.
     void wallResized(Wall* wall, const NodePlacement& before);
     // The selection (but the floor) dx, dz further, as one step; false when
-    // nothing moves.
-    bool moveSelection(float dx, float dz);
+    // nothing moves. With `nudge`, a move right after another nudge of the
+    // same nodes joins that step (a run of arrow keys is undone at once).
+    bool moveSelection(float dx, float dz, bool nudge = false);
     // The selection (but the floor) a quarter turn to the left about
     // (pivotX, pivotZ), as one step.
     bool rotateSelection(double pivotX, double pivotZ);
-    // Appends a special item of type 17 at (x, 0, z) and selects it.
+    // Appends a special item of type 17 at (x, 0, z) and selects it; it
+    // waits kNewItemTimeToLive seconds to be picked.
     Item* insertItem(float x, float z);
     // Deletes the selected walls, items, decorations and lights (never the
     // floor or the start marker); their texture references are dropped. A

@@ -65,6 +65,7 @@ bool CLevelMapDoc::OnNewDocument() {
     group.insert(group.begin(), std::move(marker));
     path_.clear();
     history_.markSaved();
+    host_.setStatusText(kReadyStatus);
     levelWasReplaced.notify();
     changed();
     host_.updateAllViews();
@@ -95,6 +96,7 @@ bool CLevelMapDoc::OnOpenDocument(const std::string& path) {
     level->levelGroup->append(std::move(marker));
     path_ = path;
     history_.markSaved();
+    host_.setStatusText(kReadyStatus);
     if (!opened.messages.empty()) notes.push_back(opened.messages);
     if (!notes.empty()) {
         std::string text;

@@ -82,11 +82,11 @@ void CLevelMapDoc::wallResized(Wall* wall, const NodePlacement& before) {
     if (command->changesAnything()) record(std::move(command));
 }
 
-bool CLevelMapDoc::moveSelection(float dx, float dz) {
+bool CLevelMapDoc::moveSelection(float dx, float dz, bool nudge) {
     // Nothing that moves: no gesture ends.
     if (!MoveNodesCommand::by(selection_.nodes(), dx, dz)->changesAnything()) return false;
     return perform([&]() -> std::unique_ptr<EditCommand> {
-        auto command = MoveNodesCommand::by(selection_.nodes(), dx, dz);
+        auto command = MoveNodesCommand::by(selection_.nodes(), dx, dz, nudge);
         if (!command->changesAnything()) return nullptr;
         return command;
     });
@@ -109,6 +109,8 @@ Item* CLevelMapDoc::insertItem(float x, float z) {
         [&]() -> std::unique_ptr<EditCommand> {
             CSGGroup& group = *level->levelGroup;
             auto item = std::make_unique<Item>(x, 0.0f, z, ITEM_LIFE_EXTRA, true);
+            // Long enough to be reached, as the bundled levels have it.
+            item->timeToLive = kNewItemTimeToLive;
             raw = item.get();
             std::vector<std::unique_ptr<CSGNode>> nodes;
             nodes.push_back(std::move(item));

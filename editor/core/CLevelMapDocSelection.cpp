@@ -67,6 +67,10 @@ void CLevelMapDoc::selectAll() {
             if (dynamic_cast<Wall*>(&node) || dynamic_cast<Item*>(&node))
                 nodes.push_back(dynamic_cast<PlacedNode*>(&node));
         });
+    // Decorations and lights too; a light inside a decoration goes with it.
+    for (DecorationHandle* d : decorations()) nodes.push_back(d);
+    for (LightHandle* l : lights())
+        if (!decorationOf(l->target())) nodes.push_back(l);
     setSelection(nodes);
 }
 

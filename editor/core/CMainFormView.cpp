@@ -12,7 +12,6 @@
 
 using namespace levelform;
 using formfields::FieldReader;
-using formfields::fixed;
 
 namespace {
 
@@ -37,9 +36,13 @@ struct TypedField {
     const char* unit;
 };
 
+// A file may hold a floor of no size (the check reports it), but the game
+// cuts away everything outside the floor: the form asks for one it can play.
+constexpr ValueLimit kPlayableFloorSize{"Width", 1, limits::kFloorSize.high};
+
 const TypedField kTypedFields[] = {
-    {kWidth, kWidthRange, &limits::kFloorSize, "level width", "units"},
-    {kHeight, kHeightRange, &limits::kFloorSize, "level heigth", "units"},
+    {kWidth, kWidthRange, &kPlayableFloorSize, "level width", "units"},
+    {kHeight, kHeightRange, &kPlayableFloorSize, "level heigth", "units"},
     {kNormalItems, kNormalItemsRange, &limits::kNormalItems, "normal items number", ""},
     {kTurningAngle, kTurningAngleRange, &limits::kTurningAngle, "snake turning angle", "degrees"},
     {kInitialLength, kInitialLengthRange, &limits::kInitialLength, "snake initial length", "units"},
@@ -72,9 +75,9 @@ void CMainFormView::Refresh() {
     showCubeMap();
     if (const GameSettingsNode* settings = level.gameSettings) {
         controls_.setText(kNormalItems, std::to_string(settings->normalItemsNumber));
-        controls_.setText(kTurningAngle, fixed(settings->snakeTurningAngle, 2));
-        controls_.setText(kInitialLength, fixed(settings->snakeInitialLength, 2));
-        controls_.setText(kInitialVelocity, fixed(settings->snakeInitialVelocity, 2));
+        controls_.setText(kTurningAngle, formfields::exact(settings->snakeTurningAngle, 2));
+        controls_.setText(kInitialLength, formfields::exact(settings->snakeInitialLength, 2));
+        controls_.setText(kInitialVelocity, formfields::exact(settings->snakeInitialVelocity, 2));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CSelectionFormView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -20,7 +21,6 @@
 #include "XmlElement.h"
 
 using namespace selectionform;
-using formfields::fixed;
 
 namespace {
 
@@ -161,6 +161,42 @@ Item* specialItem(PlacedNode& n) {
 }
 
 }  // namespace
+
+std::string CSelectionFormView::stepName(int id) {
+    if (id >= kDiffuse && id < kPositionW) return "Light colour";
+    switch (id) {
+        case kWidth:
+        case kDepth:
+            return "Size";
+        case kAngle:
+            return "Angle";
+        case kPositionX:
+        case kPositionZ:
+        case kPositionY:
+            return "Place";
+        case kRespawnTime:
+        case kTimeToLive:
+            return "Item times";
+        case kAmount:
+            return "Item amount";
+        case kRotationAxisX:
+        case kRotationAxisY:
+        case kRotationAxisZ:
+        case kRotationAngle:
+            return "Static rotation";
+        case kSpinAxisX:
+        case kSpinAxisY:
+        case kSpinAxisZ:
+        case kSpinSpeed:
+        case kDeclination:
+        case kStartAngle:
+            return "Animation";
+        case kPositionW:
+            return "Light kind";
+        default:
+            return kApplyStep;
+    }
+}
 
 const std::vector<CSelectionFormView::TypedField>& CSelectionFormView::typedFields() {
     static const std::vector<TypedField> fields = {
@@ -366,7 +402,7 @@ void CSelectionFormView::Refresh() {
             }
         }
         controls_.setEnabled(f.id, offered);
-        shown_[f.id] = offered && same && value ? fixed(*value, 2) : std::string();
+        shown_[f.id] = offered && same && value ? formfields::exact(*value, 2) : std::string();
         controls_.setText(f.id, shown_[f.id]);
         mixed_[f.id] = offered && !same;
         anyField = anyField || offered;
@@ -390,12 +426,59 @@ void CSelectionFormView::Refresh() {
     controls_.setEnabled(kAnimation, one != nullptr);
     controls_.setCurrentEntry(kAnimation, !one ? -1 : one->spin() ? 1 : one->precession() ? 2 : 0);
 
+    // The swatches of a light's colours, from the numbers the fields show.
+    for (const auto& [swatch, first] : colourSwatches()) {
+        controls_.setEnabled(swatch, controls_.enabled(first));
+        std::string colour;
+        float rgb[3];
+        bool whole = true;
+        for (int i = 0; i < 3 && whole; ++i) {
+            const std::string& text = shown_[first + i];
+            whole = !text.empty();
+            if (whole) rgb[i] = std::strtof(text.c_str(), nullptr);
+        }
+        if (whole) {
+            char hex[8];
+            auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(rgb[0]), byte(rgb[1]),
+                          byte(rgb[2]));
+            colour = hex;
+        }
+        controls_.setText(swatch, colour);
+    }
+
     controls_.setEnabled(kApply, anyField);
+}
+
+const std::vector<std::pair<int, int>>& CSelectionFormView::colourSwatches() {
+    static const std::vector<std::pair<int, int>> swatches = {
+        {kDiffuseColour, kDiffuse}, {kAmbientColour, kAmbient}, {kSpecularColour, kSpecular}};
+    return swatches;
+}
+
+void CSelectionFormView::ChooseColour(int swatchId) {
+    int first = 0;
+    for (const auto& [swatch, field] : colourSwatches())
+        if (swatch == swatchId) first = field;
+    if (!first || !controls_.enabled(swatchId)) return;
+    const std::string current = controls_.text(swatchId);
+    const std::optional<std::string> chosen = controls_.chooseColour(swatchId, current);
+    unsigned r = 0, g = 0, b = 0;
+    if (!chosen || *chosen == current || chosen->size() != 7 ||
+        std::sscanf(chosen->c_str(), "#%2x%2x%2x", &r, &g, &b) != 3)
+        return;
+    const unsigned rgb[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i)
+        controls_.setText(first + i, formfields::exact(float(rgb[i] / 255.0), 2));
+    Apply();
+    Refresh();
 }
 
 void CSelectionFormView::Apply() {
     const std::vector<PlacedNode*> selected = nodes();
     FieldEdits edits;
+    // The step is named by what it changes, when that is one thing.
+    std::string step;
     for (const TypedField& f : typedFields()) {
         if (!controls_.enabled(f.id)) continue;
         const std::string text = controls_.text(f.id);
@@ -412,10 +495,17 @@ void CSelectionFormView::Apply() {
         }
         const Access& access = f.access;
         const float value = float(access.reducesAngle ? reduceAngle(typed) : typed);
+        bool changes = false;
         for (PlacedNode* node : selected)
-            for (float* field : fieldsOf(access, *node)) edits.set(*field, value);
+            for (float* field : fieldsOf(access, *node)) {
+                changes = changes || *field != value;
+                edits.set(*field, value);
+            }
+        if (!changes) continue;
+        const std::string name = stepName(f.id);
+        step = step.empty() || step == name ? name : kApplyStep;
     }
-    edits.commit(doc_, kApplyStep);
+    edits.commit(doc_, step.empty() ? kApplyStep : step);
     doc_.host().updateAllViews();
 }
 
@@ -467,5 +557,10 @@ bool CSelectionFormView::Clicked(int id) {
         {kAnimation, &CSelectionFormView::AnimationChanged},
         {kStaticRotation, &CSelectionFormView::StaticRotationChanged},
     };
+    for (const auto& swatch : colourSwatches())
+        if (swatch.first == id) {
+            ChooseColour(id);
+            return true;
+        }
     return formfields::click(*this, kButtons, id);
 }

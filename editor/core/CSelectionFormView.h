@@ -30,7 +30,10 @@ struct ValueLimit;
 // chosen takes effect at once, on every selected node it applies to.
 class CSelectionFormView {
 public:
+    // The name of an Apply that changes several kinds of field; one kind
+    // names the step after itself (stepName: "Light colour", "Size").
     static constexpr const char* kApplyStep = "Selection Properties";
+    static std::string stepName(int fieldId);
 
     // The item type list (1028) holds the special item kinds of the level
     // library's table (specialItemKinds()), by their labels, in its order.
@@ -79,6 +82,12 @@ public:
     // a new texture dialog works on, or none.
     PlacedNode* TexturePropertiesTarget() const;
 
+    // A light colour's swatch (kDiffuseColour, ...) clicked: a colour is
+    // asked for and, when another is chosen, its red, green and blue go in
+    // the fields (exactly the chosen eighth-bit steps, alpha kept) and are
+    // applied as one step. Numbers typed stay as typed.
+    void ChooseColour(int swatchId);
+
     // A button of the form was clicked: runs its action. False for an id
     // that has none here (1020 opens a window, which is the caller's).
     bool Clicked(int id);
@@ -86,6 +95,9 @@ public:
     // The folder chosen pictures are stored relative to; empty: the
     // process's working folder at the time of the choice.
     std::string workingFolder;
+
+    // Each colour swatch's id and the id of its red field (green and blue follow).
+    static const std::vector<std::pair<int, int>>& colourSwatches();
 
 private:
     std::vector<PlacedNode*> nodes() const;

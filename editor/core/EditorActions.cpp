@@ -1,5 +1,6 @@
 #include "EditorActions.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "CEditGLView.h"
@@ -16,6 +17,7 @@ constexpr int kToggleStatusBar = 205;
 constexpr int kPlayLevel = 206;
 constexpr int kPlaytest = 230;
 constexpr int kPlaytestOverlay = 231;
+constexpr int kKeys = 215;
 
 using namespace view_command;
 
@@ -257,16 +259,28 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
     // --- Insert -------------------------------------------------------------
     {
         EditorAction a = plan(action(kInsertItemMode, StandardCommand::None, "Insert",
-                                     "Special item", "", "Insert special item"));
+                                     "Special item", "Ctrl+Shift+I", "Insert special item"));
         a.icon = "tool_item.png", a.toolPlace = 40, a.toolLabel = "Special item";
         a.toolTip = "Click to insert a new special item";
         add(a);
     }
-    add(plan(action(kInsertDecoration, StandardCommand::None, "Insert", "&Decoration", "",
-                    "Insert a decoration (a group with a translation and one "
-                    "wall) at the pointer")));
-    add(plan(action(kInsertLight, StandardCommand::None, "Insert", "&Light", "",
-                    "Insert a light at the pointer")));
+    {
+        EditorAction a = plan(action(kInsertDecoration, StandardCommand::None, "Insert",
+                                     "&Decoration", "Ctrl+Shift+E",
+                                     "Insert a decoration (a group with a translation and one "
+                                     "wall) where the plan is clicked next"));
+        a.icon = "tool_decoration.png", a.toolPlace = 41, a.toolLabel = "Decoration";
+        a.toolTip = "Click to insert a new decoration";
+        add(a);
+    }
+    {
+        EditorAction a =
+            plan(action(kInsertLight, StandardCommand::None, "Insert", "&Light", "Ctrl+Shift+L",
+                        "Insert a light where the plan is clicked next"));
+        a.icon = "tool_light.png", a.toolPlace = 42, a.toolLabel = "Light";
+        a.toolTip = "Click to insert a new light";
+        add(a);
+    }
     add(plan(action(kAddShape, StandardCommand::None, "Insert", "&Shape in Decoration",
                     "Ctrl+Shift+D",
                     "Add a wall to the selected decoration, beside its other shapes")));
@@ -313,7 +327,7 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
     }
     {
         EditorAction a = plan(action(kCreateWallMode, StandardCommand::None, "Options",
-                                     "Create Wall", "", "Enable wall creation mode"));
+                                     "Create Wall", "Ctrl+Shift+W", "Enable wall creation mode"));
         a.check = true;
         a.icon = "tool_wall.png", a.toolPlace = 31, a.toolLabel = "Create Wall";
         a.toolTip = "Check to enable wall creation mode";
@@ -333,6 +347,12 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
     }
 
     // --- Help ---------------------------------------------------------------
+    {
+        EditorAction a = action(kKeys, StandardCommand::None, "Help", "&Keys...");
+        a.help = "List every key of the editor";
+        a.run = [&host] { host.showKeys(keysPage(editorActions(host))); };
+        add(a);
+    }
     {
         EditorAction a = action(0, StandardCommand::About, "Help", "&About Coilquest Editor...");
         a.help = "Display program information";
@@ -355,4 +375,36 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
         add(a);
     }
     return actions;
+}
+
+std::string keysPage(const std::vector<EditorAction>& actions) {
+    // "&Decoration" -> "Decoration"; "Grid/Size" -> "Grid > Size".
+    auto plain = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at))
+            text.replace(at, 1, " > ");
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const EditorAction& a : actions) {
+        std::string where = plain(a.label);
+        if (!a.menu.empty()) where = plain(a.menu) + " > " + where;
+        if (!a.key.empty()) lines.push_back({a.key, where});
+        for (const std::string& key : a.moreKeys) lines.push_back({key, where});
+    }
+    const std::pair<const char*, const char*> plan[] = {
+        {"Arrows", "Plan: move the selection one grid step"},
+        {"Shift+Arrows", "Plan: move the selection a tenth of a grid step"},
+        {"Escape", "Plan: end the gesture, select nothing"},
+        {"Shift+Click", "Plan: add to the selection or take out of it"},
+        {"Middle button", "Plan: pan"},
+        {"Wheel", "Plan: zoom"},
+    };
+    for (const auto& [key, what] : plan) lines.push_back({key, what});
+    size_t width = 0;
+    for (const auto& line : lines) width = std::max(width, line.first.size());
+    std::string page;
+    for (const auto& [key, what] : lines)
+        page += key + std::string(width + 3 - key.size(), ' ') + what + "\n";
+    return page;
 }

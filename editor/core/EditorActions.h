@@ -109,6 +109,8 @@ public:
     virtual bool hasPlaytestReport() { return false; }
     virtual void togglePlaytestOverlay() {}
     virtual bool playtestOverlayShown() { return false; }
+    // Help > Keys: a page of `text` (keysPage).
+    virtual void showKeys(const std::string& text) = 0;
 };
 
 // The editor's menus in the order of the menu bar (submenus where their
@@ -117,3 +119,8 @@ const std::vector<EditorMenu>& editorMenus();
 
 // Every action of the editor, in the order of the menus.
 std::vector<EditorAction> editorActions(ActionHost& host);
+
+// The page Help > Keys shows: a line for each key of `actions` (its key,
+// then where it is: "Ctrl+Shift+L   Insert > Light"), then the keys of the
+// plan view that no menu names (the arrows, Escape).
+std::string keysPage(const std::vector<EditorAction>& actions);

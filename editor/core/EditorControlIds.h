@@ -63,6 +63,10 @@ constexpr int kDiffuse = 1060;   // four fields from here: red, green, blue, alp
 constexpr int kAmbient = 1064;   // four
 constexpr int kSpecular = 1068;  // four
 constexpr int kPositionW = 1072;
+// A swatch beside each colour's numbers ("#rrggbb"): a click chooses a colour.
+constexpr int kDiffuseColour = 1076;
+constexpr int kAmbientColour = 1077;
+constexpr int kSpecularColour = 1078;
 constexpr int kApply = 1003;
 // The accepted range shown beside each typed field: the field's id + 100.
 constexpr int kRangeOffset = 100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,4 +21,10 @@ public:
     virtual void setListEntries(int id, const std::vector<std::string>& entries) = 0;
     virtual int currentEntry(int id) const = 0;
     virtual void setCurrentEntry(int id, int index) = 0;
+    // Asks for a colour, starting from `current` ("#rrggbb"): the colour
+    // chosen, or nothing when the choice was cancelled.
+    virtual std::optional<std::string> chooseColour(int id, const std::string& current) {
+        (void)id, (void)current;
+        return std::nullopt;
+    }
 };

@@ -29,6 +29,15 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
+std::string exact(float value, int decimals) {
+    std::string text;
+    for (int d = decimals; d <= 12; ++d) {
+        text = fixed(value, d);
+        if (std::strtof(text.c_str(), nullptr) == value) break;
+    }
+    return text;
+}
+
 std::string slotName(const CLevelMapDoc& doc, int slot) {
     return doc.textures.slotName(slot);
 }

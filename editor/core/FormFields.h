@@ -48,6 +48,10 @@ bool startsWithNumber(const std::string& text);
 
 // `value` in printf's "%4.<decimals>f".
 std::string fixed(double value, int decimals);
+// A stored number as the field shows it: at least `decimals` decimals, and
+// as many more as it takes to read back the very same float (0.125 shows
+// 0.125, 2 shows 2.00 with two).
+std::string exact(float value, int decimals);
 
 // The name of texture slot `slot` of the document; empty for a slot the
 // table does not have.

@@ -5,6 +5,7 @@
 #include <wx/config.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -116,7 +117,13 @@ void CMainFrame::buildPanes() {
     side_->SetSashGravity(0.0);  // the outliner keeps its width
     outliner_ = new OutlinerPanel(side_, doc_);
     outliner_->onChange = [this] { updateAllViews(); };
-    outer_ = new wxSplitterWindow(side_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    // The selection form stands at the right, as tall as the window: what is
+    // selected shows whole beside the plan.
+    main_ = new wxSplitterWindow(side_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    main_->SetMinimumPaneSize(10);
+    main_->SetSashGravity(1.0);  // the form keeps its width
+    outer_ = new wxSplitterWindow(main_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxSP_LIVE_UPDATE | wxSP_3DSASH);
     outer_->SetMinimumPaneSize(10);
     outer_->SetSashGravity(1.0);  // the check list keeps its height
@@ -134,9 +141,7 @@ void CMainFrame::buildPanes() {
     };
     topRow_ = new wxSplitterWindow(rows_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    bottomRow_ = new wxSplitterWindow(rows_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    for (wxSplitterWindow* s : {rows_, topRow_, bottomRow_}) s->SetMinimumPaneSize(10);
+    for (wxSplitterWindow* s : {rows_, topRow_}) s->SetMinimumPaneSize(10);
 
     wxGLAttributes attributes;
     attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
@@ -144,16 +149,18 @@ void CMainFrame::buildPanes() {
     previewPane_ = new GLPane(topRow_, attributes);
     for (GLPane* pane : {editPane_, previewPane_})
         pane->itemCursorFile = resFile("Item_insert.cur");
-    levelPanel_ = new FormPanel(bottomRow_, levelFormControls());
-    selectionPanel_ = new FormPanel(bottomRow_, selectionFormControls());
+    levelPanel_ = new FormPanel(rows_, levelFormControls());
+    selectionPanel_ = new FormPanel(main_, selectionFormGroups());
     // The check list takes eight lines, less on a small screen: the forms
     // come first.
     const int lines = std::min(8, std::max(5, wxGetClientDisplayRect().height / 140));
-    side_->SplitVertically(outliner_, outer_, outliner_->GetCharWidth() * 34);
+    // The outliner takes 34 characters, less in a small window.
+    side_->SplitVertically(outliner_, main_,
+                           std::min(outliner_->GetCharWidth() * 34, GetClientSize().x / 5));
+    main_->SplitVertically(outer_, selectionPanel_, -selectionFormWidth());
     outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * lines);
-    rows_->SplitHorizontally(topRow_, bottomRow_);
+    rows_->SplitHorizontally(topRow_, levelPanel_);
     topRow_->SplitVertically(editPane_, previewPane_);
-    bottomRow_->SplitVertically(levelPanel_, selectionPanel_);
 
     editView_ = std::make_unique<CEditGLView>(doc_);
     previewView_ = std::make_unique<C3DGLView>(doc_);
@@ -210,6 +217,8 @@ void CMainFrame::buildPanes() {
             selectionForm_->Clicked(id);
         repaintPanes();
     };
+    // Tests that drive the window learn where the fields went.
+    selectionPanel_->onLayout = [this] { CallAfter([this] { recordControls(); }); };
     // A form becomes the active pane when one of its fields takes the focus.
     levelPanel_->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) {
         setActivePane(kLevelFormPane);
@@ -229,14 +238,22 @@ void CMainFrame::buildPanes() {
     splitterReady_ = true;
 }
 
-// The OpenGL panes take the upper three fifths of the window, the plan view
-// the left three fifths of both rows.
+// The selection form as wide as its widest line with room for a scroll
+// bar, but never more than two fifths of the window.
+int CMainFrame::selectionFormWidth() const {
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, selectionPanel_);
+    const int want = selectionPanel_->widestForm() + std::max(scrollBar, 12) + 4;
+    return std::min(want, GetClientSize().x * 2 / 5);
+}
+
+// The selection form at the right keeps its width; of the rest, the OpenGL
+// panes take the upper three fifths, the plan view the left three fifths.
 void CMainFrame::applySplitRule() {
     if (!splitterReady_) return;
+    main_->SetSashPosition(main_->GetClientSize().x - selectionFormWidth());
     const wxSize client = rows_->GetClientSize();
     rows_->SetSashPosition(client.y * 3 / 5);
     topRow_->SetSashPosition(client.x * 3 / 5);
-    bottomRow_->SetSashPosition(client.x * 3 / 5);
 }
 
 void CMainFrame::setActivePane(int index) {
@@ -390,6 +407,23 @@ void CMainFrame::showAbout() {
     sizer->Add(ok, 0, wxALL | wxALIGN_TOP, 12);
     about.SetSizerAndFit(sizer);
     about.ShowModal();
+}
+
+void CMainFrame::showKeys(const std::string& text) {
+    wxDialog page(this, wxID_ANY, "Keys of Coilquest Editor", wxDefaultPosition, wxDefaultSize,
+                  wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* list = new wxTextCtrl(&page, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition,
+                                wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    list->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
+    list->SetMinSize(wxSize(list->GetCharWidth() * 64, list->GetCharHeight() * 24));
+    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
+    auto* ok = new wxButton(&page, wxID_OK, "OK");
+    ok->SetDefault();
+    sizer->Add(ok, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    page.SetSizerAndFit(sizer);
+    page.CentreOnParent();
+    page.ShowModal();
 }
 
 // --- EditorHost -----------------------------------------------------------------

@@ -87,6 +87,7 @@ public:
     bool hasPlaytestReport() override;
     void togglePlaytestOverlay() override;
     bool playtestOverlayShown() override { return playtestOverlayShown_; }
+    void showKeys(const std::string& text) override;
 
 private:
     void followPlaytestOverlay();
@@ -99,6 +100,8 @@ private:
     void buildToolBar();
     void buildPanes();
     void applySplitRule();
+    int selectionFormWidth() const;
+    void focusPlan();
     void setActivePane(int index);
     void showSelectionFields();
     GLPane* glPane(EditorPane pane) const;
@@ -153,7 +156,7 @@ private:
     CheckListPanel* checkList_ = nullptr;
     wxSplitterWindow* rows_ = nullptr;
     wxSplitterWindow* topRow_ = nullptr;
-    wxSplitterWindow* bottomRow_ = nullptr;
+    wxSplitterWindow* main_ = nullptr;  // the rest beside the selection form
     GLPane* editPane_ = nullptr;
     GLPane* previewPane_ = nullptr;
     FormPanel* levelPanel_ = nullptr;

@@ -64,13 +64,23 @@ wxString recentLabel(size_t index, const wxString& path) {
 void CMainFrame::newLevel() {
     doc_.OnNewDocument();
     previewView_->initialUpdate();
+    focusPlan();
 }
 
 bool CMainFrame::openLevel(const wxString& path) {
     if (!doc_.OnOpenDocument(path.utf8_string())) return false;
     previewView_->initialUpdate();
     rememberRecentFile(path);
+    focusPlan();
     return true;
+}
+
+// Another level: the keyboard leaves whatever field it was in for the plan,
+// so its keys (Ctrl+V) act on the level.
+void CMainFrame::focusPlan() {
+    if (!editPane_) return;
+    editPane_->SetFocus();
+    setActivePane(kEditPane);
 }
 
 void CMainFrame::rememberRecentFile(const wxString& path) {

@@ -4,8 +4,8 @@
 
 #include "FormPanel.h"
 
-// The controls of the level properties form, the selection properties form
-// and the texture properties dialog, in dialog units, in tab order.
+// The controls of the level properties form and the texture properties
+// dialog, in dialog units, in tab order; the selection form's groups.
 const std::vector<ControlPlace>& levelFormControls();
-const std::vector<ControlPlace>& selectionFormControls();
+const std::vector<FormGroup>& selectionFormGroups();
 const std::vector<ControlPlace>& textureDialogControls();

@@ -1,5 +1,6 @@
 #include "FormPanel.h"
 
+#include <wx/colordlg.h>
 #include <wx/spinbutt.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@ wxWindow* MappedControls::find(int id) const {
 }
 
 std::string MappedControls::text(int id) const {
+    auto swatch = swatchColours.find(id);
+    if (swatch != swatchColours.end()) return swatch->second;
     if (auto* t = dynamic_cast<wxTextCtrl*>(find(id))) return t->GetValue().utf8_string();
     if (auto* w = find(id)) return w->GetLabel().utf8_string();
     return {};
@@ -19,7 +22,16 @@ std::string MappedControls::text(int id) const {
 
 void MappedControls::setText(int id, const std::string& text) {
     const wxString value = wxString::FromUTF8(text);
-    if (auto* t = dynamic_cast<wxTextCtrl*>(find(id))) {
+    wxWindow* w = find(id);
+    if (w && w->GetName() == "swatch") {
+        // The colour is its face (no colour: the pane's own) and its text.
+        swatchColours[id] = text;
+        wxColour colour(value);
+        w->SetBackgroundColour(colour.IsOk() ? colour : wxNullColour);
+        w->Refresh();
+        return;
+    }
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
         // ChangeValue: no text event, the form changes its own field.
         if (t->GetValue() != value) t->ChangeValue(value);
     } else if (auto* w = find(id)) {
@@ -33,7 +45,19 @@ bool MappedControls::enabled(int id) const {
 }
 
 void MappedControls::setEnabled(int id, bool enabled) {
-    if (auto* w = find(id)) w->Enable(enabled);
+    auto* w = find(id);
+    if (!w || w->IsThisEnabled() == enabled) return;
+    w->Enable(enabled);
+    if (onStateChange) onStateChange();
+}
+
+std::optional<std::string> MappedControls::chooseColour(int id, const std::string& current) {
+    wxWindow* w = find(id);
+    wxColourData data;
+    data.SetColour(wxColour(wxString::FromUTF8(current)));
+    wxColourDialog dialog(w ? wxGetTopLevelParent(w) : nullptr, &data);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.GetColourData().GetColour().GetAsString(wxC2S_HTML_SYNTAX).Lower().utf8_string();
 }
 
 bool MappedControls::checked(int id) const {
@@ -70,6 +94,23 @@ void MappedControls::setCurrentEntry(int id, int index) {
     if (auto* c = dynamic_cast<wxChoice*>(find(id)))
         c->SetSelection(index < 0 ? wxNOT_FOUND : index);
 }
+
+namespace {
+
+// A small button whose face is a colour (the form's text for it is
+// "#rrggbb"); a click is the form's command.
+wxWindow* makeSwatch(wxWindow* parent, int id, const std::function<void(int)>& onCommand) {
+    const int side = parent->GetCharHeight() * 3 / 2;
+    auto* b = new wxButton(parent, id, "", wxDefaultPosition, wxSize(side * 3 / 2, side),
+                           wxBU_EXACTFIT, wxDefaultValidator, "swatch");
+    b->SetToolTip("Choose the colour");
+    b->Bind(wxEVT_BUTTON, [onCommand, id](wxCommandEvent&) {
+        if (onCommand) onCommand(id);
+    });
+    return b;
+}
+
+}  // namespace
 
 wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls,
                  MappedControls& fields, std::function<void(int id)> onCommand,
@@ -156,6 +197,9 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls,
                 w = l;
                 break;
             }
+            case ControlPlace::ColourSwatch:
+                w = makeSwatch(parent, c.id, onCommand);
+                break;
             case ControlPlace::Spin: {
                 auto* s = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize,
                                            wxSP_VERTICAL | wxSP_ARROW_KEYS);
@@ -223,6 +267,184 @@ wxSize buildForm(wxWindow* parent, const std::vector<ControlPlace>& controls,
         made[i]->SetSize(r.x, r.y, r.width, r.height);
     }
     return wxSize(placed.width, placed.height);
+}
+
+FormPanel::FormPanel(wxWindow* parent, const std::vector<FormGroup>& groups)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 300),
+                       wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL) {
+    auto command = [this](int id) {
+        if (onCommand) onCommand(id);
+    };
+    int defaultId = 0;
+    for (const FormGroup& g : groups)
+        for (const FormLine& l : g.lines)
+            for (const FormCell& c : l.cells)
+                if (c.kind == ControlPlace::DefaultButton) defaultId = c.id;
+    const int gap = GetCharWidth() / 2 + 1;
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (const FormGroup& g : groups) {
+        Group group{nullptr, nullptr, {}};
+        wxWindow* parentOfCells = this;
+        wxSizer* lines = nullptr;
+        if (g.title && *g.title) {
+            auto* boxSizer = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8(g.title));
+            group.box = boxSizer->GetStaticBox();
+            parentOfCells = group.box;
+            lines = boxSizer;
+            group.sizer = boxSizer;
+            column->Add(boxSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+        } else {
+            lines = new wxBoxSizer(wxVERTICAL);
+            group.sizer = lines;
+            column->Add(lines, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+        }
+        // The labels of a group in one column.
+        int labelWidth = 0;
+        for (const FormLine& l : g.lines)
+            if (l.label && *l.label)
+                labelWidth = std::max(labelWidth, parentOfCells->GetTextExtent(l.label).x);
+        for (const FormLine& l : g.lines) {
+            Line line;
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            if (labelWidth > 0) {
+                auto* label = new wxStaticText(parentOfCells, wxID_ANY,
+                                               wxString::FromUTF8(l.label ? l.label : ""));
+                label->SetMinSize(wxSize(labelWidth, -1));
+                row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap * 2);
+                line.label.push_back(label);
+            }
+            for (const FormCell& c : l.cells) {
+                const wxString text = wxString::FromUTF8(c.text ? c.text : "");
+                const int id = c.id ? c.id : wxID_ANY;
+                wxWindow* w = nullptr;
+                wxWindow* field = nullptr;
+                bool own = c.follows == 0;
+                switch (c.kind) {
+                    case ControlPlace::Label: {
+                        auto* t = new wxStaticText(parentOfCells, id, text);
+                        if (c.id) t->SetFont(t->GetFont().Smaller());
+                        w = t;
+                        own = false;
+                        break;
+                    }
+                    case ControlPlace::SunkenText: {
+                        auto* frame = new wxPanel(parentOfCells, wxID_ANY, wxDefaultPosition,
+                                                  wxDefaultSize, wxBORDER_SUNKEN);
+                        auto* label =
+                            new wxStaticText(frame, id, text, wxDefaultPosition, wxDefaultSize,
+                                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+                        auto* sizer = new wxBoxSizer(wxVERTICAL);
+                        sizer->Add(label, 0, wxEXPAND | wxALL, 3);
+                        frame->SetSizer(sizer);
+                        field = label;
+                        w = frame;
+                        own = false;
+                        break;
+                    }
+                    case ControlPlace::Edit:
+                    case ControlPlace::ReadOnlyEdit: {
+                        const bool readOnly = c.kind == ControlPlace::ReadOnlyEdit;
+                        auto* t = new wxTextCtrl(
+                            parentOfCells, id, "", wxDefaultPosition, wxDefaultSize,
+                            readOnly ? wxTE_READONLY : (defaultId ? wxTE_PROCESS_ENTER : 0));
+                        if (!readOnly)
+                            t->Bind(wxEVT_TEXT_ENTER,
+                                    [command, defaultId](wxCommandEvent&) { command(defaultId); });
+                        const wxSize need =
+                            t->GetSizeFromTextSize(t->GetTextExtent(c.sample ? c.sample : "99"));
+                        t->SetMinSize(wxSize(need.x, -1));
+                        t->SetInitialSize(wxSize(need.x, -1));
+                        w = t;
+                        break;
+                    }
+                    case ControlPlace::Button:
+                    case ControlPlace::DefaultButton: {
+                        auto* b = new wxButton(parentOfCells, id, text, wxDefaultPosition,
+                                               wxDefaultSize, wxBU_EXACTFIT);
+                        b->Bind(wxEVT_BUTTON,
+                                [command, cid = c.id](wxCommandEvent&) { command(cid); });
+                        w = b;
+                        own = c.kind == ControlPlace::Button;
+                        break;
+                    }
+                    case ControlPlace::CheckBox: {
+                        auto* b = new wxCheckBox(parentOfCells, id, text);
+                        b->Bind(wxEVT_CHECKBOX,
+                                [command, cid = c.id](wxCommandEvent&) { command(cid); });
+                        w = b;
+                        break;
+                    }
+                    case ControlPlace::ComboList: {
+                        auto* l = new wxChoice(parentOfCells, id);
+                        l->Bind(wxEVT_CHOICE,
+                                [command, cid = c.id](wxCommandEvent&) { command(cid); });
+                        w = l;
+                        break;
+                    }
+                    case ControlPlace::ColourSwatch:
+                        w = makeSwatch(parentOfCells, c.id, command);
+                        break;
+                    case ControlPlace::GroupBox:
+                    case ControlPlace::Spin:
+                        continue;  // not made in a form of groups
+                }
+                const bool first = line.cells.empty() && line.label.empty();
+                row->Add(w, c.stretch ? 1 : 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT),
+                         first ? 0 : gap);
+                if (c.id) fields.byId[c.id] = field ? field : w;
+                line.cells.push_back({w, c.id, c.follows, own && c.id != 0});
+            }
+            lines->Add(row, 0, wxEXPAND | wxALL, 1);
+            group.lines.push_back(line);
+        }
+        groups_.push_back(group);
+    }
+    column->AddSpacer(gap);
+    SetSizer(column);
+    widest_ = column->GetMinSize().x;
+    SetScrollRate(8, 8);
+    fields.onStateChange = [this] {
+        if (layoutPending_) return;
+        layoutPending_ = true;
+        CallAfter([this] { showWhatApplies(); });
+    };
+    showWhatApplies();
+}
+
+void FormPanel::showWhatApplies() {
+    layoutPending_ = false;
+    if (groups_.empty()) return;
+    // What each input shows as: by its own state; the rest by what they follow.
+    std::map<int, bool> shown;
+    for (const Group& g : groups_)
+        for (const Line& l : g.lines)
+            for (const Cell& c : l.cells)
+                if (c.own) shown[c.id] = c.window->IsThisEnabled();
+    auto cellShown = [&](const Cell& c) {
+        if (c.follows) return shown.count(c.follows) > 0 && shown[c.follows];
+        return c.own ? shown[c.id] : true;
+    };
+    for (Group& g : groups_) {
+        // A line shows while one of its cells does; a group while a line does.
+        std::vector<bool> lineShown;
+        bool anyLine = false;
+        for (const Line& l : g.lines) {
+            bool any = false;
+            for (const Cell& c : l.cells) any = any || cellShown(c);
+            lineShown.push_back(any);
+            anyLine = anyLine || any;
+        }
+        GetSizer()->Show(g.sizer, anyLine, true);
+        if (!anyLine) continue;
+        for (size_t i = 0; i < g.lines.size(); ++i) {
+            for (wxWindow* w : g.lines[i].label) w->Show(lineShown[i]);
+            for (const Cell& c : g.lines[i].cells) c.window->Show(lineShown[i] && cellShown(c));
+        }
+    }
+    Layout();
+    FitInside();
+    SetVirtualSize(GetSizer()->GetMinSize());
+    if (onLayout) onLayout();
 }
 
 // Made at a size of its own until the splitter places it: the desktop's

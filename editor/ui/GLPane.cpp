@@ -79,6 +79,9 @@ void GLPane::mouse(wxMouseEvent& e) {
             if (chosen != wxID_NONE) view_->onCommand(chosen);
         }
     } else if (type == wxEVT_MOUSEWHEEL) {
+        // The wheel acts on the pane: the keyboard comes with it.
+        SetFocus();
+        if (onActivate) onActivate();
         view_->onMouseWheel(e.GetWheelRotation());
     } else if (type == wxEVT_MOTION) {
         // A move with no button held changes nothing but the cursor.

@@ -114,7 +114,7 @@ menu() {
     for ((i = 0; i < $2; i++)); do keys+=(Down); done
     main_keys "${keys[@]}" Return
 }
-# Menus: File Edit View Insert Grid Options Help.
+# Menus: File Edit View Insert Grid Options Tools Help.
 create_wall_mode() { menu 5 1; } # Options: Select is greyed while current
 insert_item_mode() { menu 3 1; } # Insert: Special item
 
@@ -122,6 +122,14 @@ click_at() {
     xdotool mousemove "$1" "$2" click 1
     sleep 0.3
 }
+# present WINDOW ID: the control shows (the selection form hides the fields
+# that do not apply to what is selected).
+present() {
+    awk -v w="$1" -v id="$2" '$1 == w && $2 == id { found = 1 } END { exit !found }' \
+        "$COILQUEST_EDITOR_CONTROLS" 2>/dev/null
+}
+# not_offered WINDOW ID: the field is hidden, or shown greyed.
+not_offered() { ! present "$1" "$2" || ! offered "$1" "$2"; }
 # moved_from WINDOW ID PLACE: the control is no longer at PLACE.
 moved_from() { [ "$(rect "$1" "$2")" != "$3" ]; }
 # in_sight WINDOW ID: a control of a form (level, selection) that its pane
@@ -130,6 +138,7 @@ moved_from() { [ "$(rect "$1" "$2")" != "$3" ]; }
 # writes the places anew once the form has scrolled.
 in_sight() {
     case $1 in level | selection) ;; *) return 0 ;; esac
+    present "$1" "$2" || return 0  # the form shows no such field now
     local pane c before button need step=0 clicks
     for _ in $(seq 40); do
         pane=($(rect "${1}pane" 0))
@@ -771,9 +780,10 @@ case_many_objects() {
     main_keys Escape
     until_shown 20 "nothing selected" nothing_in -8 -6 8 4 "$RED"
 
-    # A band from the empty floor around the two walls on the left; Ctrl+R
+    # A band from the empty floor around the two walls on the left (the
+    # light at (0.5, -4.3) left out: the band takes lights too); Ctrl+R
     # turns them a quarter turn about the cell centre (-3.5, -3.5).
-    plan_drag -9.5 -7.5 0.5 0.5
+    plan_drag -9.5 -7.5 0 0.5
     until_shown 20 "the band's walls selected" outline_in -4 -5.1 -2 -1.1 "$RED"
     nothing_in 3.5 1.5 8.5 3.5 "$RED" || fail "the band selected the walls outside it"
     main_keys ctrl+r
@@ -791,33 +801,66 @@ case_many_objects() {
     grep -qxF "file2=$ROOM" "$SETTINGS" || fail "room.xml is not the second recent file: $(cat "$SETTINGS")"
 }
 
-# On a screen of 1024 x 700 the forms scroll, their scroll bars show, and a
-# wall selected brings the selection form's fields for it into sight.
+# A 1024 x 700 window (nine tenths of this screen): the selection form of a
+# wall, an item, a light and a decoration (turned about an axis, animated
+# either way) shows every one of its fields inside its pane, with nothing to
+# scroll, and nothing of it is wider than the pane.
 case_small_screen() {
-    start_x 1024x700x24
+    start_x 1138x778x24
     start_editor ../Levels/room.xml
     wait_editor
     wait_title "room.xml - Coilquest Editor"
-    local pane form
-    pane=($(rect selectionpane 0))
-    form=($(rect selectionpane 1))
-    [ "${form[3]}" -gt "${pane[3]}" ] || fail "the selection form (${form[3]} high) fits its pane (${pane[3]}): no scrolling to see"
+    local size
+    size=$(xdotool getwindowgeometry "$(main_window)" | awk '/Geometry/ { print $2 }')
+    [ "$size" = 1024x700 ] || fail "the window is $size, not 1024x700"
     plan_click -6 -3
     until_shown 20 "the wall selected" outline_in -7 -5 -5 -1 "$RED"
+    wait_for 10 "the wall's form" present selection 1021
+    form_inside "a wall"
+    insert_item_mode
+    plan_click 3.5 3.5
+    wait_for 10 "the item's form" present selection 1029
+    form_inside "an item"
+    menu 3 3  # Insert: Light
+    plan_click 5 -5
+    wait_for 10 "the light's form" present selection 1060
+    form_inside "a light"
+    menu 3 2  # Insert: Decoration
+    plan_click -2 5
+    wait_for 10 "the decoration's form" present selection 1043
+    click_control selection 1043
+    wait_for 10 "the static rotation's axis" present selection 1044
+    choose selection 1048 End animation_is precession
+    form_inside "a decoration turned and precessing"
+    choose selection 1048 "Home Down" animation_is rotation
+    form_inside "a decoration turned and rotating"
+
+    # A field of the level form typed into, then a new level: the keyboard
+    # is the plan's again, so Ctrl+V puts the decoration copied before into
+    # the level, not its text into the field.
+    main_keys ctrl+c
+    type_text level 1027 5
+    main_keys ctrl+n
+    answer_save_question alt+d
+    wait_title "Untitled - Coilquest Editor"
+    key ctrl+v
+    wait_title "*Untitled - Coilquest Editor"
+}
+# form_inside WHAT: the selection form fits its pane, and every control it
+# shows lies within the pane.
+form_inside() {
     sleep 1
+    local pane form outside
+    pane=($(rect selectionpane 0))
+    form=($(rect selectionpane 1))
+    [ "${form[2]}" -le "${pane[2]}" ] && [ "${form[3]}" -le "${pane[3]}" ] ||
+        fail "$1: the form (${form[2]} x ${form[3]}) is larger than its pane (${pane[2]} x ${pane[3]})"
+    outside=$(awk -v x="${pane[0]}" -v y="${pane[1]}" -v w="${pane[2]}" -v h="${pane[3]}" \
+        '$1 == "selection" && ($3 < x || $4 < y || $3 + $5 > x + w || $4 + $6 > y + h) { print $2 }' \
+        "$COILQUEST_EDITOR_CONTROLS" | tr '\n' ' ')
+    [ -z "$outside" ] || { shot; fail "$1: fields outside the pane (${pane[*]}): $outside"; }
     shot
-    keep_shot "small screen"
-    # The width field lies inside the pane, where it can be typed into.
-    local width
-    width=($(rect selection 1021))
-    [ "${width[1]}" -ge "${pane[1]}" ] && [ $((width[1] + width[3])) -le $((pane[1] + pane[3])) ] ||
-        fail "the width field (${width[*]}) is out of the pane's sight (${pane[*]})"
-    # The vertical scroll bar shows at the pane's right edge: its slider is
-    # darker than the form.
-    at_least $((pane[0] + pane[2] - 14)) "${pane[1]}" 14 "${pane[3]}" "r < 170 && g < 170 && b < 170" 0.05 ||
-        fail "no scroll bar shows beside the selection form"
-    type_into selection 1021 3
-    until_shown 20 "the wall 3 wide" outline_in -7.5 -5 -4.5 -1 "$RED"
+    keep_shot "$1"
 }
 
 # A level like desert.xml made from a new file with mouse and keys only: the
@@ -871,12 +914,11 @@ case_level_from_scratch() {
     plan_click -4.7 -2.7
     until_shown 20 "the second item" outline_in -5 -3 -4 -2 "$RED"
 
-    # A bar ahead of the start: a decoration inserted at the pointer, its
-    # wall 6 x 0.6, at height 4, turning about the z axis at 60 degrees a
-    # second.
-    xdotool mousemove $(plan 0 -10)
-    sleep 0.3
-    menu 3 2  # Insert: Decoration
+    # A bar ahead of the start: a decoration put where the plan is clicked,
+    # its wall 6 x 0.6, at height 4, turning about the z axis at 60 degrees
+    # a second.
+    menu 3 2  # Insert: Decoration (a tool: the click places it)
+    plan_click 0 -10
     until_shown 20 "the bar's decoration" marked 0 -10
     type_text selection 1021 6
     type_text selection 1022 0.6
@@ -891,9 +933,8 @@ case_level_from_scratch() {
 
     # A post to the left at height 2.5, precessing 20 degrees off the
     # upright at 25 degrees a second.
-    xdotool mousemove $(plan -8 -8)
-    sleep 0.3
     menu 3 2  # Insert: Decoration
+    plan_click -8 -8
     until_shown 20 "the post's decoration" marked -8 -8
     marked 0 -10 && fail "the bar is still selected"
     type_text selection 1021 0.6
@@ -921,9 +962,8 @@ case_level_from_scratch() {
     keep_shot "precessing post and its ring of pillars"
 
     # A light above the right of the field: the form offers its colours.
-    xdotool mousemove $(plan 6 -6)
-    sleep 0.3
     menu 3 3  # Insert: Light
+    plan_click 6 -6
     until_shown 20 "the light" marked 6 -6
     until_shown 20 "the light's colours in the form" light_offered
 
@@ -992,14 +1032,14 @@ decoration_in_sight() {
 animation_is() {
     shot
     case $1 in
-    rotation) offered selection 1049 && ! offered selection 1053 ;;
-    precession) offered selection 1053 && ! offered selection 1049 ;;
+    rotation) offered selection 1049 && not_offered selection 1053 ;;
+    precession) offered selection 1053 && not_offered selection 1049 ;;
     esac
 }
 # shape_offered: the form edits one shape of a decoration: its place and size,
 # not the decoration's height.
 shape_offered() {
-    in_sight selection 1042 && shot && ! offered selection 1042 && offered selection 1040
+    in_sight selection 1042 && shot && not_offered selection 1042 && offered selection 1040
 }
 light_offered() { in_sight selection 1060 && shot && offered selection 1060; }
 

@@ -83,6 +83,14 @@ public:
     }
     int currentEntry(int id) const override { return get(id).current; }
     void setCurrentEntry(int id, int index) override { fields[id].current = index; }
+    // The colour dialog answers `colourAnswer` (nothing: cancelled) and
+    // notes the colour it started from.
+    std::optional<std::string> colourAnswer;
+    std::vector<std::string> coloursAsked;
+    std::optional<std::string> chooseColour(int, const std::string& current) override {
+        coloursAsked.push_back(current);
+        return colourAnswer;
+    }
 
 private:
     const Field& get(int id) const {

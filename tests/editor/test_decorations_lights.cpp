@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "CEditGLView.h"
@@ -17,12 +18,14 @@
 #include "CSelectionFormView.h"
 #include "EditorControlIds.h"
 #include "FakeEditor.h"
+#include "Item.h"
 #include "LevelCheck.h"
 #include "LevelClipboard.h"
 #include "LevelGroupNode.h"
 #include "LevelOutline.h"
 #include "NodeHandle.h"
 #include "PlanGeometry.h"
+#include "SnakeStartMarker.h"
 #include "ValueLimits.h"
 #include "ViewTestSupport.h"
 #include "Wall.h"
@@ -254,6 +257,154 @@ TEST_F(DecorationTest, PlanPicksALightByItsMarkAndNudgesIt) {
     doc.undo();
     doc.undo();
     EXPECT_EQ(doc.levelText(), original);
+}
+
+// Decoration and Light are tools, like Special item: chosen, then a click
+// on the plan puts one there (on the grid) as one step and goes back to Select.
+TEST_F(DecorationTest, DecorationAndLightToolsPlaceWhereThePlanIsClicked) {
+    doc.OnNewDocument();
+    auto view = plan();
+    struct Case {
+        int command;
+        float x, z;
+    } cases[] = {{view_command::kInsertDecoration, 3.2f, -4.1f},
+                 {view_command::kInsertLight, -2.1f, 4.9f}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view->onCommand(c.command));
+        const size_t before = doc.decorations().size() + doc.lights().size();
+        EXPECT_EQ(before, size_t(&c - cases));  // nothing put in by choosing the tool
+        const auto p = at(c.x, c.z);
+        view->onLeftDown(p.first, p.second, kNoModifier);
+        view->onLeftUp(p.first, p.second);
+        auto* placed = dynamic_cast<NodeHandle*>(doc.selectedNode());
+        ASSERT_NE(placed, nullptr);
+        EXPECT_FLOAT_EQ(placed->nodeX(), std::round(c.x));
+        EXPECT_FLOAT_EQ(placed->nodeZ(), std::round(c.z));
+        EXPECT_EQ(view->mode(), EditMode::Select);
+    }
+    EXPECT_EQ(doc.decorations().size(), 1u);
+    EXPECT_EQ(doc.lights().size(), 1u);
+}
+
+// A decoration turning about the upright shows in the plan the circle its
+// shapes go round; without the animation there is none.
+TEST_F(DecorationTest, ARotationAboutTheUprightDrawsItsShapesCircle) {
+    doc.OnNewDocument();
+    DecorationHandle* d = doc.insertDecoration(0, 0);
+    ASSERT_NE(d, nullptr);
+    d->walls()[0]->x = 3;  // its shape 3 units from the axis
+    doc.clearSelection();
+    auto greenNear = [&](float x, float z) {
+        auto view = plan();
+        view->setGridShown(false);
+        view->draw();
+        const auto p = at(x, z);
+        int green = 0;
+        for (int y = p.second - 2; y <= p.second + 2; ++y)
+            for (int x2 = p.first - 2; x2 <= p.first + 2; ++x2) {
+                const auto c = gl.pixel(x2, y);
+                green += c.g > c.r + 40 && c.g > c.b + 40;
+            }
+        return green;
+    };
+    EXPECT_EQ(greenNear(-3, 0), 0) << "no animation, no circle";
+    ASSERT_TRUE(doc.setAnimation(d, 1));
+    ASSERT_NE(d->spin(), nullptr);
+    ASSERT_EQ(d->spin()->AxisY, 1);
+    EXPECT_GT(greenNear(-3, 0), 0);
+    EXPECT_GT(greenNear(0, -3), 0);
+    EXPECT_EQ(greenNear(-5, 0), 0) << "only where the shape goes";
+}
+
+// Select All and the rubber band take decorations and lights as they take
+// walls and items (a light inside a decoration goes with its decoration).
+TEST_F(DecorationTest, SelectAllAndTheBandTakeDecorationsAndLights) {
+    doc.OnNewDocument();
+    auto view = plan();
+    Item* item = doc.insertItem(1, 1);
+    DecorationHandle* d = doc.insertDecoration(3, -4);
+    LightHandle* l = doc.insertLight(-2, 5);
+    doc.clearSelection();
+    view->onCommand(view_command::kSelectAll);
+    EXPECT_EQ(doc.selection().nodes(), (std::vector<PlacedNode*>{item, d, l}));
+    // A band around the light's mark alone.
+    auto p = at(-4, 3);
+    auto q = at(0, 7);
+    view->onLeftDown(p.first, p.second, kNoModifier);
+    view->onMouseMove(q.first, q.second);
+    view->onLeftUp(q.first, q.second);
+    EXPECT_EQ(doc.selection().nodes(), (std::vector<PlacedNode*>{l}));
+}
+
+// A light's colour typed in the form: the step says what changed, and a
+// stored value shows with every decimal it has.
+TEST_F(DecorationTest, TheFormNamesItsStepAndShowsValuesWhole) {
+    open("courtyard.xml");
+    LightHandle* light = doc.lights()[0];
+    light->light().diffuse[1] = 0.125f;
+    light->light().ambient[0] = 0.1f;
+    doc.select(light);
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    EXPECT_EQ(controls.text(selectionform::kDiffuse + 1), "0.125");
+    EXPECT_EQ(controls.text(selectionform::kAmbient), "0.10");
+    struct Case {
+        std::map<int, std::string> typed;
+        const char* step;
+    } cases[] = {
+        {{{selectionform::kDiffuse, "0.5"}}, "Light colour"},
+        {{{selectionform::kDiffuse + 2, "0.25"}, {selectionform::kSpecular, "0.75"}},
+         "Light colour"},
+        {{{selectionform::kPositionY, "7"}}, "Place"},
+        {{{selectionform::kPositionY, "8"}, {selectionform::kAmbient + 1, "0.3"}},
+         CSelectionFormView::kApplyStep},
+    };
+    for (const Case& c : cases) {
+        form.Refresh();
+        for (const auto& [id, text] : c.typed) controls.setText(id, text);
+        form.Apply();
+        EXPECT_EQ(doc.history().undoName(), c.step);
+    }
+}
+
+// Beside each colour's numbers a swatch: it shows the colour, and a colour
+// chosen from it goes into red, green and blue (alpha kept) as one step;
+// a cancelled choice, or the same colour, changes nothing.
+TEST_F(DecorationTest, ALightColourIsChosenFromItsSwatch) {
+    open("courtyard.xml");
+    LightHandle* light = doc.lights()[0];
+    doc.select(light);
+    FakeControls controls;
+    CSelectionFormView form(doc, controls);
+    form.OnInitialUpdate();
+    EXPECT_TRUE(controls.enabled(selectionform::kDiffuseColour));
+    EXPECT_EQ(controls.text(selectionform::kDiffuseColour), "#ff9966");  // 1, 0.6, 0.4
+    EXPECT_EQ(controls.text(selectionform::kAmbientColour), "#261a1a");
+
+    for (const char* same : {"", "#ff9966"}) {
+        controls.colourAnswer = *same ? std::optional<std::string>(same) : std::nullopt;
+        EXPECT_TRUE(form.Clicked(selectionform::kDiffuseColour));
+        EXPECT_FALSE(doc.history().canUndo()) << same;
+    }
+    EXPECT_EQ(controls.coloursAsked, (std::vector<std::string>{"#ff9966", "#ff9966"}));
+    controls.colourAnswer = "#336699";
+    form.Clicked(selectionform::kDiffuseColour);
+    const CSGLight& l = light->light();
+    EXPECT_EQ(l.diffuse[0], float(0x33 / 255.0));
+    EXPECT_EQ(l.diffuse[1], float(0x66 / 255.0));
+    EXPECT_EQ(l.diffuse[2], float(0x99 / 255.0));
+    EXPECT_EQ(l.diffuse[3], 1.0f);
+    EXPECT_EQ(controls.text(selectionform::kDiffuseColour), "#336699");
+    EXPECT_EQ(doc.history().undoName(), "Light colour");
+    doc.undo();
+    EXPECT_EQ(doc.levelText(), original);
+
+    // Nothing but a light: no swatch to choose from.
+    doc.select(doc.snakeStart);
+    form.Refresh();
+    EXPECT_FALSE(controls.enabled(selectionform::kDiffuseColour));
+    EXPECT_EQ(controls.text(selectionform::kDiffuseColour), "");
 }
 
 // What one change does: a single step, whose undo gives back the bytes

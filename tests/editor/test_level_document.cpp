@@ -134,7 +134,7 @@ TEST_F(DocumentTest, OpenedLevelHasItsSlotsCountedAndTheMarkerAtItsStart) {
     EXPECT_FLOAT_EQ(doc.snakeStart->x, 1.5f);
     EXPECT_FLOAT_EQ(doc.snakeStart->z, -2.0f);
     EXPECT_FLOAT_EQ(doc.snakeStart->heading, 90.0f);
-    EXPECT_TRUE(host.statusTexts.empty());
+    EXPECT_EQ(host.status(), CLevelMapDoc::kReadyStatus);  // nothing mended to tell
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -266,6 +266,38 @@ TEST_F(DocumentTest, ModifiedMarkFollowsTheHistory) {
     doc.undo();
     EXPECT_TRUE(doc.IsModified());  // the saved file has the wall
     EXPECT_GT(host.stateChanges, 0);
+}
+
+// What the status bar said of a step (an insertion and its place) goes
+// when the step is undone or redone, and when another level comes.
+TEST_F(DocumentTest, StatusNewsGoesWithUndoRedoNewAndOpen) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    const fs::path path = dir / "l.xml";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::function<void()> clears[] = {
+        [&] { doc.undo(); },
+        [&] { doc.redo(); },
+        [&] { ASSERT_TRUE(doc.OnNewDocument()); },
+        [&] { ASSERT_TRUE(doc.OnOpenDocument(path.string())); },
+    };
+    for (const auto& clear : clears) {
+        dragWall(0.5f, 0.5f, 1, 1);
+        if (&clear == &clears[1]) doc.undo();
+        host.setStatusText("Decoration inserted at (8, 2)");
+        clear();
+        EXPECT_EQ(host.status(), CLevelMapDoc::kReadyStatus) << &clear - clears;
+    }
+}
+
+// A special item put in gets the time to be picked the bundled levels give
+// theirs (6 to 10 seconds), not a moment.
+TEST_F(DocumentTest, ANewSpecialItemWaitsLongEnoughToBeReached) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    Item* item = doc.insertItem(2, 3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_GE(item->timeToLive, 6);
+    EXPECT_LE(item->timeToLive, 10);
+    EXPECT_TRUE(item->isSpecial());
 }
 
 // Every change of the level, undone and redone: the file written after undo

@@ -170,9 +170,33 @@ TEST_F(PlanSelectionTest, ArrowKeysMoveTheSelectionByAStepOrATenth) {
         (void)steps;
     }
     EXPECT_FLOAT_EQ(doc.level->floor->x, 0);  // the floor never moves
-    for (size_t i = 0; i < std::size(cases); ++i) doc.undo();
+    // The run of keys on one selection is one step.
+    doc.undo();
     EXPECT_FLOAT_EQ(wall->x, 1);
     EXPECT_FLOAT_EQ(wall->z, 1);
+    EXPECT_EQ(doc.history().undoName(), "Create Wall");
+
+    // Another selection starts a step of its own, and so does a run after
+    // a step of another kind.
+    plan->setGridSize(1);
+    doc.setSelection({wall});
+    plan->onKey(kKeyRight, kNoModifier);
+    plan->onKey(kKeyRight, kNoModifier);
+    doc.setSelection({doc.snakeStart});
+    plan->onKey(kKeyDown, kNoModifier);
+    doc.setSelection({wall});
+    ASSERT_TRUE(doc.rotateSelection(wall->x, wall->z));
+    plan->onKey(kKeyDown, kNoModifier);
+    plan->onKey(kKeyDown, kNoModifier);
+    doc.undo();
+    EXPECT_FLOAT_EQ(wall->z, 1);
+    EXPECT_FLOAT_EQ(wall->x, 3);
+    doc.undo();  // the turn
+    doc.undo();
+    EXPECT_FLOAT_EQ(doc.snakeStart->z, 0);
+    EXPECT_FLOAT_EQ(wall->x, 3);
+    doc.undo();
+    EXPECT_FLOAT_EQ(wall->x, 1);
     EXPECT_EQ(doc.history().undoName(), "Create Wall");
 }
 

@@ -68,8 +68,8 @@ TEST_F(LevelFormTest, ShowsTheNewLevel) {
 // The ranges are the level check's (one table of values the programs honour),
 // shown beside each field; nothing typed is cut to fit a field.
 TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
-    const std::string width = "Not a valid value for level width! (valid range: 0 to 1000 units)";
-    const std::string height = "Not a valid value for level heigth! (valid range: 0 to 1000 units)";
+    const std::string width = "Not a valid value for level width! (valid range: 1 to 1000 units)";
+    const std::string height = "Not a valid value for level heigth! (valid range: 1 to 1000 units)";
     const std::string items = "Not a valid value for normal items number! (valid range: 0 to 100)";
     const std::string angle =
         "Not a valid value for snake turning angle! (valid range: 0 to 180 degrees)";
@@ -88,6 +88,11 @@ TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
          {lf::kWidth},
          "20|12|1|90.00|8.00|2.00"},
         {{{lf::kWidth, "ab"}}, {width}, {lf::kWidth}, "20|16|1|90.00|8.00|2.00"},
+        // A floor the game would cut everything away from.
+        {{{lf::kWidth, "0"}, {lf::kHeight, "0.5"}},
+         {width, height},
+         {lf::kWidth, lf::kHeight},
+         "20|16|1|90.00|8.00|2.00"},
         {{{lf::kWidth, "7 units"}, {lf::kHeight, "500"}}, {}, {}, "7|500|1|90.00|8.00|2.00"},
         {{{lf::kHeight, "1001"}}, {height}, {lf::kHeight}, "20|16|1|90.00|8.00|2.00"},
         {{{lf::kNormalItems, "100"}, {lf::kTurningAngle, "45.5"}},
@@ -123,7 +128,7 @@ TEST_F(LevelFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
     }
     EXPECT_EQ(texts(controls, {lf::kWidthRange, lf::kNormalItemsRange, lf::kTurningAngleRange,
                                lf::kInitialVelocityRange}),
-              "(0 to 1000 units)|(0 to 100)|(0 to 180 degrees)|(0 to 20 units/sec)");
+              "(1 to 1000 units)|(0 to 100)|(0 to 180 degrees)|(0 to 20 units/sec)");
 }
 
 TEST_F(LevelFormTest, ApplyIsOneStepAndNoneWhenNothingChanged) {
@@ -282,15 +287,15 @@ TEST_F(SelectionFormTest, ShowsWhatTheSelectionHas) {
          false},
         {NODE_WALL, "WALL", "../data/Textures/stone.jpg", "4.00|1.00|30.00", "2.00|3.00",
          "(-1)|()|()|()", true, true},
-        {ITEM_LIFE_EXTRA, "Extra life", "", "()|()|()", "0.00|0.00", "0|20.00|1.00|()", false,
+        {ITEM_LIFE_EXTRA, "Extra life", "", "()|()|()", "0.00|0.00", "0|20.00|8.00|()", false,
          true},
-        {ITEM_NO_GROWTH, "No growth", "", "()|()|()", "0.00|0.00", "1|20.00|1.00|5.00", false,
+        {ITEM_NO_GROWTH, "No growth", "", "()|()|()", "0.00|0.00", "1|20.00|8.00|5.00", false,
          true},
-        {ITEM_DECREASE_LENGTH, "Shorter snake", "", "()|()|()", "0.00|0.00", "2|20.00|1.00|0.50",
+        {ITEM_DECREASE_LENGTH, "Shorter snake", "", "()|()|()", "0.00|0.00", "2|20.00|8.00|0.50",
          false, true},
-        {ITEM_INCREASE_SPEED, "Faster snake", "", "()|()|()", "0.00|0.00", "3|20.00|1.00|0.10",
+        {ITEM_INCREASE_SPEED, "Faster snake", "", "()|()|()", "0.00|0.00", "3|20.00|8.00|0.10",
          false, true},
-        {ITEM_DECREASE_SPEED, "Slower snake", "", "()|()|()", "0.00|0.00", "4|20.00|1.00|0.10",
+        {ITEM_DECREASE_SPEED, "Slower snake", "", "()|()|()", "0.00|0.00", "4|20.00|8.00|0.10",
          false, true},
         {NODE_START_MARKER, "SNAKE_START_POSITION", "", "()|()|-90.00", "0.00|0.00",
          "(-1)|()|()|()", false, true},
@@ -405,18 +410,18 @@ TEST_F(SelectionFormTest, ApplyStoresEachValidFieldAndRefusesTheOthers) {
          {{sf::kRespawnTime, "-1"}, {sf::kTimeToLive, "100000.5"}},
          {respawn, ttl},
          {sf::kRespawnTime, sf::kTimeToLive},
-         "|||20.00|1.00||0.00|0.00"},
+         "|||20.00|8.00||0.00|0.00"},
         {ITEM_NO_GROWTH,
          {{sf::kAmount, "101"}},
          {amount},
          {sf::kAmount},
-         "|||20.00|1.00|5.00|0.00|0.00"},
-        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.6"}}, {}, {}, "|||20.00|1.00|2.60|0.00|0.00"},
+         "|||20.00|8.00|5.00|0.00|0.00"},
+        {ITEM_DECREASE_LENGTH, {{sf::kAmount, "2.6"}}, {}, {}, "|||20.00|8.00|2.60|0.00|0.00"},
         {ITEM_DECREASE_SPEED,
          {{sf::kAmount, "none"}},
          {amount},
          {sf::kAmount},
-         "|||20.00|1.00|0.10|0.00|0.00"},
+         "|||20.00|8.00|0.10|0.00|0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.select << " " << c.valuesAfter);
@@ -449,7 +454,7 @@ TEST_F(SelectionFormTest, SeveralNodesShowWhatTheyShareAndApplyToAll) {
     EXPECT_EQ(b->width, 6);
     EXPECT_EQ(a->depth, 1);  // the depth differed and nothing was typed
     EXPECT_EQ(b->depth, 2);
-    EXPECT_EQ(doc.history().undoName(), CSelectionFormView::kApplyStep);
+    EXPECT_EQ(doc.history().undoName(), "Size");
     doc.undo();
     EXPECT_EQ(a->width, 4);
     EXPECT_EQ(b->width, 4);

@@ -5,6 +5,8 @@
   bin/res/tool_wall.png     Create Wall: a short brick wall seen from the front
   bin/res/tool_item.png     Special item: a shiny ball with a plus sign
   bin/res/tool_play.png     Play Level: a green triangle pointing right
+  bin/res/tool_decoration.png  Decoration: two pillars on a plinth, a ring above
+  bin/res/tool_light.png    Light: a yellow sun with eight rays
 
 Each is a 16 x 16 RGBA PNG, drawn from shapes with 8 x 8 supersampling so the
 edges are smooth on any tool-bar background.
@@ -89,6 +91,39 @@ def play_icon(x, y):
     return None
 
 
+def decoration_icon(x, y):
+    # A ring above two pillars standing on a plinth.
+    outline = (0.18, 0.16, 0.14, 1.0)
+    stone = (0.78, 0.74, 0.66, 1.0)
+    ring = math.hypot((x - 8.0) / 5.8, (y - 4.0) / 2.2)
+    if 0.78 <= ring <= 1.0:
+        return (0.55, 0.35, 0.75, 1.0)
+    if 0.68 <= ring < 0.78 or 1.0 < ring <= 1.1:
+        return (0.25, 0.12, 0.35, 1.0)
+    if 1.5 <= x < 14.5 and 12.5 <= y < 15.0:
+        return outline if (x < 2.2 or x >= 13.8 or y < 13.2 or y >= 14.3) else stone
+    for left in (3.5, 9.5):
+        if left <= x < left + 3.0 and 6.5 <= y < 12.5:
+            return outline if (x < left + 0.7 or x >= left + 2.3 or y < 7.2) else stone
+    return None
+
+
+def light_icon(x, y):
+    bx, by = x - 8.0, y - 8.0
+    d = math.hypot(bx, by)
+    if d < 3.6:
+        return (1.0, 0.93 - 0.05 * d, 0.35, 1.0)
+    if d < 4.3:
+        return (0.55, 0.38, 0.0, 1.0)
+    # Eight rays between radius 5 and 7.5.
+    angle = math.atan2(by, bx)
+    nearest = round(angle / (math.pi / 4)) * (math.pi / 4)
+    off = abs(d * math.sin(angle - nearest))
+    if 5.0 <= d <= 7.6 and off < 0.75:
+        return (0.95, 0.7, 0.05, 1.0)
+    return None
+
+
 def render(shape):
     img = imgio.Image(SIZE, SIZE, 4)
     for y in range(SIZE):
@@ -111,5 +146,6 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     for name, shape in (("tool_select.png", select_icon), ("tool_wall.png", wall_icon),
-                        ("tool_item.png", item_icon), ("tool_play.png", play_icon)):
+                        ("tool_item.png", item_icon), ("tool_play.png", play_icon),
+                        ("tool_decoration.png", decoration_icon), ("tool_light.png", light_icon)):
         imgio.write_png(os.path.join(sys.argv[1], name), render(shape))

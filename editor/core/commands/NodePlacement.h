@@ -39,6 +39,9 @@ public:
     // Whether any node ends elsewhere than it began.
     bool changesAnything() const;
 
+protected:
+    Change& changeAt(size_t i) { return changes_[i]; }
+
 private:
     std::vector<Change> changes_;
 };

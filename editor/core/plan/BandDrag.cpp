@@ -1,5 +1,5 @@
 // The rubber band: from a press on the floor or on nothing, the walls,
-// items and decorations inside it become the selection as it grows; a click
+// items, decorations and lights inside it become the selection as it grows; a click
 // without a move selects the floor pressed, or nothing.
 #include <GL/gl.h>
 
@@ -57,13 +57,16 @@ public:
             if (!node || !(dynamic_cast<Wall*>(node) || dynamic_cast<Item*>(node))) return;
             if (band.contains(plangeometry::boundsOf(*node))) inside.push_back(node);
         });
-        // Decorations by their place (lights, which light the whole field,
-        // only by a click on their mark).
-        for (DecorationHandle* h : doc.decorations()) {
+        // Decorations and lights by their place; a light inside a
+        // decoration goes with its decoration.
+        auto byPlace = [&](NodeHandle* h) {
             plangeometry::Bounds at;
             at.add(h->x, h->z);
             if (band.contains(at)) inside.push_back(h);
-        }
+        };
+        for (DecorationHandle* h : doc.decorations()) byPlace(h);
+        for (LightHandle* h : doc.lights())
+            if (!doc.decorationOf(h->target())) byPlace(h);
         doc.setSelection(inside);
         view_.host().invalidate(EditorPane::Edit);
     }

@@ -42,10 +42,12 @@ enum class EditMode : short {
     Select = 1,
     CreateWall = 2,
     InsertItem = 3,
+    InsertDecoration = 4,
+    InsertLight = 5,
 };
 
 // What a left press does in the plan view: one tool for each mode (Select,
-// Create Wall, Special item). A tool is chosen from the Options menu, the
+// Create Wall, Special item, Decoration, Light). A tool is chosen from the Options menu, the
 // Insert menu or the tool bar (their actions are in EditorActions.cpp).
 class PlanTool {
 public:
@@ -58,10 +60,13 @@ public:
     virtual PaneCursor cursor() const { return PaneCursor::Arrow; }
 };
 
-// The tools (plan/SelectTool.cpp, CreateWallTool.cpp, InsertItemTool.cpp).
+// The tools (plan/SelectTool.cpp, CreateWallTool.cpp, InsertItemTool.cpp,
+// InsertHandleTool.cpp).
 std::unique_ptr<PlanTool> makeSelectTool();
 std::unique_ptr<PlanTool> makeCreateWallTool();
 std::unique_ptr<PlanTool> makeInsertItemTool();
+std::unique_ptr<PlanTool> makeInsertDecorationTool();
+std::unique_ptr<PlanTool> makeInsertLightTool();
 
 // The gestures (plan/MoveDrag.cpp, BandDrag.cpp, ResizeDrag.cpp,
 // WallDrag.cpp).
@@ -94,6 +99,9 @@ inline const std::vector<PlanToolKind>& planTools() {
         {EditMode::Select, view_command::kSelectMode, true, makeSelectTool},
         {EditMode::CreateWall, view_command::kCreateWallMode, true, makeCreateWallTool},
         {EditMode::InsertItem, view_command::kInsertItemMode, false, makeInsertItemTool},
+        {EditMode::InsertDecoration, view_command::kInsertDecoration, false,
+         makeInsertDecorationTool},
+        {EditMode::InsertLight, view_command::kInsertLight, false, makeInsertLightTool},
     };
     return tools;
 }
