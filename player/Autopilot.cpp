@@ -278,8 +278,8 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
 
 int Autopilot::cellOf(float x, float z) const {
     if (columns_ <= 0 || rows_ <= 0) return -1;
-    int i = static_cast<int>(std::floor((wrapped(x, width_) + width_ / 2) / kCell));
-    int k = static_cast<int>(std::floor((wrapped(z, heigth_) + heigth_ / 2) / kCell));
+    int i = static_cast<int>(std::floor((wrapped(x, width_) + width_ / 2) / cell_));
+    int k = static_cast<int>(std::floor((wrapped(z, heigth_) + heigth_ / 2) / cell_));
     i = ((i % columns_) + columns_) % columns_;
     k = ((k % rows_) + rows_) % rows_;
     return k * columns_ + i;
@@ -296,8 +296,10 @@ float Autopilot::fieldDistance(float x, float z) const {
 }
 
 void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const Target& target) {
-    const int columns = std::max(1, static_cast<int>(std::ceil(width_ / kCell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil(heigth_ / kCell)));
+    const float area = std::max(0.0f, width_) * std::max(0.0f, heigth_);
+    cell_ = area > kMostCells * kCell * kCell ? std::sqrt(area / kMostCells) : kCell;
+    const int columns = std::max(1, static_cast<int>(std::ceil(width_ / cell_)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(heigth_ / cell_)));
     const size_t cells = static_cast<size_t>(columns) * rows;
     // Cells the head's bound circle cannot stand on because of a wall; the
     // walls do not move, so this is worked out once per level.
@@ -310,8 +312,8 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
         wallCells_.assign(cells, 0);
         for (int k = 0; k < rows; ++k)
             for (int i = 0; i < columns; ++i) {
-                const float x = -width_ / 2 + (i + 0.5f) * kCell,
-                            z = -heigth_ / 2 + (k + 0.5f) * kCell;
+                const float x = -width_ / 2 + (i + 0.5f) * cell_,
+                            z = -heigth_ / 2 + (k + 0.5f) * cell_;
                 for (const CollisionRectangle& r : walls_)
                     if (circleTouchesRectangle(x, z, kWallClearance, r)) {
                         wallCells_[static_cast<size_t>(k) * columns + i] = 1;
@@ -344,13 +346,13 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
         const float nearest = std::min(std::hypot(dx, dz), std::hypot(ex, ez)) - seg.length;
         if (left < nearest - keep) continue;
         const int steps =
-            static_cast<int>(std::ceil((std::hypot(b.x - a.x, b.z - a.z) + 2 * keep) / kCell)) + 1;
+            static_cast<int>(std::ceil((std::hypot(b.x - a.x, b.z - a.z) + 2 * keep) / cell_)) + 1;
         const float minX = std::min(a.x, b.x) - keep, minZ = std::min(a.z, b.z) - keep;
         const float spanX = std::fabs(b.x - a.x) + 2 * keep,
                     spanZ = std::fabs(b.z - a.z) + 2 * keep;
-        for (int u = 0; u <= steps && u * kCell <= spanX + kCell; ++u)
-            for (int v = 0; v <= steps && v * kCell <= spanZ + kCell; ++v) {
-                const Vector3 q(minX + u * kCell, 0, minZ + v * kCell);
+        for (int u = 0; u <= steps && u * cell_ <= spanX + cell_; ++u)
+            for (int v = 0; v <= steps && v * cell_ <= spanZ + cell_; ++v) {
+                const Vector3 q(minX + u * cell_, 0, minZ + v * cell_);
                 // The head meets the body only on the floor: a body that
                 // reaches over an edge does not come in at the other.
                 if (std::fabs(q.x) > width_ / 2 || std::fabs(q.z) > heigth_ / 2) continue;
@@ -369,7 +371,7 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
     // those a sorted queue gives, bit for bit, at a fraction of its cost.
     distance_.assign(cells, kFar);
     for (std::vector<int>& bucket : open_) bucket.clear();
-    auto bucketOf = [](float d) { return static_cast<size_t>(d / kCell); };
+    auto bucketOf = [this](float d) { return static_cast<size_t>(d / cell_); };
     auto open = [this](size_t bucket, int cell) {
         if (bucket >= open_.size()) open_.resize(bucket + 1);
         open_[bucket].push_back(cell);
@@ -377,7 +379,7 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
     const int seed = cellOf(target.x, target.z);
     distance_[seed] = 0;
     open(0, seed);
-    const float diagonal = kCell * 1.41421356f;
+    const float diagonal = cell_ * 1.41421356f;
     for (size_t b = 0; b < open_.size(); ++b) {
         // Cells reached from this bucket go to later ones: it does not grow.
         for (size_t e = 0; e < open_[b].size(); ++e) {
@@ -395,7 +397,7 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
                                         : ((k + dk + rows_) % rows_) * columns_ +
                                               (i + di + columns_) % columns_;
                     if (blocked_[n]) continue;
-                    const float nd = d + (di && dk ? diagonal : kCell);
+                    const float nd = d + (di && dk ? diagonal : cell_);
                     if (nd < distance_[n]) {
                         distance_[n] = nd;
                         open(bucketOf(nd), n);
@@ -407,8 +409,8 @@ void Autopilot::buildDistanceField(const Snake& s, CSGGroup& levelGroup, const T
     // they lie from the target as the crow flies.
     for (size_t c = 0; c < cells; ++c) {
         if (distance_[c] != kFar) continue;
-        const float x = -width_ / 2 + (c % columns_ + 0.5f) * kCell,
-                    z = -heigth_ / 2 + (c / columns_ + 0.5f) * kCell;
+        const float x = -width_ / 2 + (c % columns_ + 0.5f) * cell_,
+                    z = -heigth_ / 2 + (c / columns_ + 0.5f) * cell_;
         distance_[c] =
             kFar + std::hypot(wrapped(x - target.x, width_), wrapped(z - target.z, heigth_));
     }

@@ -62,12 +62,17 @@ private:
     };
     void collect(CSGGroup& group);
     // Distances from the target around walls and the body, on a grid of
-    // kCell over the floor, across its edges.
+    // cells of cell_ over the floor, across its edges.
     void buildDistanceField(const Snake& snake, CSGGroup& levelGroup, const Target& target);
     int cellOf(float x, float z) const;
     float fieldDistance(float x, float z) const;
 
+    // The grid's cell: kCell, or on a floor too large for kMostCells of
+    // them, as large as that many cells need (a field rebuilt every few
+    // frames must stay cheap on the largest floor a level may have).
     static constexpr float kCell = 0.5f;
+    static constexpr float kMostCells = 256.0f * 256.0f;
+    float cell_ = kCell;
     // Cells closer than this to a wall are not on the way (the head circle
     // and a margin), so gaps the snake fits through stay open.
     static constexpr float kWallClearance = 0.55f;

@@ -130,7 +130,10 @@ HudPlate hudPlate(const HudText& line) {
 void drawHud(const Game& game, const BitmapFont& font, InputDevice device) {
     const int w = font.screen ? font.screen->windowWidth() : 0;
     const int h = font.screen ? font.screen->windowHeight() : 0;
-    const std::vector<HudText> lines = hudLayout(game, w, h, device);
+    drawHudLines(hudLayout(game, w, h, device), font, w, h);
+}
+
+void drawHudLines(const std::vector<HudText>& lines, const BitmapFont& font, int w, int h) {
     // The text stays filled when the level is shown as wireframe.
     glPushAttrib(GL_CURRENT_BIT | GL_POLYGON_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -43,3 +43,6 @@ HudPlate hudPlate(const HudText& line);
 
 // Draws the heads-up display of one game frame (the window size is the font's).
 void drawHud(const Game& game, const BitmapFont& font, InputDevice device = InputDevice::Keyboard);
+// Lines of text on their dark plates over whatever is drawn (a window of
+// w x h pixels), as the heads-up display draws its own.
+void drawHudLines(const std::vector<HudText>& lines, const BitmapFont& font, int w, int h);

@@ -66,6 +66,12 @@ struct Shell {
     long framesSkipped = 0;
     FramePacer pacer;
     bool screenshotSaved = false;
+    // F12 asks for a picture of the next frame; a short line then says
+    // where it went (or why not) for a few seconds of the player's time
+    // (the wall clock, also when the game runs on a fixed frame time).
+    bool screenshotWanted = false;
+    std::string notice;
+    std::chrono::steady_clock::time_point noticeUntil;
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
     int crashes = 0;
@@ -80,6 +86,11 @@ extern Shell* shell;  // created in main, never destroyed before the process end
 void setSwapInterval(int interval);
 // Saves the picture of the window's front or back buffer as a PNG file.
 bool saveScreenshot(const std::string& path, GLenum buffer);
+// F12's picture of the frame just drawn (the back buffer, before the swap)
+// in the user's pictures folder, with the notice naming the file.
+void saveScreenshotForPlayer();
+// The notice over the frame while it lasts.
+void drawNotice();
 [[noreturn]] void quitProgram(int exitCode);
 // Ends the program once a callback has asked for it (through the platform).
 void quitIfRequested();

@@ -152,6 +152,11 @@ void display() {
         renderStart = Clock::now();
         s.scene->renderView(game);
     }
+    if (s.screenshotWanted) {
+        s.screenshotWanted = false;
+        saveScreenshotForPlayer();
+    }
+    drawNotice();
     const bool lastFrame =
         s.options.frames > 0 && s.bench.frames + s.framesSkipped + 1 >= s.options.frames;
     if (lastFrame && !s.options.screenshot.empty()) {

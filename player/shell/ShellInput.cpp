@@ -62,6 +62,14 @@ void special(int key, int, int) {
         s.menu->askQuit();
         return;
     }
+    // F12 takes a picture of the next frame, unless the player gave the key
+    // to an action of the game.
+    const int code = specialKey(key);
+    if (key == GLUT_KEY_F12 && s.game->keys.actionFor(code, true) < 0 &&
+        s.game->keys.actionFor(code, false) < 0) {
+        s.screenshotWanted = true;
+        return;
+    }
     if (key == GLUT_KEY_F4) {
         s.platform->toggleFullScreen();
         s.menu->displayChanged();  // the Display page shows the new state

@@ -1,8 +1,20 @@
 // What runs beside the frames: the game's events, the settings kept, the
 // screenshots and the end of the program.
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "GameFolders.h"
+#include "Hud.h"
+#include "ScreenshotFiles.h"
 #include "Shell.h"
 
 Shell* shell = nullptr;
+
+namespace {
+constexpr auto kNoticeTime = std::chrono::seconds(4);  // the screenshot's notice, on the wall clock
+}  // namespace
 
 void setSwapInterval(int interval) {
     Display* display = glXGetCurrentDisplay();
@@ -44,6 +56,34 @@ bool saveScreenshot(const std::string& path, GLenum buffer) {
         std::fprintf(stderr, "coilquest_player: could not save the screenshot '%s'\n",
                      path.c_str());
     return ok;
+}
+
+void saveScreenshotForPlayer() {
+    Shell& s = *shell;
+    const UserFolders user = UserFolders::current();
+    const char* home = std::getenv("HOME");
+    const std::string folder = picturesFolder(user.configHome, home ? home : "");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = freeScreenshotName(folder, std::time(nullptr));
+    if (saveScreenshot(path, GL_BACK)) {
+        s.notice = "Screenshot saved: " + std::filesystem::path(path).filename().string();
+        std::fprintf(stderr, "coilquest_player: screenshot saved as %s\n", path.c_str());
+    } else {
+        s.notice = "Could not save a screenshot in " + folder;
+    }
+    s.noticeUntil = std::chrono::steady_clock::now() + kNoticeTime;
+}
+
+void drawNotice() {
+    Shell& s = *shell;
+    if (s.notice.empty() || std::chrono::steady_clock::now() >= s.noticeUntil) return;
+    HudText line;
+    line.text = s.notice;
+    line.raster = true;
+    line.x = 12;
+    line.y = 12;
+    drawHudLines({line}, s.font, s.platform->windowWidth(), s.platform->windowHeight());
 }
 
 // ---------------------------------------------------------------------------

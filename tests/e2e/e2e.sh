@@ -588,6 +588,46 @@ case_display_f4() {
     [ "$RC" = 0 ] || fail "exit code $RC"
 }
 
+# F12 saves the frame as a PNG in the pictures folder (user-dirs.dirs names
+# it) and a line names the file; the game goes on.
+case_screenshot_key() {
+    mkdir -p "$XDG_CONFIG_HOME"
+    printf 'XDG_PICTURES_DIR="$HOME/Shots"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+    start_x
+    start_player
+    wait_window
+    until_shown 40 "main menu" menu_shown 9 6
+    shot
+    local before
+    before=$(share 0 $((768 - 40)) 500 40 "$WHITE")
+    key F12
+    local saved=""
+    for _ in $(seq 50); do
+        saved=$(ls "$HOME/Shots"/coilquest-*.png 2>/dev/null | head -n 1)
+        [ -n "$saved" ] && break
+        sleep 0.1
+    done
+    [ -n "$saved" ] || fail "F12 saved no picture in \$HOME/Shots"
+    # The notice at the foot of the window: white letters on a dark plate.
+    shot
+    at_least 0 $((768 - 40)) 500 40 "$WHITE" "$(awk -v b="$before" 'BEGIN { print b + 0.02 }')" ||
+        fail "no notice at the foot of the window"
+    keep_shot notice
+    [ "$(identify -format '%w x %h' "$saved")" = "1024 x 768" ] || fail "the picture is not the window's size"
+    # The picture is the menu, not a black frame: its splash colour shows.
+    local blue
+    blue=$(convert "$saved" -fill black +opaque "$SPLASH_COLOUR" -fill white -opaque "$SPLASH_COLOUR" \
+        -format '%[fx:mean]' info:)
+    awk -v b="$blue" 'BEGIN { exit !(b > 0.01) }' || fail "the picture holds none of the menu's splash ($blue)"
+    grep -q "screenshot saved as $saved" "$WORK/out.txt" || fail "no line names the file"
+    key F12
+    for _ in $(seq 50); do [ "$(ls "$HOME/Shots" | wc -l)" -ge 2 ] && break; sleep 0.1; done
+    [ "$(ls "$HOME/Shots" | wc -l)" -ge 2 ] || fail "a second F12 did not save a second picture"
+    key F10
+    wait_exit 30
+    [ "$RC" = 0 ] || fail "exit code $RC"
+}
+
 # --windowed: the 800 x 600 window --help names, whatever size is kept;
 # the kept size stays in the file.
 case_windowed_size() {

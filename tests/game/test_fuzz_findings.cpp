@@ -1,6 +1,7 @@
 // Levels a fuzzer once broke the game with, played again on every run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,8 @@
 
 #include "ArcSegment.h"
 #include "GameTestSupport.h"
+#include "LevelFloor.h"
+#include "LevelReader.h"
 #include "Snake.h"
 
 namespace {
@@ -51,4 +54,27 @@ TEST_F(GameTest, ATinyTurningAngleKeepsEveryBodyMeshFinite) {
         }
     }
     EXPECT_GT(arcs, 0) << "the snake never turned: the level no longer shows the fault";
+}
+
+// A floor as large as a level may have (the file's width is held at the
+// largest): the autopilot's grid grows coarser instead of larger, so its
+// frames stay as cheap as on a small floor. Five seconds of play took 15 s
+// of a sanitized build and 5 s of an optimized one before; now about 0.1 s.
+TEST_F(GameTest, TheAutopilotPlaysTheLargestFloorAtItsUsualPace) {
+    const std::string level = findingText("largest_floor.xml");
+    ASSERT_FALSE(level.empty());
+    tree->write("../Levels/largest_floor.xml", level);
+    makeGame();
+    std::srand(1);
+    ASSERT_TRUE(game->loadLevelFile(tree->path("../Levels/largest_floor.xml").c_str()));
+    ASSERT_TRUE(game->startGame(false));
+    game->autopilot = true;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 300; ++frame) game->gameStep(16);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0) << "300 frames of the autopilot on a 1000 x 1000 floor";
+    ASSERT_NE(game->levelReader->floor, nullptr);
+    EXPECT_EQ(game->levelReader->floor->Width, 1000);
+    EXPECT_FALSE(snake().segments.empty()) << "the snake did not move";
 }

@@ -1,14 +1,19 @@
 // The shell's units that run without a window: the command line and the
 // time step of each frame.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FrameTiming.h"
 #include "GameTestSupport.h"
 #include "PlayerOptions.h"
+#include "ScreenshotFiles.h"
 #include "Snake.h"
 
 namespace {
@@ -157,4 +162,41 @@ TEST_F(GameTest, AFrameAfterAStallDoesNotCarryTheSnakeThroughAWall) {
     EXPECT_EQ(game->lives, 2);
     EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), Cue::Wrap), 0);
     EXPECT_EQ(std::count(sound.played.begin(), sound.played.end(), Cue::Crash), 1);
+}
+
+// F12's folder: the pictures folder named in user-dirs.dirs, in both forms
+// the file may use, else ~/Pictures.
+TEST(ScreenshotFiles, ThePicturesFolderComesFromUserDirsOrIsPicturesInHome) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cq_pictures_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path config = pattern;
+    const struct {
+        const char* file;  // user-dirs.dirs, nullptr: none
+        std::string folder;
+    } cases[] = {
+        {nullptr, "/home/ann/Pictures"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/ann/Bilder"},
+        {"# comment\nXDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
+        {"XDG_PICTURES_DIR=\"relative/no\"\n", "/home/ann/Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/ann/Pictures"},  // the home itself: none
+        {"XDG_PICTURES_DIR=\"$HOME/Unclosed\n", "/home/ann/Pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        std::filesystem::remove(config / "user-dirs.dirs");
+        if (c.file) std::ofstream(config / "user-dirs.dirs") << c.file;
+        EXPECT_EQ(picturesFolder(config.string(), "/home/ann"), c.folder);
+    }
+    // Names: the time, then a number when the second's name is taken.
+    std::tm when{};
+    when.tm_year = 2026 - 1900, when.tm_mon = 11, when.tm_mday = 18;
+    when.tm_hour = 9, when.tm_min = 5, when.tm_sec = 7, when.tm_isdst = -1;
+    const std::time_t t = std::mktime(&when);
+    const std::string first = freeScreenshotName(config.string(), t);
+    EXPECT_EQ(first, (config / "coilquest-20261218-090507.png").string());
+    std::ofstream(first) << "taken";
+    EXPECT_EQ(freeScreenshotName(config.string(), t),
+              (config / "coilquest-20261218-090507-2.png").string());
+    std::filesystem::remove_all(config);
 }
