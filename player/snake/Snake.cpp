@@ -228,6 +228,8 @@ void Snake::updateHeadCircles() {
 }
 
 bool Snake::wrapAround(float width, float depth) {
+    floorWidth_ = width;
+    floorDepth_ = depth;
     float edgeX = position.x, edgeZ = position.z;
     bool wrapped = false;
     if (position.x < -width / 2.0f) {
@@ -326,38 +328,74 @@ void Snake::render() const {
     glColor3f(1.0f, 1.0f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
 
-    // Every piece's shadow in one run. The shadows lie on the floor under the tube, so
-    // drawing them before the tube shows the same as drawing each before its own piece.
     const LocalFrame headPlace = headFrame();
     std::vector<Vector3> shadow;
     head->addShadow(shadow, headPlace);
     for (const auto& segment : segments) segment->addShadow(shadow);
     tail->addShadow(shadow);
-    tube::beginShadow();
-    glBegin(GL_TRIANGLES);
-    for (const Vector3& p : shadow) glVertex3f(p.x, p.y, p.z);
-    glEnd();
-    tube::endShadow();
 
-    glPushMatrix();
-    headPlace.multiplyGL();
-    bindSkin(headTexture);
-    tube::drawTriangles(head->vertices, head->triangles, head->sides);
-    glPopMatrix();
-
-    // The body skin runs on from segment to segment: each segment's s starts at 0 at its
-    // head end and is moved by the length drawn so far. The quarter turn in t puts the
-    // pattern's middle on the back. Body and tail are placed on the CPU, so they reach GL as
-    // one draw.
-    bindSkin(skinTexture);
-    float ds = 0.0f;
-    const float dt = 0.25f;
-    for (const auto& segment : segments) {
-        tube::drawTriangles(segment->vertices, segment->triangles, segment->sides, segment->frame(),
-                            ds, dt);
-        ds += segment->length * textureRate;
+    // The shadows cover the tube's footprint; a radius more takes in the head's and tail's
+    // rounded ends whatever the light.
+    float minX = position.x, maxX = position.x, minZ = position.z, maxZ = position.z;
+    for (const Vector3& p : shadow) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
     }
-    tube::drawTriangles(tail->vertices, tail->triangles, tail->sides, tail->frame(), ds, dt);
+    const std::vector<WrapOffset> places = wrapOffsets(minX - radius, maxX + radius, minZ - radius,
+                                                       maxZ + radius, floorWidth_, floorDepth_);
+
+    for (const WrapOffset& place : places) {
+        glPushMatrix();
+        glTranslatef(place.dx, 0.0f, place.dz);
+        // Every piece's shadow in one run. The shadows lie on the floor under the tube, so
+        // drawing them before the tube shows the same as drawing each before its own piece.
+        tube::beginShadow();
+        glBegin(GL_TRIANGLES);
+        for (const Vector3& p : shadow) glVertex3f(p.x, p.y, p.z);
+        glEnd();
+        tube::endShadow();
+
+        glPushMatrix();
+        headPlace.multiplyGL();
+        bindSkin(headTexture);
+        tube::drawTriangles(head->vertices, head->triangles, head->sides);
+        glPopMatrix();
+
+        // The body skin runs on from segment to segment: each segment's s starts at 0 at its
+        // head end and is moved by the length drawn so far. The quarter turn in t puts the
+        // pattern's middle on the back. Body and tail are placed on the CPU, so they reach GL
+        // as one draw.
+        bindSkin(skinTexture);
+        float ds = 0.0f;
+        const float dt = 0.25f;
+        for (const auto& segment : segments) {
+            tube::drawTriangles(segment->vertices, segment->triangles, segment->sides,
+                                segment->frame(), ds, dt);
+            ds += segment->length * textureRate;
+        }
+        tube::drawTriangles(tail->vertices, tail->triangles, tail->sides, tail->frame(), ds, dt);
+        glPopMatrix();
+    }
 
     glPopAttrib();
+}
+
+std::vector<WrapOffset> wrapOffsets(float minX, float maxX, float minZ, float maxZ, float width,
+                                    float depth) {
+    std::vector<WrapOffset> places{WrapOffset{}};
+    if (!(width > 0.0f && depth > 0.0f) || !std::isfinite(width) || !std::isfinite(depth) ||
+        !std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minZ) ||
+        !std::isfinite(maxZ))
+        return places;
+    const float halfW = width / 2.0f, halfD = depth / 2.0f;
+    for (int i = -1; i <= 1; ++i)
+        for (int k = -1; k <= 1; ++k) {
+            if (i == 0 && k == 0) continue;
+            const float dx = float(i) * width, dz = float(k) * depth;
+            if (maxX + dx > -halfW && minX + dx < halfW && maxZ + dz > -halfD && minZ + dz < halfD)
+                places.push_back({dx, dz});
+        }
+    return places;
 }

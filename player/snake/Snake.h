@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "ArcSegment.h"
 #include "BodySegment.h"
@@ -67,7 +68,8 @@ public:
     void advance(int elapsedMs);
 
     // Brings a head that left the floor (width x depth, centred on the origin) in at the
-    // opposite edge and starts a new arc there. True when the head was moved.
+    // opposite edge and starts a new arc there. True when the head was moved. The floor is
+    // kept for render(), which draws what lies beyond an edge at the opposite one.
     bool wrapAround(float width, float depth);
 
     // Whether the head hits the snake's own body. The segments just behind the head, up to
@@ -86,7 +88,10 @@ public:
     bool headHitsSegment(const BodySegment& segment) const;
 
     // Draws head, body with shadows, and tail; leaves the GL state as it found it, except
-    // that the texture matrix is reset to identity.
+    // that the texture matrix is reset to identity. Once the snake has moved on a floor
+    // (wrapAround), a part that reaches past an edge is drawn again moved by the floor's
+    // width or depth, so that it comes in at the opposite edge; the caller's clip planes at
+    // the floor's edges cut away what lies outside.
     void render() const;
 
     float headLength() const { return head->length; }
@@ -101,6 +106,9 @@ public:
     LocalFrame headFrame() const;
 
 private:
+    // The floor of the last wrapAround; 0 x 0 until then (drawn once, where it is).
+    float floorWidth_ = 0.0f;
+    float floorDepth_ = 0.0f;
     // Heading at the start of the current arc of the turn in progress, kept apart so that a
     // finished turn ends exactly the turning angle away from where it began.
     float turnStartHeading_ = 0.0f;
@@ -114,3 +122,17 @@ private:
     void updateHeadCircles();
     void warnIfTooShort() const;
 };
+
+// A move of the whole snake by whole floors, for drawing it across the wrap edges.
+struct WrapOffset {
+    float dx = 0.0f;
+    float dz = 0.0f;
+    bool operator==(const WrapOffset& o) const { return dx == o.dx && dz == o.dz; }
+};
+
+// Where a snake whose footprint spans [minX, maxX] x [minZ, maxZ] shows on a floor of
+// width x depth centred on the origin: at (0, 0) first, then moved by the floor's width,
+// depth or both wherever the moved footprint still overlaps the floor. A floor without area
+// or a footprint that is not finite gives only (0, 0).
+std::vector<WrapOffset> wrapOffsets(float minX, float maxX, float minZ, float maxZ, float width,
+                                    float depth);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "OffscreenGL.h"
@@ -217,3 +218,65 @@ TEST(SnakeSkin, RunsOnFromSegmentToSegmentIntoTheTailWithoutSeams) {
 }
 
 }  // namespace
+
+TEST(SnakeWrap, CopiesGoWhereTheFootprintCrossesAnEdge) {
+    const float w = 20.0f, d = 10.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float minX, maxX, minZ, maxZ, width, depth;
+        std::vector<WrapOffset> expected;
+    };
+    const Case cases[] = {
+        {"inside", -3, 3, -2, 2, w, d, {{0, 0}}},
+        {"touching the edge, not over it", 4, 10, 0, 1, w, d, {{0, 0}}},
+        {"over the right edge", 8, 11, 0, 1, w, d, {{0, 0}, {-w, 0}}},
+        {"over the left edge", -11, -8, 0, 1, w, d, {{0, 0}, {w, 0}}},
+        {"over the far edge", 0, 1, -6, -4, w, d, {{0, 0}, {0, d}}},
+        {"over a corner", 9, 11, 4, 6, w, d, {{0, 0}, {-w, -d}, {-w, 0}, {0, -d}}},
+        {"no floor yet", 9, 11, 4, 6, 0, 0, {{0, 0}}},
+        {"not finite", -inf, 11, 4, 6, w, d, {{0, 0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrapOffsets(c.minX, c.maxX, c.minZ, c.maxZ, c.width, c.depth), c.expected)
+            << c.what;
+}
+
+TEST_F(SnakePicture, AHeadLeavingTheFloorComesInAtTheOppositeEdge) {
+    const unsigned char green[3] = {60, 190, 70}, darkGreen[3] = {30, 130, 50};
+    const unsigned char red[3] = {210, 60, 40}, darkRed[3] = {150, 40, 30};
+    // Straight towards -z on a 20 x 20 floor until the neck is 0.5 short of the edge: the
+    // head's 1.5 reaches 1 past it.
+    SnakeNode node(Vector3(0, 0, -4), 0.0f, 90.0f, 7.0f, 4.0f);
+    node.snake.setTextures(makeStripes(green, darkGreen), makeStripes(red, darkRed));
+    while (node.snake.position.z > -9.5f) {
+        node.snake.advance(10);
+        ASSERT_FALSE(node.snake.wrapAround(20.0f, 20.0f));
+    }
+
+    // From above, the floor clipped at its edges as the game clips it.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-12, 12, -12, 12, 1, 40);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 20, 0, 0, 0, 0, 0, 0, -1);
+    const GLdouble planes[4][4] = {{1, 0, 0, 10}, {-1, 0, 0, 10}, {0, 0, 1, 10}, {0, 0, -1, 10}};
+    for (int i = 0; i < 4; ++i) {
+        glClipPlane(GLenum(GL_CLIP_PLANE0 + i), planes[i]);
+        glEnable(GLenum(GL_CLIP_PLANE0 + i));
+    }
+    drawFloor();
+    node.render(0.0f);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    gl_.savePPM("/tmp/coilquest_snake_wrap.ppm");
+
+    const auto inside = at({0.0f, 1.0f, -9.7f});   // the head's back, on the floor
+    const auto beyond = at({0.0f, 1.0f, -10.5f});  // its tip, past the edge: cut away
+    const auto comingIn = at({0.0f, 1.0f, 9.5f});  // the tip again, at the opposite edge
+    const auto floor = at({5.0f, 0.0f, 9.5f});
+    EXPECT_GT(inside.r, inside.g + 40) << int(inside.r) << " " << int(inside.g);
+    EXPECT_LT(luminance(beyond), 10);
+    EXPECT_GT(comingIn.r, comingIn.g + 40) << int(comingIn.r) << " " << int(comingIn.g);
+    EXPECT_GT(floor.g, floor.b + 20);  // floor-coloured beside it
+}
