@@ -623,6 +623,11 @@ case_screenshot_key() {
     key F12
     for _ in $(seq 50); do [ "$(ls "$HOME/Shots" | wc -l)" -ge 2 ] && break; sleep 0.1; done
     [ "$(ls "$HOME/Shots" | wc -l)" -ge 2 ] || fail "a second F12 did not save a second picture"
+    # The notice goes after a few seconds, though nothing else moves on the menu.
+    sleep 5
+    shot
+    at_least 0 $((768 - 40)) 500 40 "$WHITE" "$(awk -v b="$before" 'BEGIN { print b + 0.02 }')" &&
+        fail "the notice stays over the still menu"
     key F10
     wait_exit 30
     [ "$RC" = 0 ] || fail "exit code $RC"
