@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the bundled training levels (Levels/*.xml) and the campaign sources
-(Levels/campaign/*.xml and campaign.txt) in the exact layout the level writer
+"""Writes the bundled training levels (Levels/*.xml), the versus arenas
+(Levels/arenas/*.xml) and the campaign sources (Levels/campaign/*.xml and
+campaign.txt) in the exact layout the level writer
 produces, so `coilquest_level format` reproduces every file byte for byte.
 
 Run from anywhere: python3 tools/levels/make_levels.py
@@ -278,6 +279,79 @@ def training_levels():
     return levels
 
 
+def turned(x, z, quarter):
+    """(x, z) turned by quarter * 90 degrees about the floor's centre."""
+    for _ in range(quarter % 4):
+        x, z = -z, x
+    return x, z
+
+
+def quartet_walls(lv, cx, cz, w, d, angle=0, **kw):
+    """A wall and its three copies turned by 90, 180 and 270 degrees about the centre."""
+    for q in range(4):
+        x, z = turned(cx, cz, q)
+        lv.wall(x, z, w, d, angle=angle - 90 * q, **kw)
+    return lv
+
+
+def arena_levels():
+    """Square floors that look the same turned by a quarter about their centre: a
+    match's other snakes start at the first start turned the same way, so every
+    start finds the field the first one has."""
+    levels = {}
+
+    # Crossroads: four corner blocks leave a cross through the middle and a lane
+    # round the edge; the fast item waits where the roads meet.
+    lv = Level(24, 24, [STONE, METAL], sky=SKY_NIGHT,
+               settings=dict(items=6, x=-4, z=9, heading=270, length=6, speed=2.4))
+    lv.floor_tex(sx=0.3, sy=0.3, rot=45)
+    quartet_walls(lv, 6, 4.5, 1, 4, tex=2)
+    quartet_walls(lv, 4.5, 6, 4, 1, tex=2)
+    lv.item(ITEM_FASTER, 0, 0, 20, 8, 0.5)
+    lv.light([0.9, 0.9, 1, 1], [0.15, 0.15, 0.2, 1], [1, 1, 1, 1], [0.2, 1, 0.4, 0], inside=True)
+    lv.decorate(group([translation(0, 5, 0), anim_rotation(0, 1, 0, 25),
+                       wall_text(0, 0, 7, 0.6, 0, 2), wall_text(0, 0, 0.6, 7, 0, 2)]))
+    levels["crossroads"] = lv
+
+    # The mill: four arms turned about an open hub, a post in each corner.
+    lv = Level(26, 26, [GRASS, WOOD], sky=SKY_DEFAULT,
+               settings=dict(items=6, x=-2, z=10, heading=270, length=6, speed=2.3))
+    lv.floor_tex(sx=0.4, sy=0.4)
+    quartet_walls(lv, 4.5, -1.5, 6, 1, tex=2, rot=90)
+    quartet_walls(lv, 9, 9, 1.5, 1.5, angle=45, tex=2)
+    lv.item(ITEM_SHORTER, 0, 0, 25, 8, 3).item(ITEM_LIFE, 11, -11, 45, 8, 1)
+    lv.decorate(spinning_pillar(0, 0, 2, -40, height=4))
+    levels["mill"] = lv
+
+    # The pillar hall: posts in rings, coloured lights from two sides.
+    lv = Level(24, 24, [TILES, STONE], sky=SKY_NEBULA, settings=dict(items=6, x=-2, z=10, heading=270,
+                                                      length=6, speed=2.4))
+    lv.floor_tex(sx=0.5, sy=0.5, rot=30)
+    lv.light([1, 0.6, 0.4, 1], [0.12, 0.1, 0.1, 1], [1, 1, 1, 1], [-1, 1, 0.3, 0], inside=True)
+    lv.light([0.4, 0.6, 1, 1], [0.05, 0.05, 0.1, 1], [1, 1, 1, 1], [1, 1, -0.3, 0], inside=True)
+    quartet_walls(lv, 4, 4, 1, 1, tex=2)
+    quartet_walls(lv, 8, 0, 1, 1, tex=2)
+    quartet_walls(lv, 8, 8, 1, 1, angle=45, tex=2)
+    lv.item(ITEM_SLOWER, 0, 0, 20, 8, 0.5).item(ITEM_NO_GROWTH, 0, 4, 25, 8, 10)
+    levels["pillar_hall"] = lv
+
+    # The sand ring: a broken ring of blocks with four gates; 60-degree turns.
+    lv = Level(28, 28, [SAND, STONE], sky=SKY_DUSK,
+               settings=dict(items=6, x=-5, z=12, heading=270, turn=60, length=6, speed=2.4))
+    lv.floor_tex(sx=0.3, sy=0.3, tx=0.2)
+    for i in range(12):
+        if i % 3 == 0:
+            continue  # the gates, north, east, south and west
+        a = 2 * math.pi * i / 12
+        lv.wall(8 * math.sin(a), 8 * math.cos(a), 3, 1, angle=math.degrees(a), tex=2)
+    lv.item(ITEM_FASTER, 0, 0, 20, 8, 0.6).item(ITEM_SLOWER, 0, -12, 20, 8, 0.6)
+    lv.decorate(group([translation(0, 5, 0), anim_rotation(0, 1, 0, 20),
+                       translation(0, 0, -6), precession(25, 60),
+                       wall_text(0, 0, 1.5, 1.5, 0, 2)]))
+    levels["sand_ring"] = lv
+    return levels
+
+
 def campaign_levels():
     """Six levels of rising difficulty and their goals."""
     levels = []
@@ -331,6 +405,11 @@ def main():
     os.makedirs(campaign_dir, exist_ok=True)
     for name, lv in training_levels().items():
         with open(os.path.join(levels_dir, name + ".xml"), "w", newline="\n") as f:
+            f.write(lv.text())
+    arenas_dir = os.path.join(levels_dir, "arenas")
+    os.makedirs(arenas_dir, exist_ok=True)
+    for name, lv in arena_levels().items():
+        with open(os.path.join(arenas_dir, name + ".xml"), "w", newline="\n") as f:
             f.write(lv.text())
     manifest = ["# campaign level source, goal (normal items to eat); in playing order"]
     for name, lv, goal in campaign_levels():
