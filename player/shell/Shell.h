@@ -75,7 +75,9 @@ struct Shell {
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
     int crashes = 0;
-    // The settings file, and the settings as the program last had them.
+    // The settings file (marked where a setting changes), and the settings
+    // as the program had them when it was last written: what the command
+    // line gave stays out of the file until the player changes it.
     SettingsStore settings;
     Settings lastSeen;
 };

@@ -25,7 +25,7 @@ void pollGamepad() {
     Shell& s = *shell;
     for (PadButton button : s.gamepad->poll()) {
         glutPostRedisplay();
-        s.menu->device = InputDevice::Gamepad;
+        s.menu->setDevice(InputDevice::Gamepad);
         routePadPress(*s.menu, *s.game, button);
         routeGameEvents();
         quitIfRequested();
@@ -62,7 +62,7 @@ bool windowHasFocus() {
 
 void pauseUnattendedGame() {
     Shell& s = *shell;
-    if (s.game->running && !s.menu->shown && !s.game->autopilot) s.game->pause();
+    if (s.game->running && !s.menu->shown() && !s.game->autopilot) s.game->pause();
 }
 
 void watchFocus() {
@@ -90,7 +90,7 @@ void idle() {
     watchFocus();
     // The menu changes only when its selection blinks or the player acts
     // (input callbacks ask for a frame themselves): no frame is drawn for nothing.
-    if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
+    if (s.menu->shown() && !s.menu->frameDue() && s.pacer.maxFps > 0) {
         // The frozen game's clock goes on as if the frame had been drawn, so
         // the first game frame after the menu does not take up the pause.
         s.game->advanceClock(s.frameClock.step(s.platform->elapsedMilliseconds()));
@@ -121,9 +121,9 @@ void display() {
     bool gameFrame = false;
     double stepMs = 0;
     Clock::time_point renderStart;
-    const MusicChoice music = musicFor(game, s.menu->shown);
+    const MusicChoice music = musicFor(game, s.menu->shown());
     s.sound->music(music.track, music.gain, dt);
-    const bool menuFrame = s.menu->shown;
+    const bool menuFrame = s.menu->shown();
     if (menuFrame) {
         // The frozen game's clock moves on; a queued menu command runs here,
         // with the other events, before anything is drawn.
@@ -132,7 +132,7 @@ void display() {
         routeGameEvents();
         quitIfRequested();
     }
-    if (s.menu->shown) {
+    if (s.menu->shown()) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         s.menu->followLayout(s.platform->windowWidth(), s.platform->windowHeight());
         drawMenu(*s.menu, s.font, s.platform->windowWidth(), s.platform->windowHeight(), s.splash);

@@ -9,11 +9,11 @@ namespace {
 // is shown and to the game otherwise.
 bool shellKey(int code) {
     Shell& s = *shell;
-    if (s.menu->shown && (s.menu->nameEntry || s.menu->capturing >= 0)) return false;
+    if (s.menu->shown() && (s.menu->nameEntry() || s.menu->capturing() >= 0)) return false;
     if (code == s.game->keys.key(GameAction::Menu)) {
         // Over the menu the key goes back a page (closing the main menu over a
         // running game); otherwise it opens the menu.
-        if (s.menu->shown) {
+        if (s.menu->shown()) {
             s.menu->back();
             return true;
         }
@@ -32,9 +32,9 @@ bool shellKey(int code) {
 void keyboard(unsigned char key, int, int) {
     Shell& s = *shell;
     glutPostRedisplay();
-    s.menu->device = InputDevice::Keyboard;
+    s.menu->setDevice(InputDevice::Keyboard);
     if (!shellKey(characterKey(key))) {
-        if (s.menu->shown)
+        if (s.menu->shown())
             s.menu->menuKeyPressed(key);
         else
             s.game->keyPressed(key);
@@ -46,10 +46,10 @@ void keyboard(unsigned char key, int, int) {
 void special(int key, int, int) {
     Shell& s = *shell;
     glutPostRedisplay();
-    s.menu->device = InputDevice::Keyboard;
+    s.menu->setDevice(InputDevice::Keyboard);
     // While the Controls page waits for a key every key is its: F1, F4 and
     // F10 are refused there and do nothing else.
-    if (s.menu->shown && s.menu->capturing >= 0) {
+    if (s.menu->shown() && s.menu->capturing() >= 0) {
         s.menu->menuSpecialKeyPressed(key);
         routeGameEvents();
         quitIfRequested();
@@ -57,7 +57,7 @@ void special(int key, int, int) {
     }
     if (key == GLUT_KEY_F10) {
         // Over a game in progress F10 asks first (F10 again, or Yes, quits).
-        if (!s.game->running || (s.menu->shown && s.menu->onPage(menupages::quitQuestion)))
+        if (!s.game->running || (s.menu->shown() && s.menu->onPage(menupages::quitQuestion)))
             quitProgram(0);
         s.menu->askQuit();
         return;
@@ -72,11 +72,12 @@ void special(int key, int, int) {
     }
     if (key == GLUT_KEY_F4) {
         s.platform->toggleFullScreen();
+        s.settings.markChanged();
         s.menu->displayChanged();  // the Display page shows the new state
     }
     if (key == GLUT_KEY_F1) s.wireframe = !s.wireframe;
     if (!shellKey(specialKey(key))) {
-        if (s.menu->shown)
+        if (s.menu->shown())
             s.menu->menuSpecialKeyPressed(key);
         else
             s.game->specialKeyPressed(key);
@@ -87,7 +88,7 @@ void special(int key, int, int) {
 
 void mouse(int button, int state, int x, int y) {
     Shell& s = *shell;
-    if (!s.menu->shown) return;
+    if (!s.menu->shown()) return;
     glutPostRedisplay();
     s.menu->menuMouseButton(button, state, x, y);
     routeGameEvents();
@@ -96,7 +97,7 @@ void mouse(int button, int state, int x, int y) {
 
 void motion(int x, int y) {
     Shell& s = *shell;
-    if (!s.menu->shown) return;
+    if (!s.menu->shown()) return;
     glutPostRedisplay();
     s.menu->menuMouseMotion(x, y);
     routeGameEvents();
