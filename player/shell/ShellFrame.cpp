@@ -19,16 +19,14 @@ void reshape(int width, int height) {
 
 namespace {
 
-// Presses of every gamepad: Start opens and closes the menu; the rest go to
-// the menu while it is shown and to the game otherwise.
+// Presses of every gamepad, routed with the frame's other input.
 void pollGamepad() {
     Shell& s = *shell;
     for (PadButton button : s.gamepad->poll()) {
         glutPostRedisplay();
-        s.menu->setDevice(InputDevice::Gamepad);
-        routePadPress(*s.menu, *s.game, button);
-        routeGameEvents();
-        quitIfRequested();
+        InputEvent press{InputEvent::Pad};
+        press.pad = button;
+        s.input.push_back(press);
     }
 }
 
@@ -60,11 +58,6 @@ bool windowHasFocus() {
     return false;
 }
 
-void pauseUnattendedGame() {
-    Shell& s = *shell;
-    if (s.game->running && !s.menu->shown() && !s.game->autopilot) s.game->pause();
-}
-
 void watchFocus() {
     static int lastCheck = -1000;
     static bool hadFocus = true;
@@ -72,11 +65,19 @@ void watchFocus() {
     if (now - lastCheck < 250) return;
     lastCheck = now;
     const bool focused = windowHasFocus();
-    if (hadFocus && !focused) pauseUnattendedGame();
+    if (hadFocus && !focused) {
+        glutPostRedisplay();
+        shell->input.push_back({InputEvent::FocusLost});
+    }
     hadFocus = focused;
 }
 
 }  // namespace
+
+void pauseUnattendedGame() {
+    Shell& s = *shell;
+    if (s.game->running && !s.menu->shown() && !s.game->autopilot) s.game->pause();
+}
 
 void idle() {
     Shell& s = *shell;
@@ -113,6 +114,9 @@ void display() {
     using Clock = BenchTimes::Clock;
     if (s.bench.frames == 0) s.bench.firstFrame = Clock::now();
 
+    // The input since the last frame, then the time step, the menu or the
+    // game, and the drawing.
+    routeInput();
     beginGameFrame(s.aspect);
 
     const int dt = s.frameClock.step(s.platform->elapsedMilliseconds());
