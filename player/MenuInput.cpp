@@ -1,5 +1,5 @@
 // The menu's input: the gamepad, captured keys, the name box, keys and the
-// mouse (the pages and their commands: Menu.cpp).
+// mouse (the page stack and the items' actions: Menu.cpp).
 #include <algorithm>
 #include <cctype>
 #include <cstring>

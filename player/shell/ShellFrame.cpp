@@ -1,6 +1,6 @@
 // One frame of the player, in order: the pacing, the gamepad and the
-// window's focus, then the clamped time step, the menu or the game, their
-// events, and the drawing.
+// window's focus polled, then the frame's input routed (routeInput), the
+// clamped time step, the menu or the game, their events, and the drawing.
 #include "Shell.h"
 
 // ---------------------------------------------------------------------------
@@ -129,7 +129,7 @@ void display() {
     s.sound->music(music.track, music.gain, dt);
     const bool menuFrame = s.menu->shown();
     if (menuFrame) {
-        // The frozen game's clock moves on; a queued menu command runs here,
+        // The frozen game's clock moves on; an action waiting for the name runs here,
         // with the other events, before anything is drawn.
         game.advanceClock(dt);
         s.menu->menuStep();
@@ -141,7 +141,7 @@ void display() {
         s.menu->followLayout(s.platform->windowWidth(), s.platform->windowHeight());
         drawMenu(*s.menu, s.font, s.platform->windowWidth(), s.platform->windowHeight(), s.splash);
     } else if (menuFrame) {
-        // The command closed the menu (a game started): the game is shown,
+        // The action closed the menu (a game started): the game is shown,
         // its first step comes with the next frame.
         glPolygonMode(GL_FRONT_AND_BACK, s.wireframe ? GL_LINE : GL_FILL);
         s.scene->renderView(game);
