@@ -265,6 +265,7 @@ void Game::gameAction(GameAction action) {
             return;
         case A::Camera:
             followCamera = !followCamera;
+            report(GameEventType::SettingChanged);
             return;
         case A::Menu:
         case A::Mute:

@@ -13,6 +13,7 @@ enum class GameEventType {
                               // (Game::highScoreProblem)
     CampaignLevelUnreadable,  // a campaign level does not decrypt: the menu's Quit
     LevelUnreadable,          // a level file cannot be read: the program ends with code 1
+    SettingChanged,           // a setting kept in the settings file changed (the camera key)
 };
 
 struct GameEvent {

@@ -30,12 +30,12 @@ void GlutPlatform::setDisplay(const DisplayChoice& choice) {
     } else {
         // Leaving full screen puts the window at (100, 100); a new size keeps
         // its place. freeglut's leaving restores the size the window had
-        // before full screen when it handles its work, after this callback:
-        // the chosen size is asked for once a frame has passed.
+        // before full screen when it handles its work, after the frame that
+        // asked: the chosen size is asked for at the end of the next frame.
         if (wasFullScreen) {
             glutLeaveFullScreen();
             glutPositionWindow(100, 100);
-            reshapeDue_ = true;
+            reshapeDue_ = 2;
         } else {
             glutReshapeWindow(choice.width, choice.height);
         }
@@ -61,8 +61,7 @@ void GlutPlatform::setWindowSize(int width, int height) {
 }
 
 void GlutPlatform::frameDone() {
-    if (reshapeDue_) {
-        reshapeDue_ = false;
+    if (reshapeDue_ > 0 && --reshapeDue_ == 0) {
         if (!display_.fullScreen) glutReshapeWindow(display_.width, display_.height);
     }
     if (fixedFrameMs_ > 0) frameClock_ += fixedFrameMs_;

@@ -45,6 +45,7 @@ private:
     int width_ = 800;
     int height_ = 600;
     bool quitRequested_ = false;
-    bool reshapeDue_ = false;
+    // Frames to end before the chosen size is asked for (0: none due).
+    int reshapeDue_ = 0;
     int exitCode_ = 0;
 };

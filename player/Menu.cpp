@@ -13,14 +13,6 @@
 #include "TextFormat.h"
 #include "menu/MenuPages.h"
 
-namespace {
-
-using C = MenuCommand;
-
-constexpr int kVolumeStep = 10;
-
-}  // namespace
-
 std::string shortLevelName(const std::string& fileName) {
     std::string name;
     size_t i = 0;
@@ -64,12 +56,51 @@ std::string highScoreRow(int row, const std::string& name, int score) {
     return formatText("%2d %10s    %5d punti", row, name.c_str(), score);
 }
 
+MenuItem::MenuItem(MenuPageBuilder page, std::string t)
+    : kind(Kind::Action),
+      text(std::move(t)),
+      choose([page](const MenuActionContext& c) { c.menu.showPage(page); }) {}
+
+MenuItem MenuItem::setting(std::string text, Action run) {
+    MenuItem item(std::move(text), std::move(run));
+    item.changesSetting = true;
+    return item;
+}
+
+MenuItem MenuItem::choice(std::string text, Change change, bool kept) {
+    MenuItem item(std::move(text));
+    item.kind = Kind::Choice;
+    item.change = std::move(change);
+    item.changesSetting = kept;
+    return item;
+}
+
+MenuItem MenuItem::slider(std::string text, Change change, bool kept) {
+    MenuItem item = choice(std::move(text), std::move(change), kept);
+    item.kind = Kind::Slider;
+    return item;
+}
+
+MenuItem MenuItem::keyBinding(std::string text, GameAction action) {
+    MenuItem item(std::move(text));
+    item.kind = Kind::KeyBinding;
+    item.action = action;
+    item.changesSetting = true;
+    return item;
+}
+
 Menu::Menu(Game& game, Platform& platform, SoundCues& sound)
     : game_(game), platform_(platform), sound_(sound) {}
 
+void Menu::setSettingsFile(const std::string& path, const std::string& problem) {
+    settingsPath_ = path;
+    settingsProblem_ = problem;
+}
+
 void Menu::showHighScores(int row) {
-    menuCommand(MenuCommand::HiScores);
-    if (row >= 0 && row < int(items.size())) selected = int16_t(row);
+    showPage(menupages::highScores);
+    ready_ = true;
+    if (row >= 0 && row < int(items_.size())) selected_ = row;
 }
 
 void Menu::gameEvent(const GameEvent& event) {
@@ -83,12 +114,13 @@ void Menu::gameEvent(const GameEvent& event) {
         case GameEventType::HighScoreNotStored:
             // The table as kept, and under it the score that is not in it.
             showHighScores(-1);
-            items.insert(items.end() - 1,
-                         {{MenuCommand::NoAction, formatText("SCORE %d NOT STORED:", game_.score)},
-                          {MenuCommand::NoAction, game_.highScoreProblem}});
+            items_.insert(items_.end() - 1,
+                          {MenuItem(formatText("SCORE %d NOT STORED:", game_.score)),
+                           MenuItem(game_.highScoreProblem)});
             break;
         case GameEventType::CampaignLevelUnreadable:
-            menuCommand(MenuCommand::Quit);
+            quit();
+            ready_ = true;
             break;
         default:
             break;
@@ -97,12 +129,12 @@ void Menu::gameEvent(const GameEvent& event) {
 
 std::vector<std::string> Menu::itemTexts() const {
     std::vector<std::string> texts;
-    for (const MenuItem& item : items) texts.push_back(item.text);
+    for (const MenuItem& item : items_) texts.push_back(item.text);
     return texts;
 }
 
 void Menu::toggleMenu() {
-    if (!shown)
+    if (!shown_)
         openOn(menupages::mainMenu);
     else
         close(true);  // the game waits for the player's own key after the menu
@@ -113,19 +145,19 @@ void Menu::openOn(MenuPageBuilder page) {
     platform_.showCursor(true);
     stack_.clear();
     showPage(page);
-    nameEntry = false;
-    ready = true;
-    shown = true;
+    nameEntry_ = false;
+    ready_ = true;
+    shown_ = true;
     centrePointer();
 }
 
 void Menu::close(bool pauseGame) {
-    if (shown && game_.running) {
+    if (shown_ && game_.running) {
         if (pauseGame) game_.pause();
         sound_.play(Cue::MenuClose);
         platform_.showCursor(false);
-        shown = false;
-        pendingCommands.clear();
+        shown_ = false;
+        afterName_ = nullptr;
     }
     centrePointer();
 }
@@ -137,21 +169,29 @@ void Menu::centrePointer() {
 }
 
 void Menu::askQuit() {
-    if (!shown)
+    if (!shown_)
         openOn(menupages::quitQuestion);  // No goes straight back to the game
     else
         showPage(menupages::quitQuestion);
 }
 
+void Menu::quit() {
+    // A game in progress is not lost on one key: the menu asks first.
+    if (game_.running)
+        askQuit();
+    else if (quitAction)
+        quitAction();
+}
+
 void Menu::displayChanged() {
-    if (shown && onPage(menupages::display)) refreshPage();
+    if (shown_ && onPage(menupages::display)) refreshPage();
 }
 
 void Menu::buildMainMenu() {
     stack_.clear();
     showPage(menupages::mainMenu);
-    nameEntry = false;
-    ready = true;
+    nameEntry_ = false;
+    ready_ = true;
 }
 
 void Menu::showPage(MenuPageBuilder page) {
@@ -170,225 +210,82 @@ void Menu::showPage(MenuPageBuilder page) {
     }
     stack_.insert(stack_.end(), chain.begin(), chain.end());
     setMenu(view.title, view.items);
-    footer = view.footer;
-    selected = int16_t(view.selected);
-    levelFileNames = view.levelFileNames;
+    footer_ = view.footer;
+    selected_ = view.selected;
+    levelFileNames_ = view.levelFileNames;
 }
 
 void Menu::refreshPage() {
     if (stack_.empty()) return;
-    const int keep = selected;
+    const int keep = selected_;
     const MenuPageView view = stack_.back()(context());
     setMenu(view.title, view.items);
-    selected = int16_t(keep);
+    selected_ = keep;
 }
 
 bool Menu::onPage(MenuPageBuilder page) const {
     return !stack_.empty() && stack_.back() == page;
 }
 
+void Menu::select(int row) {
+    if (row >= 0 && row < int(items_.size())) selected_ = row;
+}
+
 MenuContext Menu::context() const {
-    return {game_, sound_, platform_, settingsPath, settingsProblem};
+    return {game_, sound_, platform_, settingsPath_, settingsProblem_};
+}
+
+MenuActionContext Menu::actionContext() {
+    return {*this, game_, sound_, platform_};
 }
 
 void Menu::setMenu(const std::string& newTitle, const std::vector<MenuItem>& newItems) {
-    pendingCommands.clear();
-    capturing = -1;
-    title = newTitle;
-    items = newItems;
-    footer.clear();
-    selected = 0;
-    firstRow = 0;
+    afterName_ = nullptr;
+    capturing_ = -1;
+    title_ = newTitle;
+    items_ = newItems;
+    footer_.clear();
+    selected_ = 0;
+    firstRow_ = 0;
 }
 
-void Menu::listLevels() {
-    showPage(menupages::levelChooser);
-    if (levelFileNames.empty()) std::fprintf(stderr, "No *.xml files in 'Levels' directory!\n");
+void Menu::markSettings() {
+    if (settingsChanged) settingsChanged();
 }
 
-void Menu::menuCommand(MenuCommand command) {
-    ready = false;
-    switch (command) {
-        case C::NoAction:
+void Menu::choose(int row) {
+    if (row < 0 || size_t(row) >= items_.size()) return;
+    // The page may be built anew by the action: the item is copied first.
+    const MenuItem item = items_[size_t(row)];
+    ready_ = false;
+    switch (item.kind) {
+        case MenuItem::Kind::Text:
             break;
-        case C::Quit:
-            // A game in progress is not lost on one key: the menu asks first.
-            if (game_.running) {
-                askQuit();
-                break;
-            }
-            if (quitAction) quitAction();
+        case MenuItem::Kind::Action:
+            if (item.choose) item.choose(actionContext());
+            if (item.changesSetting) markSettings();
             break;
-        case C::ConfirmQuit:
-            if (quitAction) quitAction();
-            break;
-        case C::NewGame:
-            if (game_.hasCampaign() && game_.playerName.empty()) {
-                openNameBox();
-                pendingCommands.push_back(C::NewGame);
-                return;  // ready once the name is entered
-            }
-            // A campaign level that cannot be read asks to quit; the menu then
-            // stays. Without a campaign the game says so and the page shows it.
-            if (game_.startGame(true))
-                toggleMenu();
-            else if (!game_.hasCampaign())
-                showPage(menupages::noCampaign);
-            break;
-        case C::ChangePlayerName:
-            openNameBox();
-            pendingCommands.push_back(C::Options);
-            return;
-        case C::EndGame:
-            showPage(menupages::endGameQuestion);
-            break;
-        case C::ConfirmEndGame:
-            game_.endGame();
-            buildMainMenu();
-            break;
-        case C::Training:
-            listLevels();
-            break;
-        case C::ResumeGame:
-            // The game goes on in the state it had when the menu opened.
-            close(false);
-            break;
-        case C::Back:
-            back();
-            break;
-        case C::MainMenu:
-            buildMainMenu();
-            break;
-        case C::HiScores:
-            showPage(menupages::highScores);
-            break;
-        case C::SkillLevel:
-            showPage(menupages::skill);
-            break;
-        case C::Options:
-            showPage(menupages::options);
-            break;
-        case C::Controls:
-            showPage(menupages::controls);
-            break;
-        case C::BindKey:
-            if (selected >= 0 && selected < kGameActionCount) {
-                capturing = selected;
-                footer = std::string("Press a key for ") + actionLabel(GameAction(selected)) +
-                         " (Escape or B: keep)";
-            }
-            break;
-        case C::RestoreKeys:
-            game_.keys = KeyBindings();
-            refreshPage();
-            selected = kGameActionCount;
-            footer = "Keys restored";
-            break;
-        case C::Sound:
-            showPage(menupages::sound);
-            break;
-        case C::EffectsVolume:
-        case C::MusicVolume:
-        case C::Mute:
-        case C::FullScreen:
-        case C::WindowSize:
-        case C::FrameCap:
+        case MenuItem::Kind::Choice:
+        case MenuItem::Kind::Slider:
             adjust(+1, true);  // Enter steps the value on, round to the first
             break;
-        case C::Display:
-            showPage(menupages::display);
-            break;
-        case C::Help:
-            showPage(menupages::help);
-            break;
-        case C::InputMode:
-            showPage(menupages::inputMode);
-            break;
-        case C::OpenPage:
-            if (selected >= 0 && size_t(selected) < items.size() && items[size_t(selected)].opens)
-                showPage(items[size_t(selected)].opens);
-            break;
-        case C::PlayLevel:
-            if (selected >= 0 && size_t(selected) < levelFileNames.size()) {
-                const std::string path =
-                    game_.folders.levels() + "/" + levelFileNames[size_t(selected)];
-                // An unreadable file has asked the program to end; nothing starts then.
-                if (game_.loadLevelFile(path.c_str()) && game_.startGame(false)) toggleMenu();
-            }
-            break;
-        case C::ChooseSkill:
-            if (selected == SkillTable::kCount - 1) sound_.play(Cue::Nightmare);
-            game_.skill = selected;
-            menuCommand(C::Options);
-            break;
-        case C::ChooseInputMode:
-            game_.relativeInput = (selected == 1);
-            menuCommand(C::Options);
+        case MenuItem::Kind::KeyBinding:
+            capturing_ = int(item.action);
+            footer_ =
+                std::string("Press a key for ") + actionLabel(item.action) + " (Escape or B: keep)";
             break;
     }
-    ready = true;
+    // An action waiting for the name box keeps the menu from being ready.
+    if (!afterName_) ready_ = true;
 }
 
 void Menu::adjust(int step, bool wrap) {
-    if (selected < 0 || size_t(selected) >= items.size()) return;
-    const int keep = selected;
-    const C command = items[size_t(selected)].command;
-    auto stepVolume = [&](int volume) {
-        // Right goes up to full, Enter round from full to silent; Left down to 0.
-        if (step > 0) return (volume >= 100 && wrap) ? 0 : std::min(100, volume + kVolumeStep);
-        return std::max(0, volume - kVolumeStep);
-    };
-    SoundLevels levels = sound_.levels();
-    switch (command) {
-        case C::EffectsVolume:
-            levels.effects = stepVolume(levels.effects);
-            sound_.setLevels(levels);
-            sound_.play(Cue::Selection);  // a sample of the new loudness
-            refreshPage();
-            break;
-        case C::MusicVolume:
-            levels.music = stepVolume(levels.music);
-            sound_.setLevels(levels);
-            refreshPage();
-            break;
-        case C::Mute:
-            toggleMute();
-            break;
-        case C::FullScreen: {
-            DisplayChoice d = platform_.display();
-            d.fullScreen = !d.fullScreen;
-            platform_.setDisplay(d);
-            refreshPage();
-            break;
-        }
-        case C::WindowSize: {
-            DisplayChoice d = platform_.display();
-            const auto sizes = windowSizes(platform_.desktopWidth(), platform_.desktopHeight());
-            int at = -1;
-            for (size_t i = 0; i < sizes.size(); ++i)
-                if (sizes[i] == std::make_pair(d.width, d.height)) at = int(i);
-            const int n = int(sizes.size());
-            at = at < 0 ? 0 : ((at + step) % n + n) % n;
-            d.width = sizes[size_t(at)].first;
-            d.height = sizes[size_t(at)].second;
-            // A size is a window's: choosing one leaves full screen.
-            d.fullScreen = false;
-            platform_.setDisplay(d);
-            refreshPage();
-            break;
-        }
-        case C::FrameCap: {
-            const std::vector<long>& caps = frameCaps();
-            const auto found = std::find(caps.begin(), caps.end(), platform_.frameCap());
-            const int n = int(caps.size());
-            const int at =
-                found == caps.end() ? 0 : ((int(found - caps.begin()) + step) % n + n) % n;
-            platform_.setFrameCap(caps[size_t(at)]);
-            refreshPage();
-            break;
-        }
-        default:
-            return;
-    }
-    selected = int16_t(keep);
+    if (selected_ < 0 || size_t(selected_) >= items_.size()) return;
+    const MenuItem item = items_[size_t(selected_)];
+    if (!item.change) return;
+    const int keep = selected_;
+    item.change(actionContext(), step, wrap);
+    if (item.changesSetting) markSettings();
+    refreshPage();
+    selected_ = keep;
 }

@@ -1,5 +1,5 @@
 // The menu's input: the gamepad, captured keys, the name box, keys and the
-// mouse (the pages and their commands: Menu.cpp).
+// mouse (the page stack and the items' actions: Menu.cpp).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -18,20 +18,20 @@ const std::string kPadLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 void Menu::padPressed(PadButton button) {
     using B = PadButton;
-    if (capturing >= 0) {
+    if (capturing_ >= 0) {
         if (button == B::B) keyCaptured(characterKey(menukeys::kEscape));
         return;  // a key comes from the keyboard
     }
-    if (nameEntry) {
+    if (nameEntry_) {
         const int n = int(kPadLetters.size());
         switch (button) {
             case B::Up:
             case B::Down: {
-                if (box.length == 0) {
+                if (box_.length == 0) {
                     menuKeyPressed((unsigned char)kPadLetters[0]);
                     return;
                 }
-                char& last = box.text[box.length - 1];
+                char& last = box_.text[box_.length - 1];
                 const size_t at = kPadLetters.find(last);
                 const int i = at == std::string::npos ? 0 : int(at);
                 last = kPadLetters[size_t(((button == B::Up ? i + 1 : i - 1) % n + n) % n)];
@@ -77,8 +77,8 @@ void Menu::padPressed(PadButton button) {
 }
 
 void routePadPress(Menu& menu, Game& game, PadButton button) {
-    menu.device = InputDevice::Gamepad;
-    if (menu.shown)
+    menu.setDevice(InputDevice::Gamepad);
+    if (menu.shown())
         menu.padPressed(button);
     else if (button == PadButton::Start)
         menu.toggleMenu();
@@ -90,34 +90,36 @@ void Menu::toggleMute() {
     SoundLevels levels = sound_.levels();
     levels.muted = !levels.muted;
     sound_.setLevels(levels);
-    if (shown && onPage(menupages::sound)) refreshPage();
+    markSettings();
+    if (shown_ && onPage(menupages::sound)) refreshPage();
 }
 
 void Menu::keyCaptured(int key) {
-    const int action = capturing;
-    capturing = -1;
+    const int action = capturing_;
+    capturing_ = -1;
     if (key == characterKey(menukeys::kEscape)) {
-        footer = "Key kept";
+        footer_ = "Key kept";
         return;
     }
     const BindResult result = game_.keys.bind(GameAction(action), key);
+    if (result.kind != BindResult::Refused) markSettings();
     refreshPage();
-    selected = int16_t(action);
-    footer = result.kind == BindResult::Refused ? "Refused: " + result.message
-             : result.kind == BindResult::Swapped
-                 ? result.message
-                 : std::string(actionLabel(GameAction(action))) + ": " + keyName(key);
+    selected_ = (action);
+    footer_ = result.kind == BindResult::Refused ? "Refused: " + result.message
+              : result.kind == BindResult::Swapped
+                  ? result.message
+                  : std::string(actionLabel(GameAction(action))) + ": " + keyName(key);
 }
 
 void Menu::back() {
-    if (capturing >= 0) return;
-    if (nameEntry) {
+    if (capturing_ >= 0) return;
+    if (nameEntry_) {
         // The box closes with nothing entered; the page under it stays.
-        nameEntry = false;
-        pendingCommands.clear();
-        box.length = 0;
-        std::fill(std::begin(box.text), std::end(box.text) - 1, ' ');
-        ready = true;
+        nameEntry_ = false;
+        afterName_ = nullptr;
+        box_.length = 0;
+        std::fill(std::begin(box_.text), std::end(box_.text) - 1, ' ');
+        ready_ = true;
         sound_.play(Cue::Selection);
         return;
     }
@@ -127,18 +129,20 @@ void Menu::back() {
     }
     sound_.play(Cue::Selection);
     // The page below, built anew.
-    ready = false;
+    ready_ = false;
     stack_.pop_back();
     showPage(stack_.back());
-    ready = true;
+    ready_ = true;
 }
 
 bool Menu::menuStep() {
     bool ran = false;
-    if (ready && !pendingCommands.empty()) {
-        const MenuCommand command = pendingCommands.back();
-        pendingCommands.pop_back();
-        menuCommand(command);
+    if (ready_ && afterName_) {
+        const std::function<void()> then = std::move(afterName_);
+        afterName_ = nullptr;
+        ready_ = false;
+        then();
+        if (!afterName_) ready_ = true;
         ran = true;
     }
     const int now = platform_.elapsedMilliseconds();
@@ -147,30 +151,33 @@ bool Menu::menuStep() {
         blinkTime_ = now;
     }
     if (now - blinkTime_ > 200) {
-        blinkOn = !blinkOn;
+        blinkOn_ = !blinkOn_;
         blinkTime_ = now;
     }
     return ran;
 }
 
 bool Menu::frameDue() const {
-    if (!blinkStarted_ || (ready && !pendingCommands.empty())) return true;
+    if (!blinkStarted_ || (ready_ && afterName_)) return true;
     return platform_.elapsedMilliseconds() - blinkTime_ > 200;
 }
 
-void Menu::openNameBox() {
+void Menu::askName(std::function<void()> then) {
     // The box holds the name the player has (empty before the first).
-    nameEntry = true;
-    nameNote.clear();
+    afterName_ = std::move(then);
+    ready_ = false;
+    nameEntry_ = true;
+    nameNote_.clear();
     const std::string& name = game_.playerName;
-    box.length = std::min(int(name.size()), box.maximumLength);
-    std::fill(std::begin(box.text), std::end(box.text) - 1, ' ');
-    std::copy(name.begin(), name.begin() + box.length, box.text);
+    box_.length = std::min(int(name.size()), box_.maximumLength);
+    std::fill(std::begin(box_.text), std::end(box_.text) - 1, ' ');
+    std::copy(name.begin(), name.begin() + box_.length, box_.text);
 }
 
-bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
+bool Menu::nameEntryKey(unsigned char key) {
+    NameEntryBox& entry = box_;
     using namespace menukeys;
-    nameNote.clear();
+    nameNote_.clear();
     switch (key) {
         case kBackspace:
             if (entry.length > 0) {
@@ -183,10 +190,11 @@ bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
             return false;
         case kEnter:
             if (entry.length == 0) {
-                nameNote = "A name needs at least one letter";
+                nameNote_ = "A name needs at least one letter";
                 return false;
             }
             game_.playerName.assign(entry.text, size_t(std::min(entry.length, kPlayerNameLength)));
+            markSettings();
             return true;
         default:
             // A zero would end the box's text early; it never comes from a key.
@@ -197,47 +205,46 @@ bool Menu::nameEntryKey(NameEntryBox& entry, unsigned char key) {
 }
 
 void Menu::menuKeyPressed(unsigned char key) {
-    if (capturing >= 0) {
+    if (capturing_ >= 0) {
         keyCaptured(characterKey(key));
         return;
     }
-    if (nameEntry) {
+    if (nameEntry_) {
         if (key == menukeys::kEscape) {
             back();
             return;
         }
-        if (nameEntryKey(box, key)) {
-            nameEntry = false;
-            ready = true;
+        if (nameEntryKey(key)) {
+            nameEntry_ = false;
+            ready_ = true;
         }
         return;
     }
-    if (key == menukeys::kEnter && selected >= 0 && size_t(selected) < items.size())
-        menuCommand(items[size_t(selected)].command);
+    if (key == menukeys::kEnter) choose(selected_);
 }
 
 void Menu::menuSpecialKeyPressed(int key) {
-    if (capturing >= 0) {
+    if (capturing_ >= 0) {
         keyCaptured(specialKey(key));
         return;
     }
-    if (nameEntry || items.empty()) return;
+    if (nameEntry_ || items_.empty()) return;
     if (key == menukeys::kLeft || key == menukeys::kRight) {
         adjust(key == menukeys::kRight ? +1 : -1);
         return;
     }
-    const int count = int(items.size());
+    const int count = int(items_.size());
     if (key == menukeys::kUp) {
         sound_.play(Cue::Selection);
-        selected = int16_t(selected == 0 ? count - 1 : selected - 1);
+        selected_ = (selected_ == 0 ? count - 1 : selected_ - 1);
     } else if (key == menukeys::kDown) {
         sound_.play(Cue::Selection);
-        selected = int16_t((selected + 1) % count);
+        selected_ = ((selected_ + 1) % count);
     }
 }
 
 void Menu::followLayout(int width, int height) {
-    firstRow = layoutMenu(*this, width, height).firstRow;
+    firstRow_ = layoutMenu(*this, width, height).firstRow;
 }
 
 int Menu::itemAt(int x, int y) const {
@@ -255,32 +262,32 @@ void Menu::menuMouseMotion(int x, int y) {
     // nothing: the page opens with its own selection.
     if (x == warpedX_ && y == warpedY_) return;
     warpedX_ = warpedY_ = -1;
-    if (nameEntry || capturing >= 0) return;
+    if (nameEntry_ || capturing_ >= 0) return;
     const int i = itemAt(x, y);
-    if (i >= 0 && i != selected) {
-        selected = int16_t(i);
+    if (i >= 0 && i != selected_) {
+        selected_ = (i);
         sound_.play(Cue::Selection);
     }
 }
 
 void Menu::menuMouseButton(int button, int state, int x, int y) {
     if ((button == menukeys::kWheelUp || button == menukeys::kWheelDown) &&
-        state == menukeys::kButtonDown && !nameEntry && capturing < 0 && !items.empty()) {
+        state == menukeys::kButtonDown && !nameEntry_ && capturing_ < 0 && !items_.empty()) {
         // The wheel moves the selection one item, without wrapping round; a
         // long list scrolls with it.
-        const int next = std::clamp(selected + (button == menukeys::kWheelUp ? -1 : 1), 0,
-                                    int(items.size()) - 1);
-        if (next != selected) sound_.play(Cue::Selection);
-        selected = int16_t(next);
+        const int next = std::clamp(selected_ + (button == menukeys::kWheelUp ? -1 : 1), 0,
+                                    int(items_.size()) - 1);
+        if (next != selected_) sound_.play(Cue::Selection);
+        selected_ = (next);
         return;
     }
-    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry ||
-        capturing >= 0)
+    if (button != menukeys::kLeftButton || state != menukeys::kButtonDown || nameEntry_ ||
+        capturing_ >= 0)
         return;
     const int i = itemAt(x, y);
     if (i < 0) return;
-    // The row under the pointer, whether or not a motion selected it first
+    // The row under the pointer, whether or not a motion selected_ it first
     // (a double-click, a tap, a page opened under a still pointer).
-    selected = int16_t(i);
-    menuCommand(items[size_t(i)].command);
+    selected_ = (i);
+    choose(i);
 }

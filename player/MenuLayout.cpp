@@ -66,33 +66,34 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
     auto gl = [&](int top, int height) { return h - top - height; };
 
     int top = margin / 2;
-    if (menu.bannerAspect > 0) {
+    if (menu.bannerAspect() > 0) {
         const int bannerHeight =
-            std::max(0, std::min(h / 4, int(float(w - 2 * margin) / menu.bannerAspect)));
-        const int bannerWidth = int(float(bannerHeight) * menu.bannerAspect + 0.5f);
+            std::max(0, std::min(h / 4, int(float(w - 2 * margin) / menu.bannerAspect())));
+        const int bannerWidth = int(float(bannerHeight) * menu.bannerAspect() + 0.5f);
         screen.banner = {(w - bannerWidth) / 2, gl(top, bannerHeight), bannerWidth, bannerHeight};
         top += bannerHeight + g;
     }
 
     std::vector<std::string> head =
-        wrapText(menu.nameEntry ? kNameEntryLabel : menu.title, columns);
+        wrapText(menu.nameEntry() ? kNameEntryLabel : menu.title(), columns);
     // The column's width in glyphs: the widest of its lines.
     int blockColumns = 0;
     for (const std::string& line : head) blockColumns = std::max(blockColumns, int(line.size()));
 
     std::vector<Row> rows;
     std::vector<std::string> hint;
-    if (menu.nameEntry) {
-        blockColumns = std::max(blockColumns, menu.box.maximumLength + 2);
-        if (!menu.nameNote.empty()) hint = wrapText(menu.nameNote, columns);
-        for (const std::string& line : wrapText(
-                 menu.device == InputDevice::Gamepad ? kNameEntryPadHint : kNameEntryHint, columns))
+    if (menu.nameEntry()) {
+        blockColumns = std::max(blockColumns, menu.box().maximumLength + 2);
+        if (!menu.nameNote().empty()) hint = wrapText(menu.nameNote(), columns);
+        for (const std::string& line :
+             wrapText(menu.device() == InputDevice::Gamepad ? kNameEntryPadHint : kNameEntryHint,
+                      columns))
             hint.push_back(line);
         for (const std::string& line : hint)
             blockColumns = std::max(blockColumns, int(line.size()));
     } else {
-        for (size_t i = 0; i < menu.items.size(); ++i) {
-            const MenuItem& item = menu.items[i];
+        for (size_t i = 0; i < menu.items().size(); ++i) {
+            const MenuItem& item = menu.items()[i];
             const int lead = 2 + (item.swatch ? 2 : 0);  // the marker, the colour
             bool first = true;
             for (const std::string& line : wrapText(item.text, columns - lead)) {
@@ -113,9 +114,9 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
 
     // Notes along the bottom, each line centred.
     const std::vector<std::string> notes =
-        menu.nameEntry ? std::vector<std::string>() : wrapText(menu.footer, columns);
+        menu.nameEntry() ? std::vector<std::string>() : wrapText(menu.footer(), columns);
     int bottom = h - margin;  // below the list
-    if (!menu.footer.empty()) {
+    if (!menu.footer().empty()) {
         const int notesTop = h - margin - g - (int(notes.size()) - 1) * spacing;
         for (size_t k = 0; k < notes.size(); ++k) {
             const int x = std::max(margin, (w - int(notes[k].size()) * g) / 2);
@@ -124,7 +125,7 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
         bottom = notesTop - g / 2;
     }
 
-    if (menu.nameEntry) {
+    if (menu.nameEntry()) {
         screen.boxX = x0;
         screen.boxY = gl(top, g);
         top += 3 * g + g / 2;
@@ -148,11 +149,11 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
         slot = 1;
         int selectedFirst = -1, selectedEnd = -1;
         for (int r = 0; r < total; ++r)
-            if (rows[size_t(r)].item == menu.selected) {
+            if (rows[size_t(r)].item == menu.selected()) {
                 if (selectedFirst < 0) selectedFirst = r;
                 selectedEnd = r + 1;
             }
-        first = std::clamp(menu.firstRow, 0, total - visible);
+        first = std::clamp(menu.firstRow(), 0, total - visible);
         if (selectedFirst >= 0) {
             if (selectedFirst < first) first = selectedFirst;
             // An item longer than the window shows from its first row.
@@ -172,7 +173,7 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
     for (int r = first; r < first + visible && r < total; ++r) {
         const Row& row = rows[size_t(r)];
         const int rowTop = top + (slot + r - first) * spacing;
-        const bool selected = row.item == menu.selected;
+        const bool selected = row.item == menu.selected();
         const bool firstOfItem = r == 0 || rows[size_t(r - 1)].item != row.item;
         if (selected && firstOfItem) {
             std::string marker(1, char(GLYPH_MARKER));
@@ -183,9 +184,9 @@ MenuScreen layoutMenu(const Menu& menu, int w, int h) {
             const int inset = g / 8;
             screen.swatches.push_back(
                 {{textX + inset, gl(rowTop, g) + inset, g - 2 * inset, g - 2 * inset},
-                 menu.items[size_t(row.item)].swatchColour});
+                 menu.items()[size_t(row.item)].swatchColour});
         }
-        if (menu.items[size_t(row.item)].swatch) textX += 2 * g;
+        if (menu.items()[size_t(row.item)].swatch) textX += 2 * g;
         screen.lines.push_back(
             {textX, gl(rowTop, g), row.text, selected ? kSelectedItem : kItem, row.item});
         const ScreenRect area{barLeft, gl(rowTop - pad, spacing), barRight - barLeft, spacing};

@@ -90,12 +90,12 @@ void drawMenu(const Menu& menu, const BitmapFont& font, int w, int h, GLuint spl
         setColour(line.colour);
         drawText(font, screen.glyph, line.x, line.y, line.text);
     }
-    if (menu.nameEntry) {
-        NameEntryBox box = menu.box;  // at the place the layout gives it
+    if (menu.nameEntry()) {
+        NameEntryBox box = menu.box();  // at the place the layout gives it
         box.x = screen.boxX;
         box.y = screen.boxY;
         setColour(palette::kItem);
-        drawNameEntryBox(font, box, menu.blinkOn, screen.glyph);
+        drawNameEntryBox(font, box, menu.blinkOn(), screen.glyph);
     }
     glPopAttrib();
 }

@@ -10,8 +10,7 @@ MenuPageView highScores(const MenuContext& c) {
     page.title = "HIGH SCORES";
     int row = 1;
     for (auto it = c.game.highScores.rbegin(); it != c.game.highScores.rend(); ++it, ++row)
-        page.items.push_back(
-            {MenuCommand::NoAction, highScoreRow(row, it->playerName(), it->score)});
+        page.items.push_back(MenuItem(highScoreRow(row, it->playerName(), it->score)));
     page.items.push_back(mainMenuItem());
     return page;
 }

@@ -25,7 +25,14 @@ MenuPageView levelChooser(const MenuContext& c) {
         const size_t prefix = folder.size();
         for (size_t i = 0; i < found.gl_pathc; ++i) {
             const std::string name = std::string(found.gl_pathv[i]).substr(prefix);
-            page.items.push_back({MenuCommand::PlayLevel, levelTitle(name)});
+            page.items.push_back({levelTitle(name), [name](const MenuActionContext& a) {
+                                      const std::string path = a.game.folders.levels() + "/" + name;
+                                      // An unreadable file has asked the program to end;
+                                      // nothing starts then.
+                                      if (a.game.loadLevelFile(path.c_str()) &&
+                                          a.game.startGame(false))
+                                          a.menu.toggleMenu();
+                                  }});
             page.levelFileNames.push_back(name);
         }
     }

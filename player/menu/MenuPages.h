@@ -2,13 +2,15 @@
 
 // The menu's pages, one file each in this folder. A page is its builder:
 // from what the game, the sound and the platform hold now it makes the
-// page's title and items (each item carries the command it runs), its note
-// and the row selected when it opens. The menu keeps the pages on a stack
+// page's title and items (each item carries its own action), its note and
+// the row selected when it opens. The menu keeps the pages on a stack
 // (Menu::showPage): Back goes to the page below, and a page is known by its
 // builder, never by its title.
 //
-// A new page: its file here with its builder, declared below, and the item
-// of the page that opens it.
+// A new page: its file here with its builder, and the item of the page that
+// opens it ({namePage, "Text"}), which declares the builder next to it when
+// no other file names it. The pages named below are those the menu, the
+// shell or another page opens.
 
 #include <string>
 #include <vector>
@@ -47,6 +49,8 @@ using MenuPageBuilder = MenuPageView (*)(const MenuContext&);
 namespace menupages {
 // The "Main Menu" item that ends the pages under the main menu.
 MenuItem mainMenuItem();
+// An item that goes back a page.
+MenuItem backItem(const std::string& text);
 // The "Back to Options" item that ends the pages under the Options page.
 MenuItem backToOptionsItem();
 

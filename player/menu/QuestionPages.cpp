@@ -1,3 +1,4 @@
+#include "Game.h"
 #include "MenuPages.h"
 
 namespace menupages {
@@ -7,7 +8,12 @@ MenuPageView endGameQuestion(const MenuContext&) {
     MenuPageView page;
     page.under = mainMenu;
     page.title = kEndGameQuestion;
-    page.items = {{MenuCommand::ConfirmEndGame, "Yes, end it"}, {MenuCommand::Back, "No"}};
+    page.items = {{"Yes, end it",
+                   [](const MenuActionContext& a) {
+                       a.game.endGame();
+                       a.menu.buildMainMenu();
+                   }},
+                  backItem("No")};
     page.selected = 1;
     return page;
 }
@@ -16,7 +22,11 @@ MenuPageView quitQuestion(const MenuContext&) {
     MenuPageView page;
     page.title = kQuitQuestion;
     // Asked over whatever was shown: No goes back there.
-    page.items = {{MenuCommand::ConfirmQuit, "Yes, quit"}, {MenuCommand::Back, "No"}};
+    page.items = {{"Yes, quit",
+                   [](const MenuActionContext& a) {
+                       if (a.menu.quitAction) a.menu.quitAction();
+                   }},
+                  backItem("No")};
     page.selected = 1;
     return page;
 }

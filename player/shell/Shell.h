@@ -4,9 +4,11 @@
 // of each frame, in the files of this folder.
 //
 //   ShellStart.cpp  start-up after the window: images, font, game, menu
-//   ShellFrame.cpp  one frame in order: pacing, gamepad and focus, then the
-//                   time step, the menu or the game, events, drawing
-//   ShellInput.cpp  keys and the mouse from GLUT, to the menu or the game
+//   ShellFrame.cpp  one frame in order: pacing, the gamepad and focus polled,
+//                   then the input routed, the time step, the menu or the
+//                   game, events, drawing
+//   ShellInput.cpp  the callbacks queue keys and the mouse; routeInput hands
+//                   the frame's input to the shell's keys, the menu or the game
 //   ShellState.cpp  events of the game, settings kept, screenshots, the end
 //
 // main.cpp reads the command line and the settings, makes the window,
@@ -44,6 +46,16 @@
 #include "Settings.h"
 #include "menu/MenuPages.h"
 
+// What a callback of the window system or the frame's polling brings, kept
+// until the frame routes it (routeInput).
+struct InputEvent {
+    enum Kind { Key, SpecialKey, MouseButton, MouseMotion, Pad, FocusLost } kind;
+    int key = 0;    // Key: the character; SpecialKey: GLUT's key code; MouseButton: the button
+    int state = 0;  // MouseButton: GLUT_DOWN or GLUT_UP
+    int x = 0, y = 0;
+    PadButton pad = PadButton::A;
+};
+
 // The process-wide state of the player, one instance for the whole run.
 
 struct Shell {
@@ -65,6 +77,8 @@ struct Shell {
     // counts them with the drawn ones.
     long framesSkipped = 0;
     FramePacer pacer;
+    // Input since the last frame, in the order it came.
+    std::vector<InputEvent> input;
     bool screenshotSaved = false;
     // F12 asks for a picture of the next frame; a short line then says
     // where it went (or why not) for a few seconds of the player's time
@@ -75,7 +89,9 @@ struct Shell {
     // What --summary reports: completed campaign levels and crashes seen.
     int levelsCompleted = 0;
     int crashes = 0;
-    // The settings file, and the settings as the program last had them.
+    // The settings file (marked where a setting changes), and the settings
+    // as the program had them when it was last written: what the command
+    // line gave stays out of the file until the player changes it.
     SettingsStore settings;
     Settings lastSeen;
 };
@@ -103,6 +119,13 @@ Settings currentSettings();
 // Hands what the game reported to the menu, the summary and the window
 // system, lets the scene prepare a new level and keeps changed settings.
 void routeGameEvents();
+
+// A game in play pauses when the window loses the keyboard or is hidden; it
+// goes on only on the player's own pause key.
+void pauseUnattendedGame();
+// Routes the input queued since the last frame, in order, to the shell's own
+// keys, the menu (and its questions) or the game; the game's events after each.
+void routeInput();
 
 // GLUT callbacks.
 void reshape(int width, int height);

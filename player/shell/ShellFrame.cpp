@@ -1,6 +1,6 @@
 // One frame of the player, in order: the pacing, the gamepad and the
-// window's focus, then the clamped time step, the menu or the game, their
-// events, and the drawing.
+// window's focus polled, then the frame's input routed (routeInput), the
+// clamped time step, the menu or the game, their events, and the drawing.
 #include "Shell.h"
 
 // ---------------------------------------------------------------------------
@@ -19,16 +19,14 @@ void reshape(int width, int height) {
 
 namespace {
 
-// Presses of every gamepad: Start opens and closes the menu; the rest go to
-// the menu while it is shown and to the game otherwise.
+// Presses of every gamepad, routed with the frame's other input.
 void pollGamepad() {
     Shell& s = *shell;
     for (PadButton button : s.gamepad->poll()) {
         glutPostRedisplay();
-        s.menu->device = InputDevice::Gamepad;
-        routePadPress(*s.menu, *s.game, button);
-        routeGameEvents();
-        quitIfRequested();
+        InputEvent press{InputEvent::Pad};
+        press.pad = button;
+        s.input.push_back(press);
     }
 }
 
@@ -60,11 +58,6 @@ bool windowHasFocus() {
     return false;
 }
 
-void pauseUnattendedGame() {
-    Shell& s = *shell;
-    if (s.game->running && !s.menu->shown && !s.game->autopilot) s.game->pause();
-}
-
 void watchFocus() {
     static int lastCheck = -1000;
     static bool hadFocus = true;
@@ -72,11 +65,19 @@ void watchFocus() {
     if (now - lastCheck < 250) return;
     lastCheck = now;
     const bool focused = windowHasFocus();
-    if (hadFocus && !focused) pauseUnattendedGame();
+    if (hadFocus && !focused) {
+        glutPostRedisplay();
+        shell->input.push_back({InputEvent::FocusLost});
+    }
     hadFocus = focused;
 }
 
 }  // namespace
+
+void pauseUnattendedGame() {
+    Shell& s = *shell;
+    if (s.game->running && !s.menu->shown() && !s.game->autopilot) s.game->pause();
+}
 
 void idle() {
     Shell& s = *shell;
@@ -90,7 +91,7 @@ void idle() {
     watchFocus();
     // The menu changes only when its selection blinks or the player acts
     // (input callbacks ask for a frame themselves): no frame is drawn for nothing.
-    if (s.menu->shown && !s.menu->frameDue() && s.pacer.maxFps > 0) {
+    if (s.menu->shown() && !s.menu->frameDue() && s.pacer.maxFps > 0) {
         // The frozen game's clock goes on as if the frame had been drawn, so
         // the first game frame after the menu does not take up the pause.
         s.game->advanceClock(s.frameClock.step(s.platform->elapsedMilliseconds()));
@@ -113,6 +114,9 @@ void display() {
     using Clock = BenchTimes::Clock;
     if (s.bench.frames == 0) s.bench.firstFrame = Clock::now();
 
+    // The input since the last frame, then the time step, the menu or the
+    // game, and the drawing.
+    routeInput();
     beginGameFrame(s.aspect);
 
     const int dt = s.frameClock.step(s.platform->elapsedMilliseconds());
@@ -121,23 +125,23 @@ void display() {
     bool gameFrame = false;
     double stepMs = 0;
     Clock::time_point renderStart;
-    const MusicChoice music = musicFor(game, s.menu->shown);
+    const MusicChoice music = musicFor(game, s.menu->shown());
     s.sound->music(music.track, music.gain, dt);
-    const bool menuFrame = s.menu->shown;
+    const bool menuFrame = s.menu->shown();
     if (menuFrame) {
-        // The frozen game's clock moves on; a queued menu command runs here,
+        // The frozen game's clock moves on; an action waiting for the name runs here,
         // with the other events, before anything is drawn.
         game.advanceClock(dt);
         s.menu->menuStep();
         routeGameEvents();
         quitIfRequested();
     }
-    if (s.menu->shown) {
+    if (s.menu->shown()) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         s.menu->followLayout(s.platform->windowWidth(), s.platform->windowHeight());
         drawMenu(*s.menu, s.font, s.platform->windowWidth(), s.platform->windowHeight(), s.splash);
     } else if (menuFrame) {
-        // The command closed the menu (a game started): the game is shown,
+        // The action closed the menu (a game started): the game is shown,
         // its first step comes with the next frame.
         glPolygonMode(GL_FRONT_AND_BACK, s.wireframe ? GL_LINE : GL_FILL);
         s.scene->renderView(game);

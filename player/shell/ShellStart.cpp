@@ -30,8 +30,9 @@ void initApplication() {
     s.game = std::make_unique<Game>(*s.sound, s.folders);
     s.menu = std::make_unique<Menu>(*s.game, *s.platform, *s.sound);
     s.menu->quitAction = [] { shell->platform->quit(0); };
+    s.menu->settingsChanged = [] { shell->settings.markChanged(); };
     // The banner keeps the picture's own proportions.
-    s.menu->bannerAspect = 0;
+    s.menu->setBannerAspect(0);
     if (s.splash != 0) {
         GLint pictureWidth = 0, pictureHeight = 0;
         glBindTexture(GL_TEXTURE_2D, s.splash);
@@ -39,13 +40,12 @@ void initApplication() {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pictureHeight);
         glBindTexture(GL_TEXTURE_2D, 0);
         if (pictureWidth > 0 && pictureHeight > 0)
-            s.menu->bannerAspect = float(pictureWidth) / float(pictureHeight);
+            s.menu->setBannerAspect(float(pictureWidth) / float(pictureHeight));
     }
-    s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font, shell->menu->device); };
+    s.scene->drawHud = [](const Game& game) { drawHud(game, shell->font, shell->menu->device()); };
     s.game->autopilot = s.options.autopilot;
     applySettings(liveSettings(), s.settings.settings());
-    s.menu->settingsPath = s.settings.path();
-    s.menu->settingsProblem = s.settings.problem();
+    s.menu->setSettingsFile(s.settings.path(), s.settings.problem());
     if (!s.options.name.empty()) s.game->playerName = s.options.name.substr(0, kPlayerNameLength);
     s.lastSeen = currentSettings();
 

@@ -139,21 +139,22 @@ void loadSettings() {
     if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
 }
 
-// Writes the file when the player changed a setting (settingsToKeep: what
-// was given on the command line stays the file's until changed).
+// Writes the file when a change of a setting marked it: the menu's items,
+// the mute key, F4 and the game's camera key mark it where they change it
+// (settingsToKeep: what was given on the command line stays the file's
+// until the player changes it).
 namespace {
 void keepSettings() {
     Shell& s = *shell;
-    const Settings now = currentSettings();
-    if (now != s.lastSeen) s.settings.markChanged();
     if (!s.settings.marked()) return;
+    const Settings now = currentSettings();
     const Settings kept = settingsToKeep(now, s.lastSeen, s.settings.settings(), s.options);
     s.lastSeen = now;
     const std::string saidBefore = s.settings.writeError();
     if (!s.settings.save(kept) && s.settings.writeError() != saidBefore)
         std::fprintf(stderr, "coilquest_player: could not write the settings file %s: %s\n",
                      s.settings.path().c_str(), s.settings.writeError().c_str());
-    s.menu->settingsProblem = s.settings.problem();
+    s.menu->setSettingsFile(s.settings.path(), s.settings.problem());
 }
 }  // namespace
 
@@ -175,6 +176,9 @@ void routeGameEvents() {
                 break;
             case GameEventType::LevelUnreadable:
                 s.platform->quit(1);
+                break;
+            case GameEventType::SettingChanged:
+                s.settings.markChanged();
                 break;
             default:
                 s.menu->gameEvent(event);

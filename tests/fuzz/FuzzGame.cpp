@@ -46,7 +46,7 @@ void FuzzShell::routeGameEvents() {
 void FuzzShell::draw() {
     beginGameFrame(float(platform.windowWidth()) / float(platform.windowHeight()));
     glColor3f(1, 1, 1);
-    if (menu->shown) {
+    if (menu->shown()) {
         menu->followLayout(platform.windowWidth(), platform.windowHeight());
         drawMenu(*menu, font, platform.windowWidth(), platform.windowHeight(), 0);
     } else
@@ -59,7 +59,7 @@ void FuzzShell::run(int frames, int drawEvery) {
     for (int frame = 0; frame < frames; ++frame) {
         if (platform.quitRequested || levelUnreadable) return;
         platform.now += kFrameMs;
-        if (menu->shown) {
+        if (menu->shown()) {
             game->advanceClock(kFrameMs);
             menu->menuStep();
         } else

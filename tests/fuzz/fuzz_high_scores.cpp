@@ -15,6 +15,7 @@
 #include "FuzzGame.h"
 #include "FuzzSupport.h"
 #include "HighScores.h"
+#include "menu/MenuPages.h"
 
 namespace {
 ScratchGame* scratch = nullptr;
@@ -51,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Menu& menu = *shell.menu;
     menu.toggleMenu();
-    menu.menuCommand(MenuCommand::HiScores);
-    if (menu.items.size() != game.highScores.size() + 1)
+    menu.showPage(menupages::highScores);
+    if (menu.items().size() != game.highScores.size() + 1)
         finding(kTarget, "the menu does not list every row of the table");
     shell.draw();
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int row = game.insertHighScore();
     if (row >= 0) {
         shell.menu->gameEvent({GameEventType::HighScoreEntered, row});
-        if (row >= int(menu.items.size()))
+        if (row >= int(menu.items().size()))
             finding(kTarget, "the new row is not in the menu's list");
         shell.draw();
     } else if (game.highScores.size() != rowsBefore) {

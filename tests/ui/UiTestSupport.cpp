@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "menu/MenuPages.h"
+
 WorkTree::WorkTree() {
     char pattern[] = "/tmp/cq_ui_XXXXXX";
     const char* made = mkdtemp(pattern);
@@ -31,6 +33,20 @@ void WorkTree::write(const std::string& relativePath, const std::string& content
 
 bool WorkTree::exists(const std::string& relativePath) const {
     return std::filesystem::exists(root_ + "/" + relativePath);
+}
+
+void choose(Menu& menu, const std::string& text) {
+    for (size_t i = 0; i < menu.items().size(); ++i)
+        if (menu.items()[i].text.rfind(text, 0) == 0) {
+            menu.select(int(i));
+            menu.menuKeyPressed(menukeys::kEnter);
+            return;
+        }
+    ADD_FAILURE() << "no item \"" << text << "\" on the page \"" << menu.title() << "\"";
+}
+
+void changeName(Menu& menu) {
+    menu.askName([&menu] { menu.showPage(menupages::options); });
 }
 
 std::string levelXml(int floorWidth, int floorHeigth) {

@@ -54,6 +54,13 @@ private:
     std::string root_;
 };
 
+// Chooses the item of the page shown whose text starts with `text`, as
+// the player does: selects it and presses Enter (fails when there is none).
+void choose(Menu& menu, const std::string& text);
+// Opens the name box as "Change player name" does: Options once a name is
+// entered.
+void changeName(Menu& menu);
+
 // A small playable level file: a floor of the given size, the snake at the
 // centre heading along -z.
 std::string levelXml(int floorWidth, int floorHeigth);

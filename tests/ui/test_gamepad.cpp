@@ -74,37 +74,37 @@ protected:
 TEST_F(GamepadTest, DrivesTheMenusAndTypesAName) {
     menu->toggleMenu();
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_DPAD_DOWN), std::vector<PadButton>{PadButton::Down});
-    EXPECT_EQ(menu->selected, 1);
+    EXPECT_EQ(menu->selected(), 1);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_A);  // Options
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_A);  // Sound
-    ASSERT_EQ(menu->title, "SOUND");
+    ASSERT_EQ(menu->title(), "SOUND");
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(sound.levels().effects, 70);
     press(SDL_CONTROLLER_BUTTON_B);  // back to Options, then to the main menu
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
     press(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
 
     // The name box holds the name: Up turns its last letter D to E then F,
     // Right adds an A, Down turns it back to 9. The hint names the buttons.
     game->playerName = "OLD";
-    menu->menuCommand(MenuCommand::ChangePlayerName);
-    EXPECT_EQ(menu->device, InputDevice::Gamepad);
+    changeName(*menu);
+    EXPECT_EQ(menu->device(), InputDevice::Gamepad);
     for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN})
         press(b);
-    EXPECT_EQ(std::string(menu->box.text, 4), "OLF9");
+    EXPECT_EQ(std::string(menu->box().text, 4), "OLF9");
     bool padHint = false;
     for (const TextLine& line : layoutMenu(*menu, 800, 600).lines)
         padHint = padHint || line.text == kNameEntryPadHint;
     EXPECT_TRUE(padHint);
     press(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_FALSE(menu->nameEntry);
+    EXPECT_FALSE(menu->nameEntry());
     EXPECT_EQ(game->playerName, "OLF9");
 }
 
@@ -113,10 +113,10 @@ TEST_F(GamepadTest, PlaysALevelTheDPadAndTheStickSteer) {
     menu->toggleMenu();
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(SDL_CONTROLLER_BUTTON_A);  // Training
-    ASSERT_EQ(menu->title, "LOAD LEVEL");
+    ASSERT_EQ(menu->title(), "LOAD LEVEL");
     press(SDL_CONTROLLER_BUTTON_A);  // pad.xml
     ASSERT_TRUE(game->running);
-    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(menu->shown());
     EXPECT_TRUE(game->paused);
     press(SDL_CONTROLLER_BUTTON_A);  // start
     EXPECT_FALSE(game->paused);
@@ -137,10 +137,10 @@ TEST_F(GamepadTest, PlaysALevelTheDPadAndTheStickSteer) {
               std::vector<PadButton>{PadButton::Left});
 
     press(SDL_CONTROLLER_BUTTON_START);  // the menu over the game
-    EXPECT_TRUE(menu->shown);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_TRUE(menu->shown());
+    EXPECT_EQ(menu->title(), "MAIN MENU");
     press(SDL_CONTROLLER_BUTTON_B);  // back to the game
-    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(menu->shown());
     EXPECT_TRUE(game->running);
 
     SDL_JoystickClose(stick);

@@ -25,6 +25,7 @@
 #include "SoundCues.h"
 #include "TextFormat.h"
 #include "UiTestSupport.h"
+#include "menu/MenuPages.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
         if (!inside(s.banner)) out += "the banner leaves the window; ";
         if (std::abs(s.banner.x * 2 + s.banner.width - s.width) > 1)
             out += "the banner is not centred; ";
-        if (std::abs(float(s.banner.width) - menu.bannerAspect * float(s.banner.height)) > 1)
+        if (std::abs(float(s.banner.width) - menu.bannerAspect() * float(s.banner.height)) > 1)
             out += "the banner is out of proportion; ";
     }
     for (size_t i = 0; i < s.lines.size(); ++i) {
@@ -145,8 +146,8 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
         for (size_t j = i + 1; j < s.lines.size(); ++j)
             if (a.overlaps(s.lines[j].rect(s.glyph)))
                 out += name + " is on '" + s.lines[j].text + "'; ";
-        if (s.lines[i].item >= 0 && s.lines[i].item != menu.selected && s.selectionBar.width > 0 &&
-            a.overlaps(s.selectionBar))
+        if (s.lines[i].item >= 0 && s.lines[i].item != menu.selected() &&
+            s.selectionBar.width > 0 && a.overlaps(s.selectionBar))
             out += name + " is on the selection bar; ";
     }
     for (size_t i = 0; i < s.itemAreas.size(); ++i)
@@ -155,14 +156,14 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
                 out += "two items share the pointer's place; ";
     if (s.selectionBar.width > 0 && !inside(s.selectionBar))
         out += "the selection bar leaves the window; ";
-    if (!menu.nameEntry) {
+    if (!menu.nameEntry()) {
         // The selected item shows, on its bar, with the marker in front.
         int markers = 0, selectedText = 0;
         for (const TextLine& line : s.lines) {
             if (line.text == std::string(1, char(GLYPH_MARKER))) {
                 ++markers;
-                if (line.item != menu.selected) out += "a marker on an item not selected; ";
-            } else if (line.item == menu.selected) {
+                if (line.item != menu.selected()) out += "a marker on an item not selected; ";
+            } else if (line.item == menu.selected()) {
                 ++selectedText;
                 if (!(s.selectionBar.width > 0 && s.selectionBar.overlaps(line.rect(s.glyph))))
                     out += "the selected item is off its bar; ";
@@ -175,7 +176,7 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
         if (markers != 1) out += "not one marker; ";
         if (selectedText == 0) out += "the selected item is not shown; ";
     } else {
-        const ScreenRect box{s.boxX, s.boxY - 2 * s.glyph, (menu.box.maximumLength + 2) * s.glyph,
+        const ScreenRect box{s.boxX, s.boxY - 2 * s.glyph, (menu.box().maximumLength + 2) * s.glyph,
                              3 * s.glyph};
         if (!inside(box)) out += "the name box leaves the window; ";
         for (const TextLine& line : s.lines)
@@ -183,6 +184,9 @@ std::string problems(const MenuScreen& s, const Menu& menu) {
     }
     return out;
 }
+
+const char* const kSettingsPath =
+    "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini";
 
 class LayoutTest : public MenuFixture<SilentSoundCues> {
 protected:
@@ -199,7 +203,7 @@ protected:
         tree.write("bin/high_scores.dat", scores);
         makeGameAndMenu();
         game->playerName = "NINELETTR";
-        menu->settingsPath = "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini";
+        menu->setSettingsFile(kSettingsPath, "");
         menu->toggleMenu();
     }
 };
@@ -216,27 +220,28 @@ const Page kPages[] = {
          g.running = true;
          m.buildMainMenu();
      }},
-    {"options", [](Menu& m, Game&) { m.menuCommand(MenuCommand::Options); }},
+    {"options", [](Menu& m, Game&) { m.showPage(menupages::options); }},
     {"options, the settings file unreadable",
      [](Menu& m, Game&) {
-         m.settingsProblem =
+         m.setSettingsFile(
+             kSettingsPath,
              "Settings cannot be read (a folder is in its place), changes are not saved: "
-             "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini";
-         m.menuCommand(MenuCommand::Options);
-         m.settingsProblem.clear();
+             "/home/somebody/with/a/long/folder/.config/coilquest/coilquest.ini");
+         m.showPage(menupages::options);
+         m.setSettingsFile(kSettingsPath, "");
      }},
-    {"input mode", [](Menu& m, Game&) { m.menuCommand(MenuCommand::InputMode); }},
-    {"skill", [](Menu& m, Game&) { m.menuCommand(MenuCommand::SkillLevel); }},
+    {"input mode", [](Menu& m, Game&) { m.showPage(menupages::inputMode); }},
+    {"skill", [](Menu& m, Game&) { m.showPage(menupages::skill); }},
     {"controls, waiting for a key",
      [](Menu& m, Game&) {
-         m.menuCommand(MenuCommand::Controls);
-         m.selected = int16_t(GameAction::CameraRight);
-         m.menuCommand(MenuCommand::BindKey);
+         m.showPage(menupages::controls);
+         m.select(int(GameAction::CameraRight));
+         m.menuKeyPressed(menukeys::kEnter);
      }},
-    {"sound", [](Menu& m, Game&) { m.menuCommand(MenuCommand::Sound); }},
-    {"display", [](Menu& m, Game&) { m.menuCommand(MenuCommand::Display); }},
-    {"help", [](Menu& m, Game&) { m.menuCommand(MenuCommand::Help); }},
-    {"level chooser", [](Menu& m, Game&) { m.menuCommand(MenuCommand::Training); }},
+    {"sound", [](Menu& m, Game&) { m.showPage(menupages::sound); }},
+    {"display", [](Menu& m, Game&) { m.showPage(menupages::display); }},
+    {"help", [](Menu& m, Game&) { m.showPage(menupages::help); }},
+    {"level chooser", [](Menu& m, Game&) { choose(m, "Training"); }},
     {"high scores, one not stored",
      [](Menu& m, Game& g) {
          g.score = 12345;
@@ -248,10 +253,10 @@ const Page kPages[] = {
     {"quit question",
      [](Menu& m, Game& g) {
          g.running = true;
-         m.menuCommand(MenuCommand::Quit);
+         choose(m, "Quit");
      }},
-    {"no campaign", [](Menu& m, Game&) { m.menuCommand(MenuCommand::NewGame); }},
-    {"name entry", [](Menu& m, Game&) { m.menuCommand(MenuCommand::ChangePlayerName); }},
+    {"no campaign", [](Menu& m, Game&) { choose(m, "New Game"); }},
+    {"name entry", [](Menu& m, Game&) { changeName(m); }},
 };
 
 // Every page at every size, with each of its items selected in turn (a
@@ -263,19 +268,18 @@ TEST_F(LayoutTest, EveryPageFitsEveryWindowWithEveryItemSelected) {
             game->running = false;
             menu->buildMainMenu();
             page.open(*menu, *game);
-            menu->firstRow = 0;
-            const int count = menu->nameEntry ? 1 : int(menu->items.size());
+            const int count = menu->nameEntry() ? 1 : int(menu->items().size());
             std::vector<bool> shown(size_t(count), false);
             for (int i = 0; i < count; ++i) {
-                menu->selected = int16_t(i);
+                menu->select(i);
                 const MenuScreen screen = layoutMenu(*menu, size.w, size.h);
-                menu->firstRow = screen.firstRow;  // as the view keeps it
+                menu->followLayout(size.w, size.h);  // as the shell keeps it
                 const std::string found = problems(screen, *menu);
                 EXPECT_EQ(found, "") << "item " << i;
                 for (const TextLine& line : screen.lines)
                     if (line.item >= 0) shown[size_t(line.item)] = true;
             }
-            for (int i = 0; i < count && !menu->nameEntry; ++i)
+            for (int i = 0; i < count && !menu->nameEntry(); ++i)
                 EXPECT_TRUE(shown[size_t(i)]) << "item " << i;
         }
     }
@@ -284,8 +288,8 @@ TEST_F(LayoutTest, EveryPageFitsEveryWindowWithEveryItemSelected) {
 // A list longer than the window shows a window of it with marks, moving
 // only as far as the selection needs; every row's text is shown whole.
 TEST_F(LayoutTest, ALongListScrollsWithTheSelection) {
-    menu->menuCommand(MenuCommand::Training);
-    ASSERT_EQ(menu->items.size(), 15u);
+    choose(*menu, "Training");
+    ASSERT_EQ(menu->items().size(), 15u);
     auto itemsShown = [&](const MenuScreen& s) {
         std::vector<int> items;
         for (const TextLine& line : s.lines)
@@ -305,21 +309,21 @@ TEST_F(LayoutTest, ALongListScrollsWithTheSelection) {
     EXPECT_TRUE(has(s, kMoreBelow));
     const int visible = int(top.size());
 
-    menu->selected = int16_t(visible);  // one past the last shown: one row on
+    menu->select(visible);  // one past the last shown: one row on
     s = layoutMenu(*menu, 640, 480);
-    menu->firstRow = s.firstRow;
+    menu->followLayout(640, 480);
     EXPECT_EQ(s.firstRow, 1);
     EXPECT_TRUE(has(s, kMoreAbove));
-    menu->selected = 2;  // shown already: nothing moves
+    menu->select(2);  // shown already: nothing moves
     s = layoutMenu(*menu, 640, 480);
     EXPECT_EQ(s.firstRow, 1);
-    menu->selected = 14;
+    menu->select(14);
     s = layoutMenu(*menu, 640, 480);
     EXPECT_EQ(itemsShown(s).back(), 14);
     EXPECT_FALSE(has(s, kMoreBelow));
     for (const TextLine& line : s.lines) {
         if (line.item < 0 || line.text.size() <= 1) continue;
-        EXPECT_EQ(line.text, menu->items[size_t(line.item)].text);
+        EXPECT_EQ(line.text, menu->items()[size_t(line.item)].text);
     }
     // A large window shows the whole list.
     s = layoutMenu(*menu, 1280, 1024);
@@ -330,15 +334,15 @@ TEST_F(LayoutTest, ALongListScrollsWithTheSelection) {
 // The menu keeps the first row the layout shows (the view only draws): the
 // last row selected by the keys is shown, and the pointer finds it there.
 TEST_F(LayoutTest, TheMenuFollowsItsLayoutAndThePointerFindsTheRowShown) {
-    menu->menuCommand(MenuCommand::Training);
-    ASSERT_EQ(menu->items.size(), 15u);
+    choose(*menu, "Training");
+    ASSERT_EQ(menu->items().size(), 15u);
     menu->menuSpecialKeyPressed(menukeys::kUp);  // round to the last row
-    ASSERT_EQ(menu->selected, 14);
-    EXPECT_EQ(menu->firstRow, 0);
+    ASSERT_EQ(menu->selected(), 14);
+    EXPECT_EQ(menu->firstRow(), 0);
     menu->followLayout(640, 480);
     const MenuScreen s = layoutMenu(*menu, 640, 480);
-    EXPECT_GT(menu->firstRow, 0);
-    EXPECT_EQ(menu->firstRow, s.firstRow);
+    EXPECT_GT(menu->firstRow(), 0);
+    EXPECT_EQ(menu->firstRow(), s.firstRow);
     bool found = false;
     for (const MenuScreen::ItemArea& area : s.itemAreas)
         if (area.item == 14) {
@@ -353,11 +357,16 @@ TEST_F(LayoutTest, TheMenuFollowsItsLayoutAndThePointerFindsTheRowShown) {
 // The selection is the bar and the marker, not a blink: the page looks the
 // same whatever the blink; the long items of the input mode page are whole.
 TEST_F(LayoutTest, TheSelectionIsSteadyAndLongItemsAreWhole) {
-    menu->menuCommand(MenuCommand::InputMode);
-    menu->blinkOn = false;
-    const MenuScreen off = layoutMenu(*menu, 800, 600);
-    menu->blinkOn = true;
-    const MenuScreen on = layoutMenu(*menu, 800, 600);
+    menu->showPage(menupages::inputMode);
+    // The blink turns after 200 ms of the menu's clock.
+    menu->menuStep();
+    const MenuScreen first = layoutMenu(*menu, 800, 600);
+    const bool firstBlink = menu->blinkOn();
+    platform.now += 201;
+    menu->menuStep();
+    ASSERT_NE(menu->blinkOn(), firstBlink);
+    const MenuScreen off = firstBlink ? layoutMenu(*menu, 800, 600) : first;
+    const MenuScreen on = firstBlink ? first : layoutMenu(*menu, 800, 600);
     ASSERT_EQ(off.lines.size(), on.lines.size());
     for (size_t i = 0; i < off.lines.size(); ++i) {
         EXPECT_EQ(off.lines[i].text, on.lines[i].text);
@@ -380,8 +389,8 @@ TEST_F(LayoutTest, TheSelectionIsSteadyAndLongItemsAreWhole) {
 TEST_F(LayoutTest, HelpNamesTheBoundKeysAndTheItemColours) {
     ASSERT_EQ(game->keys.bind(GameAction::Pause, 'p').kind, BindResult::Bound);
     ASSERT_EQ(game->keys.bind(GameAction::TurnLeft, 'j').kind, BindResult::Bound);
-    menu->menuCommand(MenuCommand::Help);
-    EXPECT_EQ(menu->title, kHelpTitle);
+    menu->showPage(menupages::help);
+    EXPECT_EQ(menu->title(), kHelpTitle);
     const std::vector<std::string> texts = menu->itemTexts();
     for (const char* line :
          {"Start / pause: P", "Turn (Relative): J Right", "Steer (Classic): Up Down Left Right",
@@ -397,7 +406,7 @@ TEST_F(LayoutTest, HelpNamesTheBoundKeysAndTheItemColours) {
                     {"Slower snake", ITEM_DECREASE_SPEED}};
     for (const auto& special : specials) {
         bool found = false;
-        for (const MenuItem& item : menu->items)
+        for (const MenuItem& item : menu->items())
             if (item.text == special.text) {
                 found = true;
                 EXPECT_TRUE(item.swatch);
@@ -405,19 +414,19 @@ TEST_F(LayoutTest, HelpNamesTheBoundKeysAndTheItemColours) {
             }
         EXPECT_TRUE(found) << special.text;
     }
-    EXPECT_EQ(menu->items.back().text, "Main Menu");
+    EXPECT_EQ(menu->items().back().text, "Main Menu");
     const MenuScreen s = layoutMenu(*menu, 1280, 1024);
     EXPECT_EQ(s.swatches.size(), 5u);
     menu->back();
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
 }
 
 // Every special kind of the item table has its line on the help page, in
 // the table's order and in its colour in play; the food has none.
 TEST_F(LayoutTest, HelpListsEverySpecialItemKindOfTheTable) {
-    menu->menuCommand(MenuCommand::Help);
+    menu->showPage(menupages::help);
     std::vector<const MenuItem*> swatches;
-    for (const MenuItem& item : menu->items)
+    for (const MenuItem& item : menu->items())
         if (item.swatch) swatches.push_back(&item);
     ASSERT_EQ(swatches.size(), specialItemKinds().size());
     for (size_t i = 0; i < swatches.size(); ++i) {

@@ -62,22 +62,22 @@ TEST(ShortLevelName, CutsAtTheFirstDotAndShortensLongNames) {
 TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     start();
     menu->toggleMenu();
-    EXPECT_TRUE(menu->shown);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_TRUE(menu->shown());
+    EXPECT_EQ(menu->title(), "MAIN MENU");
     EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected(), 0);
     EXPECT_TRUE(platform.cursorVisible);
     EXPECT_EQ(sound.played, std::vector<Cue>{Cue::MenuOpen});
 
     menu->toggleMenu();  // no game: the menu stays
-    EXPECT_TRUE(menu->shown);
+    EXPECT_TRUE(menu->shown());
     EXPECT_EQ(sound.played.size(), 1u);
 
     game->running = true;
-    menu->menuCommand(MenuCommand::MainMenu);
+    menu->buildMainMenu();
     EXPECT_EQ(menu->itemTexts(), kRunningMainMenu);
-    menu->menuCommand(MenuCommand::ResumeGame);
-    EXPECT_FALSE(menu->shown);
+    choose(*menu, "Resume Game");
+    EXPECT_FALSE(menu->shown());
     EXPECT_FALSE(platform.cursorVisible);
     EXPECT_EQ(sound.played.back(), Cue::MenuClose);
     // Resume Game goes on with the game as it was: in play.
@@ -85,13 +85,13 @@ TEST_F(MenuTest, OpensOnTheMainMenuAndClosesOnlyOverARunningGame) {
     // Escape (toggling) leaves it waiting for the player's key.
     menu->toggleMenu();
     menu->toggleMenu();
-    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(menu->shown());
     EXPECT_TRUE(game->paused);
     EXPECT_EQ(game->message, kPausedMessage);
     // A game waiting for its start key still waits after Resume Game.
     game->message = "Press [SPACE] to start!";
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::ResumeGame);
+    choose(*menu, "Resume Game");
     EXPECT_TRUE(game->paused);
     EXPECT_EQ(game->message, "Press [SPACE] to start!");
     // Every toggle puts the pointer in the middle of the window.
@@ -107,27 +107,28 @@ TEST_F(MenuTest, EndingOrQuittingAGameAsksFirst) {
     menu->quitAction = [&] { ++quits; };
     game->running = true;
     menu->toggleMenu();
-    for (MenuCommand command : {MenuCommand::EndGame, MenuCommand::Quit}) {
-        menu->menuCommand(command);
-        EXPECT_EQ(menu->title, command == MenuCommand::EndGame ? kEndGameQuestion : kQuitQuestion);
-        EXPECT_EQ(menu->items[size_t(menu->selected)].text, "No");
+    for (const char* item : {"End current Game", "Quit"}) {
+        choose(*menu, item);
+        EXPECT_EQ(menu->title(), std::string(item) == "Quit" ? kQuitQuestion : kEndGameQuestion);
+        EXPECT_EQ(menu->items()[size_t(menu->selected())].text, "No");
         menu->menuKeyPressed(menukeys::kEnter);  // No
-        EXPECT_EQ(menu->title, "MAIN MENU");
-        menu->menuCommand(command);
+        EXPECT_EQ(menu->title(), "MAIN MENU");
+        choose(*menu, item);
         menu->back();
-        EXPECT_EQ(menu->title, "MAIN MENU");
+        EXPECT_EQ(menu->title(), "MAIN MENU");
         EXPECT_TRUE(game->running);
         EXPECT_EQ(quits, 0);
     }
-    menu->menuCommand(MenuCommand::Quit);
-    menu->menuCommand(MenuCommand::ConfirmQuit);
+    choose(*menu, "Quit");
+    choose(*menu, "Yes, quit");
     EXPECT_EQ(quits, 1);
-    menu->menuCommand(MenuCommand::EndGame);
-    menu->menuCommand(MenuCommand::ConfirmEndGame);
+    menu->buildMainMenu();
+    choose(*menu, "End current Game");
+    choose(*menu, "Yes, end it");
     EXPECT_FALSE(game->running);
     EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
     // With no game, Quit quits at once.
-    menu->menuCommand(MenuCommand::Quit);
+    choose(*menu, "Quit");
     EXPECT_EQ(quits, 2);
 }
 
@@ -137,23 +138,25 @@ TEST_F(MenuTest, BackGoesUpOnePage) {
     start();
     menu->toggleMenu();
     const struct {
-        MenuCommand page;
+        const char* item;  // on the main menu (then on the page it opened)
+        const char* then;
         const char* title;
         std::vector<const char*> backs;
     } cases[] = {
-        {MenuCommand::Options, "OPTIONS", {"MAIN MENU", "MAIN MENU"}},
-        {MenuCommand::SkillLevel, "SELECT YOUR SKILL", {"OPTIONS", "MAIN MENU"}},
-        {MenuCommand::HiScores, "HIGH SCORES", {"MAIN MENU"}},
-        {MenuCommand::Training, "LOAD LEVEL", {"MAIN MENU"}},
+        {"Options", nullptr, "OPTIONS", {"MAIN MENU", "MAIN MENU"}},
+        {"Options", "Skill Level", "SELECT YOUR SKILL", {"OPTIONS", "MAIN MENU"}},
+        {"Hi-Scores", nullptr, "HIGH SCORES", {"MAIN MENU"}},
+        {"Training", nullptr, "LOAD LEVEL", {"MAIN MENU"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        menu->menuCommand(c.page);
-        ASSERT_EQ(menu->title, c.title);
+        choose(*menu, c.item);
+        if (c.then) choose(*menu, c.then);
+        ASSERT_EQ(menu->title(), c.title);
         for (const char* up : c.backs) {
             menu->back();
-            EXPECT_EQ(menu->title, up);
-            EXPECT_TRUE(menu->shown);
+            EXPECT_EQ(menu->title(), up);
+            EXPECT_TRUE(menu->shown());
         }
     }
 }
@@ -165,13 +168,13 @@ MenuPageView firstTestPage(const MenuContext&);
 MenuPageView secondTestPage(const MenuContext&) {
     MenuPageView page;
     page.title = "SAME TITLE";
-    page.items = {{MenuCommand::NoAction, "Nothing"}};
+    page.items = {MenuItem("Nothing")};
     return page;
 }
 MenuPageView firstTestPage(const MenuContext&) {
     MenuPageView page;
     page.title = "SAME TITLE";
-    page.items = {{secondTestPage, "Next"}, {MenuCommand::NoAction, "Nothing"}};
+    page.items = {{secondTestPage, "Next"}, MenuItem("Nothing")};
     return page;
 }
 
@@ -189,10 +192,10 @@ TEST_F(MenuTest, AnItemOpensItsPageOnTheStackAndBackReturns) {
     EXPECT_EQ(menu->itemTexts(), (Items{"Next", "Nothing"}));
     menu->back();
     EXPECT_TRUE(menu->onPage(menupages::mainMenu));
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
     // A page of Options opened from elsewhere still goes back to Options.
     menu->showPage(firstTestPage);
-    menu->menuCommand(MenuCommand::Sound);
+    menu->showPage(menupages::sound);
     menu->back();
     EXPECT_TRUE(menu->onPage(menupages::options));
     menu->back();
@@ -204,18 +207,18 @@ TEST_F(MenuTest, ArrowsWrapAroundAndPlayTheSelectionCue) {
     menu->toggleMenu();
     sound.clear();
     menu->menuSpecialKeyPressed(menukeys::kUp);
-    EXPECT_EQ(menu->selected, 5);
+    EXPECT_EQ(menu->selected(), 5);
     down(1);
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected(), 0);
     down(2);
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected(), 2);
     menu->menuSpecialKeyPressed(100);  // left: nothing
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected(), 2);
     EXPECT_EQ(sound.count(Cue::Selection), 4);
     EXPECT_EQ(sound.played.size(), 4u);
 
     menu->menuKeyPressed(menukeys::kEnter);  // "Options"
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
 }
 
 TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
@@ -235,8 +238,8 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
     for (const auto& c : cases) {
         game->running = c.running;
         game->playerName = c.name;
-        menu->menuCommand(MenuCommand::Options);
-        EXPECT_EQ(menu->title, "OPTIONS");
+        menu->showPage(menupages::options);
+        EXPECT_EQ(menu->title(), "OPTIONS");
         EXPECT_EQ(menu->itemTexts(), c.items)
             << "running " << c.running << ", name '" << c.name << "'";
     }
@@ -244,33 +247,33 @@ TEST_F(MenuTest, OptionsOfferWhatTheGameStateAllows) {
 
 TEST_F(MenuTest, SkillAndInputModeChoicesReturnToOptions) {
     start();
-    menu->menuCommand(MenuCommand::SkillLevel);
-    EXPECT_EQ(menu->title, "SELECT YOUR SKILL");
+    menu->showPage(menupages::skill);
+    EXPECT_EQ(menu->title(), "SELECT YOUR SKILL");
     EXPECT_EQ(menu->itemTexts(), (Items{"Easy", "Medium", "Hard", "Nightmare", "Back to Options"}));
     down(3);
     sound.clear();
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(game->skill, 3);
     EXPECT_EQ(sound.played, std::vector<Cue>{Cue::Nightmare});
-    EXPECT_EQ(menu->title, "OPTIONS");
-    menu->menuCommand(MenuCommand::SkillLevel);
-    EXPECT_EQ(menu->selected, 3);
+    EXPECT_EQ(menu->title(), "OPTIONS");
+    menu->showPage(menupages::skill);
+    EXPECT_EQ(menu->selected(), 3);
     down(1);  // "Back to Options" is a command, not a skill
     menu->menuKeyPressed(menukeys::kEnter);
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
     EXPECT_EQ(game->skill, 3);
 
-    menu->menuCommand(MenuCommand::InputMode);
-    EXPECT_EQ(menu->title, "INPUT MODE");
+    menu->showPage(menupages::inputMode);
+    EXPECT_EQ(menu->title(), "INPUT MODE");
     EXPECT_EQ(menu->itemTexts(), (Items{"Classic (Up, Down, Left, Right)",
                                         "Relative (Left & Right only)", "Back to Options"}));
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected(), 0);
     down(1);
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_TRUE(game->relativeInput);
-    EXPECT_EQ(menu->title, "OPTIONS");
-    menu->menuCommand(MenuCommand::InputMode);
-    EXPECT_EQ(menu->selected, 1);
+    EXPECT_EQ(menu->title(), "OPTIONS");
+    menu->showPage(menupages::inputMode);
+    EXPECT_EQ(menu->selected(), 1);
 }
 
 TEST_F(MenuTest, NameEntryKeys) {
@@ -292,19 +295,17 @@ TEST_F(MenuTest, NameEntryKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        menu->box = NameEntryBox();
         game->playerName = c.previousName;
-        menu->nameEntry = true;
-        menu->ready = false;
+        menu->askName(nullptr);
         for (size_t i = 0; i + 1 < c.keys.size(); ++i) {
             menu->menuKeyPressed(static_cast<unsigned char>(c.keys[i]));
-            EXPECT_TRUE(menu->nameEntry);
+            EXPECT_TRUE(menu->nameEntry());
         }
         menu->menuKeyPressed(static_cast<unsigned char>(c.keys.back()));
-        EXPECT_FALSE(menu->nameEntry);
-        EXPECT_TRUE(menu->ready);
-        EXPECT_EQ(std::string(menu->box.text), c.box);
-        EXPECT_EQ(menu->box.length, c.length);
+        EXPECT_FALSE(menu->nameEntry());
+        EXPECT_TRUE(menu->ready());
+        EXPECT_EQ(std::string(menu->box().text), c.box);
+        EXPECT_EQ(menu->box().length, c.length);
         EXPECT_EQ(game->playerName, c.name);
     }
 }
@@ -312,21 +313,22 @@ TEST_F(MenuTest, NameEntryKeys) {
 TEST_F(MenuTest, ChangePlayerNameKeepsTheBoxAndReturnsToOptions) {
     start();
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::ChangePlayerName);
-    EXPECT_TRUE(menu->nameEntry);
-    EXPECT_FALSE(menu->ready);
+    changeName(*menu);
+    EXPECT_TRUE(menu->nameEntry());
+    EXPECT_FALSE(menu->ready());
     menu->menuSpecialKeyPressed(menukeys::kDown);  // arrows do nothing in the box
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected(), 0);
     type("ABCDEF\r");
     EXPECT_EQ(game->playerName, "ABCDEF");
-    menu->menuStep();  // performs the pending "Options"
-    EXPECT_EQ(menu->title, "OPTIONS");
-    EXPECT_TRUE(menu->pendingCommands.empty());
+    EXPECT_TRUE(menu->waitingForName());
+    menu->menuStep();  // shows Options, as the item asked
+    EXPECT_EQ(menu->title(), "OPTIONS");
+    EXPECT_FALSE(menu->waitingForName());
 
     down(1);
     menu->menuKeyPressed(menukeys::kEnter);
-    ASSERT_TRUE(menu->nameEntry);
-    EXPECT_EQ(std::string(menu->box.text, 6), "ABCDEF");
+    ASSERT_TRUE(menu->nameEntry());
+    EXPECT_EQ(std::string(menu->box().text, 6), "ABCDEF");
     type("\b\b\b\r");
     EXPECT_EQ(game->playerName, "ABC");
 }
@@ -335,12 +337,12 @@ TEST_F(MenuTest, NewGameWithoutACampaignIsRefusedOnScreen) {
     start();
     menu->toggleMenu();
     menu->menuKeyPressed(menukeys::kEnter);  // "New Game"
-    EXPECT_TRUE(menu->shown);
-    EXPECT_FALSE(menu->nameEntry);
+    EXPECT_TRUE(menu->shown());
+    EXPECT_FALSE(menu->nameEntry());
     EXPECT_FALSE(game->running);
-    EXPECT_EQ(menu->title, kNoCampaignTitle);
+    EXPECT_EQ(menu->title(), kNoCampaignTitle);
     EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
-    EXPECT_TRUE(menu->ready);
+    EXPECT_TRUE(menu->ready());
 }
 
 TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
@@ -348,10 +350,10 @@ TEST_F(MenuTest, NewGameAsksForTheNameThenAnUnreadableCampaignLevelQuits) {
     start();
     ASSERT_TRUE(game->hasCampaign());
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::NewGame);
-    EXPECT_TRUE(menu->nameEntry);
-    EXPECT_EQ(menu->pendingCommands, std::vector<MenuCommand>{MenuCommand::NewGame});
-    menu->menuStep();  // not ready: nothing runs
+    choose(*menu, "New Game");
+    EXPECT_TRUE(menu->nameEntry());
+    EXPECT_TRUE(menu->waitingForName());  // New Game goes on once the name is in
+    menu->menuStep();                     // not ready: nothing runs
     EXPECT_EQ(quitCalls, 0);
 
     testing::internal::CaptureStdout();
@@ -377,26 +379,26 @@ TEST_F(MenuTest, HighScoresAreListedHighestFirst) {
     }
     tree.write("bin/high_scores.dat", file);
     start();
-    menu->menuCommand(MenuCommand::HiScores);
-    EXPECT_EQ(menu->title, "HIGH SCORES");
+    menu->showPage(menupages::highScores);
+    EXPECT_EQ(menu->title(), "HIGH SCORES");
     EXPECT_EQ(menu->itemTexts(),
               (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
                      " 3        LOW      -20 punti", "Main Menu"}));
     menu->menuKeyPressed(menukeys::kEnter);  // a row: nothing happens
-    EXPECT_EQ(menu->title, "HIGH SCORES");
+    EXPECT_EQ(menu->title(), "HIGH SCORES");
 
     // Game over in a campaign shows the list with the new row selected.
-    menu->menuCommand(MenuCommand::MainMenu);
+    menu->buildMainMenu();
     menu->gameEvent({GameEventType::HighScoreEntered, 2});
-    EXPECT_EQ(menu->title, "HIGH SCORES");
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->title(), "HIGH SCORES");
+    EXPECT_EQ(menu->selected(), 2);
 
     // A score that could not be stored: the table as kept, and the word why.
-    menu->menuCommand(MenuCommand::MainMenu);
+    menu->buildMainMenu();
     game->score = 500;
     game->highScoreProblem = "Permission denied";
     menu->gameEvent({GameEventType::HighScoreNotStored});
-    EXPECT_EQ(menu->title, "HIGH SCORES");
+    EXPECT_EQ(menu->title(), "HIGH SCORES");
     EXPECT_EQ(menu->itemTexts(),
               (Items{" 1        TOP      990 punti", " 2        MID      120 punti",
                      " 3        LOW      -20 punti", "SCORE 500 NOT STORED:", "Permission denied",
@@ -424,24 +426,24 @@ TEST_F(MenuTest, PointerSelectsAndClicksItems) {
     // chooses nothing; the player's own move there does.
     ASSERT_EQ(menu->itemAt(400, 300), 4);
     menu->menuMouseMotion(400, 300);
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected(), 0);
     menu->menuMouseMotion(401, 300);
-    EXPECT_EQ(menu->selected, 4);
-    menu->selected = 0;
+    EXPECT_EQ(menu->selected(), 4);
+    menu->select(0);
 
     sound.clear();
     menu->menuMouseMotion(350, 245);
     menu->menuMouseMotion(360, 250);  // same item
     menu->menuMouseMotion(10, 10);    // nothing
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected(), 2);
     EXPECT_EQ(sound.count(Cue::Selection), 1);
 
     menu->menuMouseButton(2, menukeys::kButtonDown, 350, 245);  // right button
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
     menu->menuMouseButton(menukeys::kLeftButton, 1, 350, 245);  // release
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 245);
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
 }
 
 // The game loads a level without GL (the scene prepares its GL side later),
@@ -454,16 +456,16 @@ TEST_F(LevelChooserTest, ListsEachLevelOnceAndLoadsTheChosenOne) {
     tree.write("Levels/notes.txt", "not a level");
     start();
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::Training);
-    menu->menuCommand(MenuCommand::MainMenu);
-    menu->menuCommand(MenuCommand::Training);
-    EXPECT_EQ(menu->title, "LOAD LEVEL");
+    choose(*menu, "Training");
+    menu->buildMainMenu();
+    choose(*menu, "Training");
+    EXPECT_EQ(menu->title(), "LOAD LEVEL");
     ASSERT_EQ(menu->itemTexts(), (Items{"Averyveryverylongname", "Level one", "Main Menu"}));
-    EXPECT_EQ(menu->levelFileNames, (Items{"averyveryverylongname.xml", "level_one.xml"}));
+    EXPECT_EQ(menu->levelFileNames(), (Items{"averyveryverylongname.xml", "level_one.xml"}));
 
     down(1);
     menu->menuKeyPressed(menukeys::kEnter);
-    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(menu->shown());
     EXPECT_TRUE(game->running);
     EXPECT_FALSE(game->campaign);
     EXPECT_EQ(game->message, "Press [SPACE] to start!");
@@ -476,35 +478,36 @@ TEST_F(LevelChooserTest, ItemsActByTheirCommandNotTheirText) {
     tree.write("Levels/Quit.xml", levelXml(20, 16));
     start();
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::Training);
+    choose(*menu, "Training");
     ASSERT_EQ(menu->itemTexts(), (Items{"Quit", "Main Menu"}));
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_EQ(quitCalls, 0);
-    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(menu->shown());
     EXPECT_TRUE(game->running);
 
     // "End current Game", then "Yes", ends the game and shows the idle main menu.
     menu->toggleMenu();
     ASSERT_EQ(menu->itemTexts(), kRunningMainMenu);
     menu->menuKeyPressed(menukeys::kEnter);
-    ASSERT_EQ(menu->title, kEndGameQuestion);
+    ASSERT_EQ(menu->title(), kEndGameQuestion);
     menu->menuSpecialKeyPressed(menukeys::kUp);  // from "No" to "Yes, end it"
     menu->menuKeyPressed(menukeys::kEnter);
     EXPECT_FALSE(game->running);
     EXPECT_EQ(game->levelReader, nullptr);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
     EXPECT_EQ(menu->itemTexts(), kIdleMainMenu);
-    EXPECT_TRUE(menu->shown);
+    EXPECT_TRUE(menu->shown());
 }
 
 TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
     start();
+    menu->buildMainMenu();
     testing::internal::CaptureStderr();
-    menu->menuCommand(MenuCommand::Training);
+    choose(*menu, "Training");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "No *.xml files in 'Levels' directory!\n");
     EXPECT_EQ(menu->itemTexts(), Items{"Main Menu"});
     menu->menuKeyPressed(menukeys::kEnter);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
 }
 
 // Items 21 pixels apart from y = 201 in an 800 x 600 window (see above):
@@ -512,11 +515,11 @@ TEST_F(LevelChooserTest, WithoutLevelsOnlyMainMenuIsOffered) {
 TEST_F(MenuTest, AClickActsOnTheRowUnderThePointerWithoutMotion) {
     start();
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::SkillLevel);
-    ASSERT_EQ(menu->selected, 0);
+    menu->showPage(menupages::skill);
+    ASSERT_EQ(menu->selected(), 0);
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 250);  // "Hard"
     EXPECT_EQ(game->skill, 2);
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
 }
 
 TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
@@ -526,23 +529,23 @@ TEST_F(MenuTest, OnlyWhatIsShownCanBeClickedAndNothingQueuedOutlivesItsPage) {
     // A double-click on "New Game" without a name: the second click lands
     // on the name box, not on the hidden items.
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 210);
-    ASSERT_TRUE(menu->nameEntry);
+    ASSERT_TRUE(menu->nameEntry());
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 210);
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 235);  // box border
     menu->menuMouseButton(menukeys::kLeftButton, menukeys::kButtonDown, 350, 316);  // hidden "Quit"
     sound.clear();
     menu->menuMouseMotion(350, 250);
-    EXPECT_EQ(menu->pendingCommands, std::vector<MenuCommand>{MenuCommand::NewGame});
+    EXPECT_TRUE(menu->waitingForName());
     EXPECT_EQ(quitCalls, 0);
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected(), 0);
     EXPECT_EQ(sound.count(Cue::Selection), 0);
 
-    // The page goes (the main menu is built anew): its command goes with it.
+    // The page goes (the main menu is built anew): its action goes with it.
     menu->buildMainMenu();
-    EXPECT_TRUE(menu->pendingCommands.empty());
+    EXPECT_FALSE(menu->waitingForName());
     menu->menuStep();
     EXPECT_EQ(quitCalls, 0);
-    EXPECT_EQ(menu->title, "MAIN MENU");
+    EXPECT_EQ(menu->title(), "MAIN MENU");
 }
 
 // F10's question over the game goes back to the game on No and on Escape;
@@ -554,24 +557,24 @@ TEST_F(MenuTest, TheQuitQuestionGoesBackWhereThePlayerWas) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "No");
         menu->askQuit();
-        ASSERT_TRUE(menu->shown);
-        EXPECT_EQ(menu->title, kQuitQuestion);
-        EXPECT_EQ(menu->items[size_t(menu->selected)].text, "No");
+        ASSERT_TRUE(menu->shown());
+        EXPECT_EQ(menu->title(), kQuitQuestion);
+        EXPECT_EQ(menu->items()[size_t(menu->selected())].text, "No");
         if (escape)
             menu->back();
         else
             menu->menuKeyPressed(menukeys::kEnter);
-        EXPECT_FALSE(menu->shown);
+        EXPECT_FALSE(menu->shown());
         EXPECT_TRUE(game->running);
         EXPECT_TRUE(game->paused);  // waiting for the player's key
         game->paused = false;
     }
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::Options);
+    menu->showPage(menupages::options);
     menu->askQuit();
     menu->menuKeyPressed(menukeys::kEnter);
-    EXPECT_TRUE(menu->shown);
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_TRUE(menu->shown());
+    EXPECT_EQ(menu->title(), "OPTIONS");
     EXPECT_EQ(quitCalls, 0);
 }
 
@@ -579,17 +582,17 @@ TEST_F(MenuTest, TheQuitQuestionGoesBackWhereThePlayerWas) {
 TEST_F(MenuTest, TheDisplayPageFollowsFullScreenSwitchedByTheKey) {
     start();
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::Display);
-    menu->selected = 1;
-    ASSERT_EQ(menu->items[0].text, "Full screen (F4): on");
+    menu->showPage(menupages::display);
+    menu->select(1);
+    ASSERT_EQ(menu->items()[0].text, "Full screen (F4): on");
     platform.toggleFullScreen();  // F4
     menu->displayChanged();
-    EXPECT_EQ(menu->items[0].text, "Full screen (F4): off");
-    EXPECT_EQ(menu->selected, 1);
-    menu->menuCommand(MenuCommand::Options);
+    EXPECT_EQ(menu->items()[0].text, "Full screen (F4): off");
+    EXPECT_EQ(menu->selected(), 1);
+    menu->showPage(menupages::options);
     platform.toggleFullScreen();
     menu->displayChanged();  // another page: nothing to show
-    EXPECT_EQ(menu->title, "OPTIONS");
+    EXPECT_EQ(menu->title(), "OPTIONS");
 }
 
 // The name box holds the player's name; Enter on an empty box says why
@@ -598,23 +601,23 @@ TEST_F(MenuTest, TheNameBoxHoldsTheNameAndRefusesAnEmptyOne) {
     start();
     game->playerName = "ZOE";
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::Options);
-    menu->menuCommand(MenuCommand::ChangePlayerName);
-    ASSERT_TRUE(menu->nameEntry);
-    EXPECT_EQ(std::string(menu->box.text), "ZOE      ");
-    EXPECT_EQ(menu->box.length, 3);
+    menu->showPage(menupages::options);
+    changeName(*menu);
+    ASSERT_TRUE(menu->nameEntry());
+    EXPECT_EQ(std::string(menu->box().text), "ZOE      ");
+    EXPECT_EQ(menu->box().length, 3);
     type("\b\b\b\r");
-    EXPECT_TRUE(menu->nameEntry);
-    EXPECT_EQ(menu->nameNote, "A name needs at least one letter");
+    EXPECT_TRUE(menu->nameEntry());
+    EXPECT_EQ(menu->nameNote(), "A name needs at least one letter");
     bool noteShown = false;
     for (const TextLine& line : layoutMenu(*menu, 800, 600).lines)
-        noteShown = noteShown || line.text == menu->nameNote;
+        noteShown = noteShown || line.text == menu->nameNote();
     EXPECT_TRUE(noteShown);
     EXPECT_EQ(game->playerName, "ZOE");
     type("A");
-    EXPECT_EQ(menu->nameNote, "");
+    EXPECT_EQ(menu->nameNote(), "");
     type("L\r");
-    EXPECT_FALSE(menu->nameEntry);
+    EXPECT_FALSE(menu->nameEntry());
     EXPECT_EQ(game->playerName, "AL");
 }
 
@@ -622,19 +625,19 @@ TEST_F(MenuTest, TheNameBoxHoldsTheNameAndRefusesAnEmptyOne) {
 TEST_F(MenuTest, TheWheelMovesTheSelection) {
     start();
     menu->toggleMenu();
-    menu->menuCommand(MenuCommand::Help);
-    const int last = int(menu->items.size()) - 1;
+    menu->showPage(menupages::help);
+    const int last = int(menu->items().size()) - 1;
     for (int i = 0; i < last + 3; ++i)
         menu->menuMouseButton(menukeys::kWheelDown, menukeys::kButtonDown, 10, 10);
-    EXPECT_EQ(menu->selected, last);
+    EXPECT_EQ(menu->selected(), last);
     // The long list shows its end in a small window.
     menu->followLayout(640, 480);
-    EXPECT_GT(menu->firstRow, 0);
+    EXPECT_GT(menu->firstRow(), 0);
     menu->menuMouseButton(menukeys::kWheelUp, menukeys::kButtonDown, 10, 10);
-    EXPECT_EQ(menu->selected, last - 1);
+    EXPECT_EQ(menu->selected(), last - 1);
     menu->menuMouseButton(menukeys::kWheelUp, 1, 10, 10);  // the release
-    EXPECT_EQ(menu->selected, last - 1);
-    EXPECT_EQ(menu->title, kHelpTitle);
+    EXPECT_EQ(menu->selected(), last - 1);
+    EXPECT_EQ(menu->title(), kHelpTitle);
 }
 
 TEST(LevelTitle, NamesALevelFileInWords) {
@@ -658,19 +661,18 @@ TEST(LevelTitle, NamesALevelFileInWords) {
 TEST_F(MenuTest, PagesUnderOptionsGoBackToOptions) {
     start();
     menu->toggleMenu();
-    for (MenuCommand page : {MenuCommand::InputMode, MenuCommand::SkillLevel, MenuCommand::Controls,
-                             MenuCommand::Sound, MenuCommand::Display}) {
-        menu->menuCommand(MenuCommand::Options);
-        menu->menuCommand(page);
-        SCOPED_TRACE(menu->title);
-        menu->selected = int16_t(menu->items.size() - 1);
-        EXPECT_EQ(menu->items.back().text, "Back to Options");
+    for (const char* page : {"Input mode", "Skill Level", "Controls", "Sound", "Display"}) {
+        menu->showPage(menupages::options);
+        choose(*menu, page);
+        SCOPED_TRACE(menu->title());
+        menu->select(menu->items().size() - 1);
+        EXPECT_EQ(menu->items().back().text, "Back to Options");
         menu->menuKeyPressed(menukeys::kEnter);
-        EXPECT_EQ(menu->title, "OPTIONS");
+        EXPECT_EQ(menu->title(), "OPTIONS");
     }
-    menu->menuCommand(MenuCommand::Display);
-    menu->selected = 2;
-    EXPECT_EQ(menu->items[2].text, "Frame cap: 60 a second");
+    menu->showPage(menupages::display);
+    menu->select(2);
+    EXPECT_EQ(menu->items()[2].text, "Frame cap: 60 a second");
     const struct {
         int step;
         const char* shown;
@@ -681,9 +683,9 @@ TEST_F(MenuTest, PagesUnderOptionsGoBackToOptions) {
                  {-1, "Frame cap: none", 0}};
     for (const auto& step : steps) {
         menu->menuSpecialKeyPressed(step.step > 0 ? menukeys::kRight : menukeys::kLeft);
-        EXPECT_EQ(menu->items[2].text, step.shown);
+        EXPECT_EQ(menu->items()[2].text, step.shown);
         EXPECT_EQ(platform.frameCap(), step.cap);
-        EXPECT_EQ(menu->selected, 2);
+        EXPECT_EQ(menu->selected(), 2);
     }
     menu->menuKeyPressed(menukeys::kEnter);  // on round to the first
     EXPECT_EQ(platform.frameCap(), 30);

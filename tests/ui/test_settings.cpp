@@ -453,72 +453,73 @@ class SettingsPagesTest : public MenuFixture<> {
 protected:
     void SetUp() override {
         makeGameAndMenu();
-        menu->settingsPath = "/home/u/.config/coilquest/coilquest.ini";
+        menu->setSettingsFile("/home/u/.config/coilquest/coilquest.ini", "");
         menu->toggleMenu();
     }
     // Selects the item with `text` at the start and presses Enter.
     void choose(const std::string& start) {
-        for (size_t i = 0; i < menu->items.size(); ++i)
-            if (menu->items[i].text.rfind(start, 0) == 0) {
-                menu->selected = int16_t(i);
+        for (size_t i = 0; i < menu->items().size(); ++i)
+            if (menu->items()[i].text.rfind(start, 0) == 0) {
+                menu->select(i);
                 menu->menuKeyPressed(menukeys::kEnter);
                 return;
             }
         FAIL() << "no item " << start;
     }
-    std::string itemText(int i) const { return menu->items[size_t(i)].text; }
+    std::string itemText(int i) const { return menu->items()[size_t(i)].text; }
 };
 
 TEST_F(SettingsPagesTest, OptionsSayWhereTheSettingsAreKept) {
     choose("Options");
-    EXPECT_EQ(menu->footer, "Settings: /home/u/.config/coilquest/coilquest.ini");
+    EXPECT_EQ(menu->footer(), "Settings: /home/u/.config/coilquest/coilquest.ini");
     choose("Main Menu");
-    EXPECT_EQ(menu->footer, "");
+    EXPECT_EQ(menu->footer(), "");
     // What went wrong with the file, in its place.
-    menu->settingsProblem = "Settings could not be saved (Permission denied): /home/u/x.ini";
+    const std::string problem = "Settings could not be saved (Permission denied): /home/u/x.ini";
+    menu->setSettingsFile("/home/u/.config/coilquest/coilquest.ini", problem);
     choose("Options");
-    EXPECT_EQ(menu->footer, menu->settingsProblem);
+    EXPECT_EQ(menu->footer(), problem);
 }
 
 TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
     choose("Options");
     choose("Controls");
-    EXPECT_EQ(menu->title, "CONTROLS");
+    EXPECT_EQ(menu->title(), "CONTROLS");
     EXPECT_EQ(itemText(0), "Relative left: Left");
     EXPECT_EQ(itemText(6), "Start / pause: Space");
-    EXPECT_EQ(menu->items.back().text, "Back to Options");
+    EXPECT_EQ(menu->items().back().text, "Back to Options");
 
     choose("Start / pause");  // waits for a key; the next one is taken, Enter included
-    EXPECT_EQ(menu->capturing, int(GameAction::Pause));
+    EXPECT_EQ(menu->capturing(), int(GameAction::Pause));
     menu->menuKeyPressed('P');
-    EXPECT_EQ(menu->capturing, -1);
+    EXPECT_EQ(menu->capturing(), -1);
     EXPECT_EQ(itemText(6), "Start / pause: P");
-    EXPECT_EQ(menu->selected, 6);
+    EXPECT_EQ(menu->selected(), 6);
     EXPECT_EQ(game->keys.key(GameAction::Pause), 'p');
 
     choose("Tilt up");
     menu->menuKeyPressed('s');
-    EXPECT_EQ(menu->footer, "Swapped with Tilt down");
+    EXPECT_EQ(menu->footer(), "Swapped with Tilt down");
     EXPECT_EQ(itemText(9), "Tilt up: S");
     EXPECT_EQ(itemText(10), "Tilt down: W");
 
     choose("Menu");
     menu->menuSpecialKeyPressed(10);  // F10
-    EXPECT_EQ(menu->footer, "Refused: F10 is kept for Quit");
+    EXPECT_EQ(menu->footer(), "Refused: F10 is kept for Quit");
     EXPECT_EQ(game->keys.key(GameAction::Menu), 27);
 
     choose("Camera left");
     menu->menuKeyPressed(27);  // Escape keeps the key
     EXPECT_EQ(game->keys.key(GameAction::CameraLeft), 'a');
-    EXPECT_EQ(menu->title, "CONTROLS");
+    EXPECT_EQ(menu->title(), "CONTROLS");
 
     // Sixteen rows do not fit in a 640 x 480 window: the list scrolls so that
     // the selected row shows, and the pointer finds it where it is drawn.
     platform.width = 640;
     platform.height = 480;
-    menu->selected = 15;  // "Back to Options"
+    menu->select(15);  // "Back to Options"
     const MenuScreen screen = layoutMenu(*menu, 640, 480);
-    menu->firstRow = screen.firstRow;
+    menu->followLayout(640, 480);
     EXPECT_GT(screen.firstRow, 0);
     int found = 0;
     for (const TextLine& line : screen.lines)
@@ -537,7 +538,7 @@ TEST_F(SettingsPagesTest, ControlsRebindSwapRefuseAndRestore) {
 TEST_F(SettingsPagesTest, SoundPageSetsVolumesAndMute) {
     choose("Options");
     choose("Sound");
-    EXPECT_EQ(menu->title, "SOUND");
+    EXPECT_EQ(menu->title(), "SOUND");
     EXPECT_EQ(itemText(0), "Effects volume: 80%");
     menu->menuSpecialKeyPressed(menukeys::kLeft);
     menu->menuSpecialKeyPressed(menukeys::kLeft);
@@ -548,7 +549,7 @@ TEST_F(SettingsPagesTest, SoundPageSetsVolumesAndMute) {
     EXPECT_EQ(sound.levels().music, 100);    // no further than full
     menu->menuKeyPressed(menukeys::kEnter);  // Enter wraps round to silent
     EXPECT_EQ(sound.levels().music, 0);
-    EXPECT_EQ(menu->selected, 1);
+    EXPECT_EQ(menu->selected(), 1);
     choose("Mute");
     EXPECT_TRUE(sound.levels().muted);
     EXPECT_EQ(itemText(2), "Mute (M): on");
@@ -560,7 +561,7 @@ TEST_F(SettingsPagesTest, SoundPageSetsVolumesAndMute) {
 TEST_F(SettingsPagesTest, DisplayPageChoosesFullScreenOrAWindowSize) {
     choose("Options");
     choose("Display");
-    EXPECT_EQ(menu->title, "DISPLAY");
+    EXPECT_EQ(menu->title(), "DISPLAY");
     EXPECT_EQ(itemText(0), "Full screen (F4): on");
     EXPECT_EQ(itemText(1), "Window size: 800 x 600");
     menu->menuSpecialKeyPressed(menukeys::kDown);
@@ -581,3 +582,91 @@ TEST_F(SettingsPagesTest, DisplayPageChoosesFullScreenOrAWindowSize) {
 }
 
 }  // namespace
+
+// The settings file is written when a change marked it: every item that
+// changes a setting kept in the file marks it where it makes the change,
+// and going through the pages marks nothing. Whatever a case does, a
+// setting that differs afterwards was marked.
+TEST_F(SettingsPagesTest, EveryChangeOfAKeptSettingMarksTheFile) {
+    int marks = 0;
+    menu->settingsChanged = [&] { ++marks; };
+    const LiveSettings live{*game, sound, platform};
+    const struct {
+        const char* name;
+        std::vector<const char*> items;  // chosen in turn from the main menu
+        std::function<void(Menu&)> then;
+        bool marked;
+    } cases[] = {
+        {"pages only", {"Options", "Sound", "Back to Options", "Display"}, nullptr, false},
+        {"help and high scores", {"Help", "Main Menu", "Hi-Scores"}, nullptr, false},
+        {"skill", {"Options", "Skill Level", "Hard"}, nullptr, true},
+        {"input mode", {"Options", "Input mode", "Relative"}, nullptr, true},
+        {"effects volume", {"Options", "Sound", "Effects volume"}, nullptr, true},
+        {"music volume, Left",
+         {"Options", "Sound"},
+         [](Menu& m) {
+             m.select(1);
+             m.menuSpecialKeyPressed(menukeys::kLeft);
+         },
+         true},
+        {"mute item", {"Options", "Sound", "Mute"}, nullptr, true},
+        {"mute key", {}, [](Menu& m) { m.toggleMute(); }, true},
+        {"full screen", {"Options", "Display", "Full screen"}, nullptr, true},
+        {"window size, Right",
+         {"Options", "Display"},
+         [](Menu& m) {
+             m.select(1);
+             m.menuSpecialKeyPressed(menukeys::kRight);
+         },
+         true},
+        {"frame cap (not in the file)", {"Options", "Display", "Frame cap"}, nullptr, false},
+        {"a key",
+         {"Options", "Controls", "Start / pause"},
+         [](Menu& m) { m.menuKeyPressed('p'); },
+         true},
+        {"a key kept (Escape)",
+         {"Options", "Controls", "Start / pause"},
+         [](Menu& m) { m.menuKeyPressed(menukeys::kEscape); },
+         false},
+        {"a key refused (F10)",
+         {"Options", "Controls", "Start / pause"},
+         [](Menu& m) { m.menuSpecialKeyPressed(10); },
+         false},
+        {"keys restored", {"Options", "Controls", "Restore defaults"}, nullptr, true},
+        {"player name",
+         {"Options"},
+         [](Menu& m) {
+             changeName(m);
+             for (unsigned char key : std::string("ZED\r")) m.menuKeyPressed(key);
+         },
+         true},
+        {"name box left",
+         {"Options"},
+         [](Menu& m) {
+             changeName(m);
+             for (unsigned char key : std::string("ZED\x1b")) m.menuKeyPressed(key);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->buildMainMenu();
+        marks = 0;
+        const Settings before = captureSettings(live);
+        for (const char* item : c.items) choose(item);
+        if (c.then) c.then(*menu);
+        EXPECT_EQ(marks > 0, c.marked);
+        if (captureSettings(live) != before) EXPECT_GT(marks, 0);
+    }
+}
+
+// The follow camera's key is the game's: the game reports the change.
+TEST_F(SettingsPagesTest, TheCameraKeyReportsASettingChanged) {
+    game->takeEvents();
+    const bool before = game->followCamera;
+    game->specialKeyPressed(game->keys.key(GameAction::Camera) - specialKey(0));
+    EXPECT_NE(game->followCamera, before);
+    const std::vector<GameEvent> events = game->takeEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), GameEvent{GameEventType::SettingChanged}),
+              events.end());
+}
