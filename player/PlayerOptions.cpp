@@ -147,5 +147,14 @@ Settings settingsToKeep(const Settings& now, const Settings& lastSeen, const Set
     if (!options.name.empty() && now.playerName == lastSeen.playerName)
         kept.playerName = file.playerName;
     if (options.windowed && now.display == lastSeen.display) kept.display = file.display;
+    if (startFrameCap(options, file.frameCap) != file.frameCap && now.frameCap == lastSeen.frameCap)
+        kept.frameCap = file.frameCap;
+    return kept;
+}
+
+long startFrameCap(const PlayerOptions& options, int kept) {
+    if (options.maxFps >= 0) return options.maxFps;
+    // Timed and fixed-step runs go as fast as they can unless told otherwise.
+    if (options.bench || options.fixedDtMs > 0) return 0;
     return kept;
 }

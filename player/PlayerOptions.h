@@ -30,11 +30,16 @@ extern const char* const kPlayerUsage;
 int parseOptions(int& argc, char** argv, PlayerOptions& options);
 
 // What the settings file keeps of the settings the program has `now`: a
-// setting given on the command line (--name, --windowed) stays the file's
+// setting given on the command line (--name, --windowed, a frame cap from
+// --max-fps or the uncapped --bench and --fixed-dt runs) stays the file's
 // (`file`) as long as it keeps the value given, that is, as it was when the
 // program last looked (`lastSeen`).
 Settings settingsToKeep(const Settings& now, const Settings& lastSeen, const Settings& file,
                         const PlayerOptions& options);
+
+// The frames a second the program starts drawing at most (0: no cap): --max-fps
+// when given, none for --bench and --fixed-dt runs, else the kept cap.
+long startFrameCap(const PlayerOptions& options, int kept);
 
 // The window the program starts in: the saved choice, or with --windowed
 // the window of kWindowedWidth x kWindowedHeight that --help names.

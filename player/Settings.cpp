@@ -201,6 +201,10 @@ std::vector<SettingRow> makeRows() {
         "display", "window_height", "768", kWindowHeightRange.low, kWindowHeightRange.high,
         [](Settings& s) -> int& { return s.display.height; },
         [](const LiveSettings& l) { return l.platform.display().height; }));
+    // Taken by the frame pacer at start-up; the Display page changes it.
+    rows.push_back(numberRow(
+        "display", "max_fps", "120", 0, 1000, [](Settings& s) -> int& { return s.frameCap; },
+        [](const LiveSettings& l) { return int(l.platform.frameCap()); }));
     return rows;
 }
 

@@ -48,6 +48,7 @@ struct Settings {
     KeyBindings keys;
     SoundLevels sound;
     DisplayChoice display;
+    int frameCap = 60;  // frames a second at most; 0: as many as the machine can
 
     // Equal in every row of the file.
     bool operator==(const Settings& o) const;

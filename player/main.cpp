@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Coilquest");
     if (s.platform->fullScreen()) glutFullScreen();
-    const bool uncappedRun = s.options.bench || s.options.fixedDtMs > 0;
-    s.pacer.maxFps = s.options.maxFps >= 0 ? s.options.maxFps : uncappedRun ? 0 : 60;
+    s.pacer.maxFps = startFrameCap(s.options, s.settings.settings().frameCap);
     s.platform->setFrameCap(s.pacer.maxFps);
     setSwapInterval(s.pacer.maxFps > 0 ? 1 : 0);
 

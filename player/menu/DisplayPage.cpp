@@ -28,7 +28,6 @@ void windowSize(const MenuActionContext& a, int step, bool) {
     a.platform.setDisplay(d);
 }
 
-// The frame cap is the platform's, not kept in the settings file.
 void frameCap(const MenuActionContext& a, int step, bool) {
     const std::vector<long>& caps = frameCaps();
     const auto found = std::find(caps.begin(), caps.end(), a.platform.frameCap());
@@ -53,7 +52,7 @@ MenuPageView display(const MenuContext& c) {
         MenuItem::choice("Frame cap: " + (c.platform.frameCap() > 0
                                               ? std::to_string(c.platform.frameCap()) + " a second"
                                               : std::string("none")),
-                         frameCap, false),
+                         frameCap),
         backToOptionsItem()};
     return page;
 }

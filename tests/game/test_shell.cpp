@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,47 @@ TEST(PlayerOptions, WhatTheCommandLineGaveStaysOutOfTheFileUntilChanged) {
     Settings window = fullScreen;
     window.display.fullScreen = false;
     EXPECT_FALSE(settingsToKeep(window, fullScreen, file, given).display.fullScreen);
+}
+
+// The kept frame cap starts the pacer unless the command line sets one; a
+// cap from the command line stays out of the file until the player picks one.
+TEST(PlayerOptions, TheFrameCapIsKeptButNotTheCommandLines) {
+    Settings file;
+    file.frameCap = 120;
+    const struct {
+        const char* what;
+        const char* args;
+        long start;
+        int keptUnchanged, keptChosen;  // the file after another change; after a cap chosen
+    } cases[] = {
+        {"no options", "", 120, 120, 30},
+        {"--max-fps", "--max-fps 144", 144, 120, 30},
+        {"--max-fps 0", "--max-fps 0", 0, 120, 30},
+        {"--bench", "--bench", 0, 120, 30},
+        {"--fixed-dt", "--fixed-dt 16", 0, 120, 30},
+        {"--bench capped", "--bench --max-fps 120", 120, 120, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> words{"coilquest_player"};
+        std::istringstream in(c.args);
+        for (std::string w; in >> w;) words.push_back(w);
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        int argc = int(argv.size());
+        PlayerOptions options;
+        ASSERT_EQ(parseOptions(argc, argv.data(), options), -1);
+        const long start = startFrameCap(options, file.frameCap);
+        EXPECT_EQ(start, c.start);
+        Settings started = file;
+        started.frameCap = int(start);
+        Settings other = started;
+        other.skill = 3;
+        EXPECT_EQ(settingsToKeep(other, started, file, options).frameCap, c.keptUnchanged);
+        Settings chosen = started;
+        chosen.frameCap = 30;
+        EXPECT_EQ(settingsToKeep(chosen, started, file, options).frameCap, c.keptChosen);
+    }
 }
 
 TEST(FrameClock, AFrameMovesOnByItsTimeButNeverByAStall) {

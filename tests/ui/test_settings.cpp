@@ -103,7 +103,8 @@ TEST(SettingsFile, EveryRowIsWrittenAndReadBack) {
 
 // Every row of the settings table reaches where it lives and comes back
 // from there: given to the game and the sound (the window is made from the
-// display's rows), then taken from them as the program has it.
+// display's rows, the pacer from its frame cap), then taken from them as the
+// program has it.
 TEST(SettingsFile, EveryRowIsCopiedToAndFromTheRunningProgram) {
     WorkTree tree;
     for (const SettingRow& row : settingRows()) {
@@ -119,6 +120,7 @@ TEST(SettingsFile, EveryRowIsCopiedToAndFromTheRunningProgram) {
         EXPECT_TRUE(captureSettings(live) == Settings());
         applySettings(live, s);
         platform.setDisplay(s.display);
+        platform.setFrameCap(s.frameCap);
         EXPECT_TRUE(captureSettings(live) == s) << settingsText(captureSettings(live));
     }
 }
@@ -619,7 +621,7 @@ TEST_F(SettingsPagesTest, EveryChangeOfAKeptSettingMarksTheFile) {
              m.menuSpecialKeyPressed(menukeys::kRight);
          },
          true},
-        {"frame cap (not in the file)", {"Options", "Display", "Frame cap"}, nullptr, false},
+        {"frame cap", {"Options", "Display", "Frame cap"}, nullptr, true},
         {"a key",
          {"Options", "Controls", "Start / pause"},
          [](Menu& m) { m.menuKeyPressed('p'); },
