@@ -37,6 +37,7 @@
 #include "GlutPlatform.h"
 #include "Hud.h"
 #include "ImageLibrary.h"
+#include "LevelWatch.h"
 #include "Menu.h"
 #include "MenuView.h"
 #include "PlayerOptions.h"
@@ -78,6 +79,7 @@ struct Shell {
     // The settings file, and the settings as the program last had them.
     SettingsStore settings;
     Settings lastSeen;
+    std::unique_ptr<LevelWatch> watch;  // --watch: the level's file, followed
 };
 
 extern Shell* shell;  // created in main, never destroyed before the process ends
@@ -103,6 +105,9 @@ Settings currentSettings();
 // Hands what the game reported to the menu, the summary and the window
 // system, lets the scene prepare a new level and keeps changed settings.
 void routeGameEvents();
+// --watch (ShellWatch.cpp): reloads the level on saves and comes to the front
+// on SIGUSR1.
+void startLevelWatch();
 
 // GLUT callbacks.
 void reshape(int width, int height);
