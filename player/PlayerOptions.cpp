@@ -16,6 +16,8 @@ const char* const kPlayerUsage =
     "Options (for tests, benchmarks and machines without a player):\n"
     "  --autopilot       the snake steers itself and resumes after every message\n"
     "  --level FILE      start a training game on the level FILE at once\n"
+    "  --watch           with --level: read the level again whenever FILE is saved\n"
+    "                    (the snake stays where it is when that place is free)\n"
     "  --campaign        start the campaign at once (under the name of --name)\n"
     "  --name NAME       the player's name (at most 9 characters are kept)\n"
     "  --fixed-dt MS     every frame advances the game and its clock by MS milliseconds\n"
@@ -89,6 +91,8 @@ int parseOptions(int& argc, char** argv, PlayerOptions& options) {
             options.autopilot = true;
         } else if (arg == "--campaign") {
             options.campaign = true;
+        } else if (arg == "--watch") {
+            options.watch = true;
         } else if (arg == "--windowed") {
             options.windowed = true;
         } else if (arg == "--bench") {
@@ -136,6 +140,10 @@ int parseOptions(int& argc, char** argv, PlayerOptions& options) {
     argv[argc] = nullptr;
     if (options.campaign && !options.level.empty()) {
         std::fprintf(stderr, "coilquest_player: --campaign and --level exclude each other\n");
+        return 2;
+    }
+    if (options.watch && options.level.empty()) {
+        std::fprintf(stderr, "coilquest_player: --watch needs --level FILE\n");
         return 2;
     }
     return -1;

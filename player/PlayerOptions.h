@@ -10,6 +10,7 @@
 struct PlayerOptions {
     bool autopilot = false;
     std::string level;       // training game on this file at once
+    bool watch = false;      // the level follows its file's saves
     bool campaign = false;   // campaign at once
     std::string name;        // player name
     int fixedDtMs = 0;       // 0: the real clock

@@ -12,7 +12,6 @@
 
 bool PlayLevel::prepare(CLevelMapDoc& doc, std::string* error) {
     finished();
-    const std::string text = doc.levelText();
     std::string name =
         (std::filesystem::temp_directory_path() / "coilquest-play-XXXXXX.xml").string();
     // The unique name is taken first; the level then replaces the empty file.
@@ -22,18 +21,26 @@ bool PlayLevel::prepare(CLevelMapDoc& doc, std::string* error) {
         return false;
     }
     close(fd);
-    std::string why;
-    if (!writeFileAtomically(name, text, why)) {
-        if (error) *error = why;
-        unlink(name.c_str());
+    levelFile_ = name;
+    if (!update(doc, error)) {
+        finished();
         return false;
     }
-    levelFile_ = name;
+    return true;
+}
+
+bool PlayLevel::update(CLevelMapDoc& doc, std::string* error) {
+    std::string why;
+    if (levelFile_.empty() || !writeFileAtomically(levelFile_, doc.levelText(), why)) {
+        if (error) *error = levelFile_.empty() ? "no game is prepared" : why;
+        return false;
+    }
+    levelPath_ = doc.pathName();
     return true;
 }
 
 std::vector<std::string> PlayLevel::command() const {
-    return {player, "--windowed", "--level", levelFile_};
+    return {player, "--windowed", "--level", levelFile_, "--watch"};
 }
 
 void PlayLevel::finished() {

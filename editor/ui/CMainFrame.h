@@ -176,7 +176,11 @@ private:
     bool pasteReady_ = false;         // the clipboard held a level fragment when last looked at
     double pasteCheckedAt_ = -1;
     std::vector<TextureDialog*> textureDialogs_;  // open ones; each destroys itself
-    PlayProcess* game_ = nullptr;                 // the game Play Level started, while it runs
+    // Whether the game Play Level started runs and plays the level being
+    // edited; gameFollows has it read the level as it stands.
+    bool gameOfThisLevel() const;
+    void gameFollows();
+    PlayProcess* game_ = nullptr;  // the game Play Level started, while it runs
     LockKeys lockKeys_;
     std::optional<LockKeyStates> keysShown_;  // CAP, NUM, SCRL as the status bar shows them
     std::string controlsWritten_;             // the places recordControls last wrote

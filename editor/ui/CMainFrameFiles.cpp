@@ -200,10 +200,28 @@ void CMainFrame::pasteClipboard() {
     repaintPanes();
 }
 
+bool CMainFrame::gameOfThisLevel() const {
+    return game_ && game_->levelPath() == doc_.pathName();
+}
+
+void CMainFrame::gameFollows() {
+    std::string error;
+    if (!game_->follow(doc_, &error)) setStatusText("The game cannot follow the save: " + error);
+}
+
 void CMainFrame::playLevel() {
     if (!confirmWithErrors("Play it anyway?", "&Play Anyway", "&Don't Play")) return;
-    // One game from the editor at a time: the one running gives way to the
-    // level as it stands now.
+    // The game of this level still runs: the level is saved, the game reads
+    // it anew and comes to the front.
+    if (gameOfThisLevel()) {
+        if (!doc_.pathName().empty() && doc_.IsModified() && !doc_.OnSaveDocument(doc_.pathName()))
+            return;
+        gameFollows();
+        game_->bringToFront();
+        return;
+    }
+    // One game from the editor at a time: a game of another level gives way
+    // to this one.
     if (PlayProcess* running = game_) {
         game_ = nullptr;
         running->stop();
@@ -237,10 +255,16 @@ bool CMainFrame::confirmWithErrors(const char* question, const char* yes, const 
 
 bool CMainFrame::saveLevel(bool as) {
     if (!confirmWithErrors("Save it anyway?", "&Save Anyway", "&Don't Save")) return false;
-    if (!as && !doc_.pathName().empty()) return doc_.OnSaveDocument(doc_.pathName());
-    const std::string path = formfields::chooseLevelFile(*this, false, doc_.folders.levels());
-    if (path.empty() || !doc_.saveAs(path)) return false;
-    rememberRecentFile(wxString::FromUTF8(path));
+    // The game playing this level follows its saves.
+    const bool followed = gameOfThisLevel();
+    if (!as && !doc_.pathName().empty()) {
+        if (!doc_.OnSaveDocument(doc_.pathName())) return false;
+    } else {
+        const std::string path = formfields::chooseLevelFile(*this, false, doc_.folders.levels());
+        if (path.empty() || !doc_.saveAs(path)) return false;
+        rememberRecentFile(wxString::FromUTF8(path));
+    }
+    if (followed) gameFollows();
     return true;
 }
 

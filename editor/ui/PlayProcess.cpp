@@ -1,5 +1,6 @@
 #include "PlayProcess.h"
 
+#include <signal.h>
 #include <wx/txtstrm.h>
 
 #include <csignal>
@@ -43,6 +44,11 @@ PlayProcess* PlayProcess::start(wxWindow*, CLevelMapDoc& doc,
 
 void PlayProcess::stop() {
     if (pid_ > 0) wxProcess::Kill(int(pid_), wxSIGTERM);
+}
+
+void PlayProcess::bringToFront() {
+    // The game started with --watch raises itself on SIGUSR1.
+    if (pid_ > 0) ::kill(pid_t(pid_), SIGUSR1);
 }
 
 wxString PlayProcess::collectedErrors() {

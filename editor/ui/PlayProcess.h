@@ -25,6 +25,13 @@ public:
     // Ends the game (it is asked to, as a window manager would); the object
     // goes once it has ended.
     void stop();
+    // The game reads the level as it stands now (it follows its copy's
+    // saves); false with `error` set when the copy cannot be written.
+    bool follow(CLevelMapDoc& doc, std::string* error) { return play_.update(doc, error); }
+    // Asks the game to come to the front (it raises its own window).
+    void bringToFront();
+    // The file of the level the game plays (PlayLevel::levelPath).
+    const std::string& levelPath() const { return play_.levelPath(); }
     // Whoever started it goes first: nothing is reported or told when the
     // game ends.
     void forget() {

@@ -39,6 +39,7 @@
 #include "GlutPlatform.h"
 #include "Hud.h"
 #include "ImageLibrary.h"
+#include "LevelWatch.h"
 #include "Menu.h"
 #include "MenuView.h"
 #include "PlayerOptions.h"
@@ -94,6 +95,7 @@ struct Shell {
     // line gave stays out of the file until the player changes it.
     SettingsStore settings;
     Settings lastSeen;
+    std::unique_ptr<LevelWatch> watch;  // --watch: the level's file, followed
 };
 
 extern Shell* shell;  // created in main, never destroyed before the process ends
@@ -119,6 +121,9 @@ Settings currentSettings();
 // Hands what the game reported to the menu, the summary and the window
 // system, lets the scene prepare a new level and keeps changed settings.
 void routeGameEvents();
+// --watch (ShellWatch.cpp): reloads the level on saves and comes to the front
+// on SIGUSR1.
+void startLevelWatch();
 
 // A game in play pauses when the window loses the keyboard or is hidden; it
 // goes on only on the player's own pause key.

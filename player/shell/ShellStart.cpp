@@ -62,6 +62,7 @@ void initApplication() {
         s.bench.loadMs = BenchTimes::since(loadStart);
         quitIfRequested();
         if (!started) quitProgram(1);
+        if (s.options.watch) startLevelWatch();
         s.platform->showCursor(false);
         return;
     }

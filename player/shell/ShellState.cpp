@@ -82,7 +82,7 @@ void drawNotice() {
     line.text = s.notice;
     line.raster = true;
     line.x = 12;
-    line.y = 12;
+    line.y = 36;  // above the score and lives line
     drawHudLines({line}, s.font, s.platform->windowWidth(), s.platform->windowHeight());
 }
 

@@ -599,7 +599,7 @@ case_screenshot_key() {
     until_shown 40 "main menu" menu_shown 9 6
     shot
     local before
-    before=$(share 0 $((768 - 40)) 500 40 "$WHITE")
+    before=$(share 0 $((768 - 60)) 500 60 "$WHITE")
     key F12
     local saved=""
     for _ in $(seq 50); do
@@ -610,7 +610,7 @@ case_screenshot_key() {
     [ -n "$saved" ] || fail "F12 saved no picture in \$HOME/Shots"
     # The notice at the foot of the window: white letters on a dark plate.
     shot
-    at_least 0 $((768 - 40)) 500 40 "$WHITE" "$(awk -v b="$before" 'BEGIN { print b + 0.02 }')" ||
+    at_least 0 $((768 - 60)) 500 60 "$WHITE" "$(awk -v b="$before" 'BEGIN { print b + 0.015 }')" ||
         fail "no notice at the foot of the window"
     keep_shot notice
     [ "$(identify -format '%w x %h' "$saved")" = "1024 x 768" ] || fail "the picture is not the window's size"

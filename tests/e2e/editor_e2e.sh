@@ -645,16 +645,13 @@ case_beyond_the_design() {
     [ -n "$copy" ] || fail "no temporary copy of the level"
     cmp -s "$copy" "$level" || fail "the game does not play the level as it stands"
     has_window "$MAIN_TITLE" || fail "the editor's window went away"
-    # F5 while that game runs replaces it with the level as it stands.
+    # F5 while that game runs brings it to the front: no second game.
     main_keys F5
     answer_message alt+p
-    wait_for 20 "the first game to end" bash -c "! kill -0 $first 2>/dev/null"
-    wait_for 20 "the second game" pgrep -f "$game"
-    [ "$(pgrep -c -f "$game")" = 1 ] || fail "more than one game runs: $(pgrep -a -f "$game")"
-    local second
-    second=$(pgrep -f "$game")
-    [ "$second" != "$first" ] || fail "the first game still runs"
-    kill "$second"
+    sleep 2
+    [ "$(pgrep -c -f "$game")" = 1 ] || fail "not one game runs: $(pgrep -a -f "$game")"
+    [ "$(pgrep -f "$game")" = "$first" ] || fail "the first game gave way to another"
+    kill "$first"
     wait_for 20 "the temporary copies removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
 
     # An unsaved change, then the editor killed: its backup is offered at the
@@ -674,6 +671,94 @@ case_beyond_the_design() {
     [ "$(grep -c '^<Wall' "$level")" = 4 ] || fail "the recovered wall was not saved: $(cat "$level")"
     [ -z "$(ls "$XDG_DATA_HOME/Coilquest Editor/backups/" 2>/dev/null)" ] ||
         fail "a backup stays after the save"
+}
+
+# The game Play Level started follows the level's saves: a save from the
+# editor shows in the game's picture with the snake kept; F5 saves, and
+# brings that game to the front instead of starting another; a file that no
+# longer reads leaves the last good level playing, with the error on screen.
+case_game_follows_saves() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the level" outline_in -7 -5 -5 -1 "$BROWN"
+    local game="coilquest_player --windowed --level $PLAY_TMP/coilquest-play-.*--watch"
+    main_keys F5
+    wait_for 20 "the game" pgrep -f "$game"
+    local pid copy window
+    pid=$(pgrep -f "$game")
+    copy=$(ls "$PLAY_TMP"/coilquest-play-*.xml 2>/dev/null | head -n 1)
+    [ -n "$copy" ] || fail "no temporary copy of the level"
+    wait_for 20 "the game's window" has_window '^Coilquest$'
+    window=$(window_named '^Coilquest$')
+    # Away from the plan, in the lower right of the screen.
+    xdotool windowmove "$window" 800 1100
+    sleep 0.5
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game's window is ${WIDTH}x$HEIGHT"
+    # The walls (the level's stone, the new wall's magenta "no texture") and
+    # the sand of the floor in the game's picture; the line of the game's
+    # notices above its score.
+    STONE='(r > 50 && r < 200 && r - b < 30 && g - b < 30 && b - r < 20 && g - r < 20) ||
+           (r > 60 && b > 60 && g * 3 < r && g * 3 < b)'
+    SAND='r > 120 && r - b > 50 && g - b > 30'
+    game_shows() { at_least "$X" "$Y" "$WIDTH" "$HEIGHT" "$SAND" 0.2; }
+    stone_at_most() { at_most "$X" "$Y" "$WIDTH" "$HEIGHT" "$STONE" "$1"; }
+    stone_at_least() { at_least "$X" "$Y" "$WIDTH" "$HEIGHT" "$STONE" "$1"; }
+    notice_shown() { at_least "$X" $((Y + HEIGHT - 50)) 700 14 'r > 200 && g > 200 && b > 200' "$1"; }
+    without_wall() { game_shows && stone_at_most 0.02; }
+    until_shown 20 "the game on the level" game_shows
+    stone_at_most 0.02 || fail "more stone in the game than the level's one small wall"
+
+    # A large wall saved from the editor shows in the game, the snake kept
+    # where it was (the game waits at its start: nothing moved).
+    create_wall_mode
+    plan_drag 3 -6 9 2
+    until_shown 20 "the new wall" outline_in 3 -6 9 2 "$RED"
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    cmp -s "$copy" "$ROOM" || fail "the game's copy does not follow the save"
+    until_shown 20 "the new wall in the game" stone_at_least 0.035
+    notice_shown 0.01 || fail "the game says nothing of the reload"
+
+    # The editor over the game; F5 after an undo saves and brings the same
+    # game to the front, on the level without the wall.
+    main_keys ctrl+z
+    wait_title "*room.xml - Coilquest Editor"
+    xdotool windowmove "$window" 700 550
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool windowraise "$(main_window)"
+    sleep 0.5
+    shot
+    game_shows && fail "the editor does not cover the game (the raise would go unseen)"
+    main_keys F5
+    wait_title "room.xml - Coilquest Editor"
+    [ "$(grep -c '^<Wall' "$ROOM")" = 1 ] || fail "F5 did not save the level: $(cat "$ROOM")"
+    until_shown 20 "the game in front, without the wall" without_wall
+    sleep 2
+    [ "$(pgrep -c -f "$game")" = 1 ] || fail "not one game runs: $(pgrep -a -f "$game")"
+    [ "$(pgrep -f "$game")" = "$pid" ] || fail "F5 started another game"
+
+    # A file that no longer reads: the last good level plays on, the error
+    # on screen; the next good save reads again.
+    sleep 5 # the reload's notice has gone
+    shot
+    notice_shown 0.005 && fail "a notice stays on screen"
+    printf '<CSGGroup>\n<Wall CenterX = "1"\n' >"$PLAY_TMP/broken.xml"
+    mv "$PLAY_TMP/broken.xml" "$copy"
+    until_shown 20 "the error in the game" notice_shown 0.05
+    without_wall || fail "the game does not show the last good level"
+    kill -0 "$pid" 2>/dev/null || fail "the game ended on a broken file"
+    main_keys ctrl+y
+    wait_title "*room.xml - Coilquest Editor"
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the wall back in the game" stone_at_least 0.035
+    kill "$pid"
+    wait_for 20 "the temporary copy removed" bash -c "! ls '$PLAY_TMP'/coilquest-play-*.xml >/dev/null 2>&1"
 }
 
 # Whatever another program puts on the desktop's clipboard, the running

@@ -135,7 +135,7 @@ TEST_F(BackupTest, PlayingUsesATemporaryCopyRemovedAtTheEnd) {
     CLevelMapDoc doc(host);
     ASSERT_TRUE(doc.OnNewDocument());
     const fs::path mine = dir / "levels" / "mine.xml";
-    ASSERT_TRUE(doc.OnSaveDocument(mine.string()));
+    ASSERT_TRUE(doc.saveAs(mine.string()));
     auto* wall =
         static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(3, 3, 2, 1)));
     doc.wallCreated(wall);
@@ -147,10 +147,20 @@ TEST_F(BackupTest, PlayingUsesATemporaryCopyRemovedAtTheEnd) {
     const std::string file = play.levelFile();
     EXPECT_NE(file, mine.string());
     EXPECT_EQ(readFile(file), doc.levelText());
-    EXPECT_EQ(play.command(),
-              (std::vector<std::string>{"./coilquest_player", "--windowed", "--level", file}));
+    EXPECT_EQ(play.command(), (std::vector<std::string>{"./coilquest_player", "--windowed",
+                                                        "--level", file, "--watch"}));
     EXPECT_EQ(readFile(mine), saved) << "the user's file is not touched";
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(play.levelPath(), mine.string());
+
+    // A save the game follows: the copy is written anew, the user's file
+    // stays the document's to write.
+    doc.wallCreated(
+        static_cast<Wall*>(doc.level->levelGroup->append(std::make_unique<Wall>(-3, -3, 1, 1))));
+    ASSERT_NE(doc.levelText(), readFile(file));
+    ASSERT_TRUE(play.update(doc, &error)) << error;
+    EXPECT_EQ(readFile(file), doc.levelText());
+    EXPECT_EQ(play.levelFile(), file);
     play.finished();
     EXPECT_FALSE(fs::exists(file));
 }

@@ -56,6 +56,7 @@ TEST(PlayerOptions, TakesItsOwnOptionsAndLeavesGlutsOrEndsWithAnExitCode) {
         {{"--max-fps", "-1"}, 2},
         {{"--level"}, 2},
         {{"--campaign", "--level", "a.xml"}, 2},
+        {{"--watch"}, 2},  // nothing to watch without --level
         {{"--no-such-option"}, 2},
     };
     for (const auto& c : ends) {
@@ -65,10 +66,11 @@ TEST(PlayerOptions, TakesItsOwnOptionsAndLeavesGlutsOrEndsWithAnExitCode) {
 
     const Parsed p = parse({"-geometry", "640x480", "--windowed", "--name", "ZOE", "--fixed-dt",
                             "16", "--frames", "5", "--max-fps", "0", "--summary", "--autopilot",
-                            "--level", "a.xml", "--screenshot", "s.png", "--bench"});
+                            "--level", "a.xml", "--screenshot", "s.png", "--bench", "--watch"});
     ASSERT_EQ(p.result, -1);
     EXPECT_EQ(p.rest, (std::vector<std::string>{"-geometry", "640x480"}));
-    EXPECT_TRUE(p.options.windowed && p.options.summary && p.options.autopilot && p.options.bench);
+    EXPECT_TRUE(p.options.windowed && p.options.summary && p.options.autopilot && p.options.bench &&
+                p.options.watch);
     EXPECT_FALSE(p.options.campaign);
     EXPECT_EQ(p.options.name, "ZOE");
     EXPECT_EQ(p.options.fixedDtMs, 16);
