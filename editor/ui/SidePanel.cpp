@@ -15,6 +15,9 @@ SidePanel::SidePanel(wxWindow* parent, CLevelMapDoc& doc) : wxPanel(parent), doc
     history_ = new wxListBox(this, wxID_ANY);
     history_->SetName("history");
 
+    // The two lists share the height three to one, whatever their rows ask.
+    outliner_->SetMinSize(wxSize(-1, outliner_->GetCharHeight() * 6));
+    history_->SetMinSize(wxSize(-1, history_->GetCharHeight() * 4));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(search_, 0, wxEXPAND | wxALL, 2);
     column->Add(outliner_, 3, wxEXPAND);
