@@ -114,7 +114,7 @@ menu() {
     for ((i = 0; i < $2; i++)); do keys+=(Down); done
     main_keys "${keys[@]}" Return
 }
-# Menus: File Edit View Insert Grid Options Tools Help.
+# Menus: File Edit View Insert Grid Options Arrange Tools Help.
 create_wall_mode() { menu 5 1; } # Options: Select is greyed while current
 insert_item_mode() { menu 3 1; } # Insert: Special item
 
