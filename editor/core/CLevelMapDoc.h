@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Arrange.h"
 #include "CommandHistory.h"
 #include "DocumentTextures.h"
 #include "EditorHost.h"
@@ -282,6 +283,26 @@ public:
     void changeNodes(const std::string& name, std::function<void()> apply,
                      std::function<void()> revert);
 
+    // --- Arranging (CLevelMapDocArrange.cpp) --------------------------------
+    // Each works on the selected walls, items, decorations, lights and the
+    // start marker (a transform stands for its decoration, the floor never
+    // moves), is one step, and is false when nothing changes.
+    // Lines them up on the edge or the middle of what they all cover (at least
+    // two of them).
+    bool alignSelection(arrange::Edge edge);
+    // Spaces their middles evenly along x or z between the first and the last
+    // (at least three of them).
+    bool distributeSelection(bool alongX);
+    // Mirrors them across the vertical line (`inX`) or the horizontal line
+    // through the middle of what they cover: places, walls' angles, the
+    // start's heading, and every transform, shape and light inside a
+    // decoration.
+    bool mirrorSelection(bool inX);
+    // Copies of the walls, items, decorations and lights in a row or a ring
+    // (arrange::RepeatStep); the copies become the selection. A count out of
+    // 1 to arrange::kMaxRepeatCount is refused with a message.
+    bool repeatSelection(const arrange::RepeatStep& step);
+
     // --- Clocks ------------------------------------------------------------
     // One idle pass at monotonic time `now` (seconds): the animation clock
     // runs while animate is set.
@@ -320,6 +341,12 @@ private:
     void selectionChanged(bool changed);
     std::vector<PlacedNode*> selectedWallsAndItems() const;
     bool deleteTransform(TransformHandle& transform, const std::string& stepName);
+    // What arranging works on (see alignSelection), handles pulled.
+    std::vector<PlacedNode*> arrangedNodes();
+    // One arranging step named `name` over at least `fewest` nodes: `change`
+    // changes their fields directly; what it changed becomes the step.
+    bool arrangeStep(const std::string& name, size_t fewest,
+                     const std::function<void(const std::vector<PlacedNode*>&)>& change);
     // The selected decorations and lights, in the order of the tree.
     std::vector<NodeHandle*> selectedHandles();
     // The decoration groups and lights whose handles are selected, in the

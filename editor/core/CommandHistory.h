@@ -22,6 +22,13 @@ public:
     // The name of the step undo or redo would take; empty when there is none.
     std::string undoName() const;
     std::string redoName() const;
+    // Every step kept, done and undone, oldest first: how many there are,
+    // how many of them are done, and the name of one.
+    size_t stepCount() const { return steps_.size(); }
+    size_t doneCount() const { return done_; }
+    std::string stepName(size_t index) const {
+        return index < steps_.size() ? steps_[index]->name() : std::string();
+    }
     void undo();
     void redo();
 

@@ -18,6 +18,13 @@ constexpr int kPlayLevel = 206;
 constexpr int kPlaytest = 230;
 constexpr int kPlaytestOverlay = 231;
 constexpr int kKeys = 215;
+// Arrange: the edges and middles, then distribute, mirror and repeat.
+constexpr int kAlignFirst = 240;  // one id an arrange::Edge, in its order
+constexpr int kDistributeX = 246;
+constexpr int kDistributeZ = 247;
+constexpr int kMirrorX = 248;
+constexpr int kMirrorZ = 249;
+constexpr int kRepeat = 250;
 
 using namespace view_command;
 
@@ -46,6 +53,7 @@ const std::vector<EditorMenu>& editorMenus() {
         {"Grid", "Grid", ""},
         {"Grid/Size", "Size", ""},
         {"Options", "Options", ""},
+        {"Arrange", "&Arrange", "Line up, space, mirror and repeat the selection"},
         {"Tools", "&Tools", ""},
         {"Help", "&Help", ""},
     };
@@ -331,6 +339,102 @@ std::vector<EditorAction> editorActions(ActionHost& host) {
         a.check = true;
         a.icon = "tool_wall.png", a.toolPlace = 31, a.toolLabel = "Create Wall";
         a.toolTip = "Check to enable wall creation mode";
+        add(a);
+    }
+
+    {
+        EditorAction a =
+            plan(action(kMeasureMode, StandardCommand::None, "Options", "&Measure", "Ctrl+Shift+M",
+                        "Drag in the plan to see the distance and angle between two "
+                        "grid points"));
+        a.check = true;
+        a.icon = "tool_measure.png", a.toolPlace = 32, a.toolLabel = "Measure";
+        a.toolTip = "Check to measure distances in the plan";
+        add(a);
+    }
+
+    // --- Arrange ------------------------------------------------------------
+    {
+        const struct {
+            arrange::Edge edge;
+            const char* label;
+            const char* key;
+            const char* help;
+        } edges[] = {
+            {arrange::Edge::Left, "Align &Left", "Alt+Shift+L",
+             "Line the selection up on the left edge of what it covers"},
+            {arrange::Edge::Right, "Align &Right", "Alt+Shift+R",
+             "Line the selection up on the right edge of what it covers"},
+            {arrange::Edge::Top, "Align &Top", "Alt+Shift+T",
+             "Line the selection up on the top edge of what it covers in the plan"},
+            {arrange::Edge::Bottom, "Align &Bottom", "Alt+Shift+B",
+             "Line the selection up on the bottom edge of what it covers in the plan"},
+            {arrange::Edge::CentreX, "Align &Centres Across", "Alt+Shift+C",
+             "Line the selection's middles up on one vertical line of the plan"},
+            {arrange::Edge::CentreZ, "Align Centres Do&wn", "Alt+Shift+M",
+             "Line the selection's middles up on one horizontal line of the plan"},
+        };
+        for (const auto& e : edges) {
+            EditorAction a = action(kAlignFirst + int(e.edge), StandardCommand::None, "Arrange",
+                                    e.label, e.key, e.help);
+            const arrange::Edge edge = e.edge;
+            a.run = [&doc, edge] { doc.alignSelection(edge); };
+            a.state = enabledIf([&doc] { return doc.selection().size() >= 2; });
+            add(a);
+        }
+    }
+    {
+        EditorAction a = action(kDistributeX, StandardCommand::None, "Arrange",
+                                "&Distribute Across", "Alt+Shift+D",
+                                "Space the selection's middles evenly between the leftmost and "
+                                "the rightmost");
+        a.separatorBefore = true;
+        a.run = [&doc] { doc.distributeSelection(true); };
+        a.state = enabledIf([&doc] { return doc.selection().size() >= 3; });
+        add(a);
+    }
+    {
+        EditorAction a = action(kDistributeZ, StandardCommand::None, "Arrange", "Distribute Dow&n",
+                                "Alt+Shift+N",
+                                "Space the selection's middles evenly between the topmost and "
+                                "the bottommost");
+        a.run = [&doc] { doc.distributeSelection(false); };
+        a.state = enabledIf([&doc] { return doc.selection().size() >= 3; });
+        add(a);
+    }
+    {
+        EditorAction a =
+            action(kMirrorX, StandardCommand::None, "Arrange", "&Mirror Left-Right", "Alt+Shift+X",
+                   "Mirror the selection across the vertical line through its "
+                   "middle, turning angles and decorations' transforms with it");
+        a.separatorBefore = true;
+        a.run = [&doc] { doc.mirrorSelection(true); };
+        a.state = enabledIf([&doc] { return !doc.selection().empty(); });
+        add(a);
+    }
+    {
+        EditorAction a =
+            action(kMirrorZ, StandardCommand::None, "Arrange", "Mirror &Up-Down", "Alt+Shift+Z",
+                   "Mirror the selection across the horizontal line through its "
+                   "middle, turning angles and decorations' transforms with it");
+        a.run = [&doc] { doc.mirrorSelection(false); };
+        a.state = enabledIf([&doc] { return !doc.selection().empty(); });
+        add(a);
+    }
+    {
+        EditorAction a =
+            action(kRepeat, StandardCommand::None, "Arrange", "R&epeat...", "Ctrl+Shift+R",
+                   "Copies of the selection in a row or a ring: a count and a "
+                   "step (along x, along z, an angle)");
+        a.separatorBefore = true;
+        a.run = [&doc, &host] {
+            static arrange::RepeatStep last;
+            if (std::optional<arrange::RepeatStep> step = host.askRepeat(last)) {
+                last = *step;
+                doc.repeatSelection(*step);
+            }
+        };
+        a.state = enabledIf([&doc] { return doc.canCopySelection(); });
         add(a);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Arrange.h"
 #include "PaneInput.h"
 
 class CLevelMapDoc;
@@ -109,6 +110,13 @@ public:
     virtual bool hasPlaytestReport() { return false; }
     virtual void togglePlaytestOverlay() {}
     virtual bool playtestOverlayShown() { return false; }
+    // Arrange > Repeat: the count and step of the copies, starting from
+    // `last` (the step asked last); nothing when cancelled or where there is
+    // no window.
+    virtual std::optional<arrange::RepeatStep> askRepeat(const arrange::RepeatStep& last) {
+        (void)last;
+        return std::nullopt;
+    }
     // Help > Keys: a page of `text` (keysPage).
     virtual void showKeys(const std::string& text) = 0;
 };

@@ -43,6 +43,8 @@ constexpr int kInsertTranslation = 172;
 constexpr int kInsertRotation = 173;
 constexpr int kInsertAnimatedRotation = 174;
 constexpr int kInsertPrecession = 175;
+// Options > Measure: the plan's tool that shows distances and angles.
+constexpr int kMeasureMode = 176;
 }  // namespace view_command
 
 // Keys the panes take, whatever the toolkit calls them.

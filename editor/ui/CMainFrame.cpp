@@ -30,6 +30,7 @@
 #include "OutlinerPanel.h"
 #include "PlacedNode.h"
 #include "PlayProcess.h"
+#include "SidePanel.h"
 #include "TextureDialog.h"
 #include "Wall.h"
 
@@ -115,8 +116,9 @@ void CMainFrame::buildPanes() {
                                  wxSP_LIVE_UPDATE | wxSP_3DSASH);
     side_->SetMinimumPaneSize(10);
     side_->SetSashGravity(0.0);  // the outliner keeps its width
-    outliner_ = new OutlinerPanel(side_, doc_);
-    outliner_->onChange = [this] { updateAllViews(); };
+    sidePanel_ = new SidePanel(side_, doc_);
+    outliner_ = sidePanel_->outliner();
+    outliner_->onChange = sidePanel_->onChange = [this] { updateAllViews(); };
     // The selection form stands at the right, as tall as the window: what is
     // selected shows whole beside the plan.
     main_ = new wxSplitterWindow(side_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -155,7 +157,7 @@ void CMainFrame::buildPanes() {
     // come first.
     const int lines = std::min(8, std::max(5, wxGetClientDisplayRect().height / 140));
     // The outliner takes 34 characters, less in a small window.
-    side_->SplitVertically(outliner_, main_,
+    side_->SplitVertically(sidePanel_, main_,
                            std::min(outliner_->GetCharWidth() * 34, GetClientSize().x / 5));
     main_->SplitVertically(outer_, selectionPanel_, -selectionFormWidth());
     outer_->SplitHorizontally(rows_, checkList_, -checkList_->GetCharHeight() * lines);
@@ -488,6 +490,7 @@ void CMainFrame::documentStateChanged() {
     const wxString name = wxString::FromUTF8(doc_.title());
     SetTitle((doc_.IsModified() ? "*" : "") + name + " - " + kProgram);
     if (editMenu_) showHistory();
+    if (sidePanel_) sidePanel_->refreshHistory();
     if (checkList_) runCheck();
     if (outliner_) outliner_->refresh();
     if (!backupsReady_) return;

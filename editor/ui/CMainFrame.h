@@ -14,9 +14,11 @@
 #include "EditorHost.h"
 #include "LevelBackup.h"
 #include "LockKeys.h"
+#include "RepeatDialog.h"
 
 class CheckListPanel;
 class OutlinerPanel;
+class SidePanel;
 class PlayProcess;
 class GLPane;
 class TextureDialog;
@@ -88,6 +90,9 @@ public:
     void togglePlaytestOverlay() override;
     bool playtestOverlayShown() override { return playtestOverlayShown_; }
     void showKeys(const std::string& text) override;
+    std::optional<arrange::RepeatStep> askRepeat(const arrange::RepeatStep& last) override {
+        return askRepeatStep(this, last);
+    }
 
 private:
     void followPlaytestOverlay();
@@ -152,6 +157,7 @@ private:
 
     wxSplitterWindow* side_ = nullptr;  // the outliner beside the rest
     OutlinerPanel* outliner_ = nullptr;
+    SidePanel* sidePanel_ = nullptr;     // the outliner with its filter, and the history
     wxSplitterWindow* outer_ = nullptr;  // the four panes above the check list
     CheckListPanel* checkList_ = nullptr;
     wxSplitterWindow* rows_ = nullptr;

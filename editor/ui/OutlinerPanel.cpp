@@ -1,6 +1,7 @@
 #include "OutlinerPanel.h"
 
 #include "CLevelMapDoc.h"
+#include "OutlineFilter.h"
 
 namespace {
 // A tree item's row number.
@@ -58,6 +59,7 @@ void OutlinerPanel::refresh() {
     rows_ = outline_.rows();
     std::vector<std::string> shown;
     for (const OutlineRow& r : rows_) shown.push_back(std::to_string(r.depth) + " " + r.name);
+    shown.push_back(filter_);
     if (shown != shown_) {
         shown_ = std::move(shown);
         rebuild();
@@ -72,8 +74,14 @@ void OutlinerPanel::rebuild() {
     items_.clear();
     const wxTreeItemId root = AddRoot("level");
     std::vector<wxTreeItemId> parents{root};
+    const std::vector<bool> kept = outlinefilter::shownRows(rows_, filter_);
     for (size_t k = 0; k < rows_.size(); ++k) {
         const OutlineRow& r = rows_[k];
+        // A row left out by the filter has every row inside it left out too.
+        if (!kept[k]) {
+            items_.emplace_back();
+            continue;
+        }
         parents.resize(size_t(r.depth) + 1);
         const wxTreeItemId item =
             AppendItem(parents.back(), wxString::FromUTF8(r.name), -1, -1, new RowData(int(k)));
@@ -82,7 +90,7 @@ void OutlinerPanel::rebuild() {
     }
     // Every group open: the whole level at a glance.
     for (const wxTreeItemId& item : items_)
-        if (ItemHasChildren(item)) Expand(item);
+        if (item.IsOk() && ItemHasChildren(item)) Expand(item);
     Thaw();
     updating_ = false;
 }
@@ -94,8 +102,8 @@ void OutlinerPanel::showSelection() {
     for (size_t k : selected)
         if (k < on.size()) on[k] = true;
     for (size_t k = 0; k < items_.size(); ++k)
-        if (IsSelected(items_[k]) != on[k]) SelectItem(items_[k], on[k]);
-    if (!selected.empty() && selected.front() < items_.size())
+        if (items_[k].IsOk() && IsSelected(items_[k]) != on[k]) SelectItem(items_[k], on[k]);
+    if (!selected.empty() && selected.front() < items_.size() && items_[selected.front()].IsOk())
         EnsureVisible(items_[selected.front()]);
     updating_ = false;
 }
@@ -109,4 +117,10 @@ bool OutlinerPanel::chooseNode(const CSGNode* node) {
             return true;
         }
     return false;
+}
+
+void OutlinerPanel::setFilter(const std::string& text) {
+    if (text == filter_) return;
+    filter_ = text;
+    refresh();
 }

@@ -28,6 +28,9 @@ public:
     // Chooses the row of `node`, as a click on it does; false when no row
     // shows it.
     bool chooseNode(const CSGNode* node);
+    // Only the rows whose names hold `text`, with the rows they lie in
+    // (empty: every row).
+    void setFilter(const std::string& text);
 
     // After a row was chosen or moved: the views draw again.
     std::function<void()> onChange;
@@ -41,6 +44,7 @@ private:
     std::vector<OutlineRow> rows_;
     std::vector<wxTreeItemId> items_;
     std::vector<std::string> shown_;  // the names and depths the tree holds
+    std::string filter_;
     bool updating_ = false;
     int dragged_ = -1;
 };

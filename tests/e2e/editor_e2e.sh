@@ -114,7 +114,7 @@ menu() {
     for ((i = 0; i < $2; i++)); do keys+=(Down); done
     main_keys "${keys[@]}" Return
 }
-# Menus: File Edit View Insert Grid Options Tools Help.
+# Menus: File Edit View Insert Grid Options Arrange Tools Help.
 create_wall_mode() { menu 5 1; } # Options: Select is greyed while current
 insert_item_mode() { menu 3 1; } # Insert: Special item
 
@@ -884,6 +884,61 @@ case_many_objects() {
     same_file "$copy" "$FIXTURES/room_many.xml"
     wait_for 10 "the recent file in the settings" grep -qxF "file1=$copy" "$SETTINGS"
     grep -qxF "file2=$ROOM" "$SETTINGS" || fail "room.xml is not the second recent file: $(cat "$SETTINGS")"
+}
+
+# Arrange > Repeat with its key: the level's wall twice more, three units
+# apart along x, the copies selected; one undo takes both away, a redo
+# brings them back; Arrange > Align Top with its key lines up the wall and a
+# copy moved down; saved, the file holds the three walls where they stand.
+case_arrange() {
+    start_x $SCREEN
+    start_editor ../Levels/room.xml
+    wait_editor
+    wait_title "room.xml - Coilquest Editor"
+    until_shown 20 "the opened level" outline_in -7 -5 -5 -1 "$BROWN"
+    plan_click -6 -3
+    until_shown 20 "the level's wall selected" outline_in -7 -5 -5 -1 "$RED"
+
+    main_keys ctrl+shift+r
+    wait_for 20 "the Repeat dialog" has_window '^Repeat$'
+    focus "$(window_named '^Repeat$')"
+    key ctrl+a
+    xdotool type --delay 40 -- "2"
+    key Tab ctrl+a
+    xdotool type --delay 40 -- "3"
+    key Return
+    wait_for 20 "the Repeat dialog to close" no_window '^Repeat$'
+    until_shown 20 "the first copy" outline_in -4 -5 -2 -1 "$RED"
+    outline_in -1 -5 1 -1 "$RED" || fail "the second copy is not there, selected"
+    outline_in -7 -5 -5 -1 "$BROWN" || fail "the level's wall is still selected"
+
+    main_keys ctrl+z
+    until_shown 20 "both copies undone" nothing_in -4 -5 -2 -1 "$BROWN"
+    main_keys ctrl+y
+    until_shown 20 "both copies again" outline_in -4 -5 -2 -1 "$BROWN"
+
+    # The first copy one step down, then it and the level's wall aligned on
+    # the top of what they cover.
+    plan_click -3 -3
+    until_shown 20 "the first copy selected" outline_in -4 -5 -2 -1 "$RED"
+    main_keys Down
+    until_shown 20 "the first copy a step down" outline_in -4 -4 -2 0 "$RED"
+    xdotool keydown shift
+    plan_click -6 -3
+    xdotool keyup shift
+    until_shown 20 "the copy and the wall selected" outline_in -7 -5 -5 -1 "$RED"
+    main_keys alt+shift+t
+    until_shown 20 "the copy back on the top line" outline_in -4 -5 -2 -1 "$RED"
+
+    main_keys ctrl+s
+    wait_title "room.xml - Coilquest Editor"
+    local walls
+    walls=$(grep -c 'CenterZ = "-3.000000" Width = "2.000000" Depth = "4.000000"' "$ROOM")
+    [ "$walls" = 3 ] || fail "the saved level holds $walls walls of the row: $(grep CenterX "$ROOM")"
+    for x in -6 -3 0; do
+        grep -q "CenterX = \"$x.000000\" CenterZ = \"-3.000000\"" "$ROOM" ||
+            fail "no wall at x $x in the saved level"
+    done
 }
 
 # A 1024 x 700 window (nine tenths of this screen): the selection form of a

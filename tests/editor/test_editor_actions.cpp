@@ -83,6 +83,8 @@ TEST_F(ActionTableTest, EveryToolHasAKeyAndAPictureAndHelpListsEveryKey) {
              {"Ctrl+Shift+W", "Options > Create Wall"},
              {"Ctrl+Z", "Edit > Undo"},
              {"Alt+Back", "Edit > Undo"},
+             {"Alt+Shift+X", "Arrange > Mirror Left-Right"},
+             {"Ctrl+Shift+R", "Arrange > Repeat..."},
              {"Arrows", "Plan: move the selection one grid step"}})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
             << line.first << " " << line.second << "\n"

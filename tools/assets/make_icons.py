@@ -7,6 +7,7 @@
   bin/res/tool_play.png     Play Level: a green triangle pointing right
   bin/res/tool_decoration.png  Decoration: two pillars on a plinth, a ring above
   bin/res/tool_light.png    Light: a yellow sun with eight rays
+  bin/res/tool_measure.png  Measure: a yellow ruler lying aslant, with its marks
 
 Each is a 16 x 16 RGBA PNG, drawn from shapes with 8 x 8 supersampling so the
 edges are smooth on any tool-bar background.
@@ -124,6 +125,23 @@ def light_icon(x, y):
     return None
 
 
+def measure_icon(x, y):
+    # A ruler along the diagonal from bottom left to top right: u along it,
+    # v across it, both from the icon's middle.
+    bx, by = x - 8.0, y - 8.0
+    u = (bx - by) / math.sqrt(2)
+    v = (bx + by) / math.sqrt(2)
+    if abs(u) > 9.2 or abs(v) > 3.2:
+        return None
+    if abs(u) > 8.4 or abs(v) > 2.5:
+        return (0.35, 0.25, 0.02, 1.0)
+    # Marks on one edge, every two units, a longer one in the middle.
+    mark = u - 2.0 * round(u / 2.0)
+    if v < -0.2 and abs(mark) < 0.35 and (v < 0.9 - 2.5 or abs(u) < 0.5 or v < -1.2):
+        return (0.2, 0.15, 0.05, 1.0)
+    return (0.98, 0.82, 0.25, 1.0)
+
+
 def render(shape):
     img = imgio.Image(SIZE, SIZE, 4)
     for y in range(SIZE):
@@ -147,5 +165,6 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     for name, shape in (("tool_select.png", select_icon), ("tool_wall.png", wall_icon),
                         ("tool_item.png", item_icon), ("tool_play.png", play_icon),
-                        ("tool_decoration.png", decoration_icon), ("tool_light.png", light_icon)):
+                        ("tool_decoration.png", decoration_icon), ("tool_light.png", light_icon),
+                        ("tool_measure.png", measure_icon)):
         imgio.write_png(os.path.join(sys.argv[1], name), render(shape))

@@ -18,7 +18,7 @@ class Wall;
 // (its change then becomes a step as at a release).
 class PlanDrag {
 public:
-    enum class Kind { Move, Band, Resize, Wall };
+    enum class Kind { Move, Band, Resize, Wall, Measure };
 
     virtual ~PlanDrag() = default;
     virtual Kind kind() const = 0;
@@ -44,6 +44,7 @@ enum class EditMode : short {
     InsertItem = 3,
     InsertDecoration = 4,
     InsertLight = 5,
+    Measure = 6,
 };
 
 // What a left press does in the plan view: one tool for each mode (Select,
@@ -67,6 +68,8 @@ std::unique_ptr<PlanTool> makeCreateWallTool();
 std::unique_ptr<PlanTool> makeInsertItemTool();
 std::unique_ptr<PlanTool> makeInsertDecorationTool();
 std::unique_ptr<PlanTool> makeInsertLightTool();
+// A drag shows the distance and angle between two grid points (MeasureTool.cpp).
+std::unique_ptr<PlanTool> makeMeasureTool();
 
 // The gestures (plan/MoveDrag.cpp, BandDrag.cpp, ResizeDrag.cpp,
 // WallDrag.cpp).
@@ -102,6 +105,7 @@ inline const std::vector<PlanToolKind>& planTools() {
         {EditMode::InsertDecoration, view_command::kInsertDecoration, false,
          makeInsertDecorationTool},
         {EditMode::InsertLight, view_command::kInsertLight, false, makeInsertLightTool},
+        {EditMode::Measure, view_command::kMeasureMode, true, makeMeasureTool},
     };
     return tools;
 }
