@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "Autopilot.h"
+#include "CSGGroup.h"
 #include "GameSettingsNode.h"
 #include "GameTestSupport.h"
 #include "Item.h"
@@ -475,4 +477,34 @@ TEST_F(VersusTest, FourComputerSnakesFinishAMatch) {
     EXPECT_GT(ate, 0);  // the computer snakes go for food
     const std::string line = match->summaryLine();
     EXPECT_EQ(line.rfind("versus: rounds=", 0), 0u) << line;
+}
+
+// A computer snake sees its rivals: a rival's body across its way, and the
+// way just ahead of a rival's head (the farther the higher the skill), end
+// its free way; without rivals the same way is free.
+TEST(VersusAutopilot, RivalBodiesAndHeadsAreHazards) {
+    CSGGroup field;
+    auto clearWith = [&](const Snake& me, const Snake* rival, PilotSkill skill) {
+        Autopilot pilot;
+        if (rival) pilot.setRivals({rival}, skill);
+        pilot.choose(me, field, 40, 40, 16);
+        return pilot.clearDistance(me, Turn::None, Autopilot::kSafeDistance);
+    };
+    // A body along z = 0 from x = -6 to about -1; a snake 3 away heading into it.
+    Snake body(Vector3(-6, 0, 0), 270, 90, 8, 2);
+    for (int i = 0; i < 150; ++i) body.advance(16);
+    const Snake towardsBody(Vector3(-3.5f, 0, 3), 0, 90, 8, 2);
+    EXPECT_EQ(clearWith(towardsBody, nullptr, PilotSkill::Hard), Autopilot::kSafeDistance);
+    EXPECT_LT(clearWith(towardsBody, &body, PilotSkill::Easy), 3.0f);
+
+    // Two heads 8 apart on one line, face to face.
+    const Snake me(Vector3(-4, 0, 10), 270, 90, 8, 2);
+    const Snake head(Vector3(4, 0, 10), 90, 90, 8, 2);
+    const float easy = clearWith(me, &head, PilotSkill::Easy);
+    const float normal = clearWith(me, &head, PilotSkill::Normal);
+    const float hard = clearWith(me, &head, PilotSkill::Hard);
+    EXPECT_EQ(clearWith(me, nullptr, PilotSkill::Hard), Autopilot::kSafeDistance);
+    EXPECT_LT(easy, Autopilot::kSafeDistance);
+    EXPECT_LT(normal, easy);
+    EXPECT_LT(hard, normal);
 }
