@@ -16,6 +16,16 @@ namespace {
 constexpr float kStep = 0.2f;           // spacing of the tested points along a straight path
 constexpr float kArcStep = 0.05f;       // and along a turn, where the head swings
 constexpr float kHazardMargin = 0.05f;  // kept between the head and a hazard
+// Rival hazards farther than this from the head are not looked at: no path
+// the pilot tests gets there.
+constexpr float kRivalReach = 16.0f;
+// By skill (PilotSkill): how far ahead of a rival's head the way counts as
+// taken, how near a rival must be to be cut off, and how far ahead of its
+// head the cut is aimed.
+constexpr float kHeadWayAhead[3] = {0.5f, 1.5f, 2.5f};
+constexpr float kCutOffRange[3] = {0.0f, 4.0f, 7.0f};
+constexpr float kCutOffLead[3] = {0.0f, 2.5f, 3.5f};
+constexpr float kHeadWayStep = 0.5f;
 
 struct PathPoint {
     Vector3 position;
@@ -139,6 +149,21 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
             }
             if (hit) return true;
         }
+        for (const Piece& piece : rivalPieces_) {
+            bool hit;
+            if (piece.arc) {
+                const float dx = piece.point.x - x, dz = piece.point.z - z;
+                hit = std::fabs(dx) < near && std::fabs(dz) < near && std::hypot(dx, dz) < near;
+            } else {
+                hit = circleTouchesRectangle(x, z, radius[c], piece.rect);
+            }
+            if (hit) return true;
+        }
+        for (const Circle& h : rivalHeads_) {
+            const float reach = radius[c] + h.r, dx = h.x - x, dz = h.z - z;
+            if (std::fabs(dx) < reach && std::fabs(dz) < reach && dx * dx + dz * dz < reach * reach)
+                return true;
+        }
         return false;
     };
     bool blocked = false;
@@ -201,6 +226,7 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
     walls_.clear();
     items_.clear();
     collect(levelGroup);
+    collectRivalHazards(s);
 
     // The target: the nearest item (counting the way across the floor's
     // edges), or a farther one after the nearest has long been out of reach.
@@ -208,13 +234,19 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
     std::vector<std::pair<float, Target>> byDistance;
     for (const Target& t : items_) {
         const float dx = wrapped(t.x - headPoint.x, width), dz = wrapped(t.z - headPoint.z, heigth);
-        byDistance.push_back({dx * dx + dz * dz, t});
+        float d2 = dx * dx + dz * dz;
+        // Food a rival's head is nearer to counts as twice as far.
+        if (skill_ != PilotSkill::Easy && rivalNearer(t.x, t.z, std::sqrt(d2))) d2 *= 4;
+        byDistance.push_back({d2, t});
     }
     std::sort(byDistance.begin(), byDistance.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     bool haveTarget = !byDistance.empty();
     Target target{0, 0};
-    if (haveTarget) {
+    if (cutOffTarget(s, target)) {
+        ++cutOffs;
+        haveTarget = true;
+    } else if (haveTarget) {
         target = byDistance[skip_ % byDistance.size()].second;
         if (target.x != lastTarget_.x || target.z != lastTarget_.z) {
             lastTarget_ = target;
@@ -274,6 +306,77 @@ Turn Autopilot::choose(const Snake& s, CSGGroup& levelGroup, float width, float 
             if (clear[c] > clear[pick]) pick = c;
     }
     return choices[pick];
+}
+
+void Autopilot::setRivals(std::vector<const Snake*> rivals, PilotSkill skill) {
+    rivals_ = std::move(rivals);
+    skill_ = skill;
+}
+
+void Autopilot::collectRivalHazards(const Snake& s) {
+    rivalPieces_.clear();
+    rivalHeads_.clear();
+    auto near = [&](float x, float z, float extent) {
+        return std::hypot(wrapped(x - s.position.x, width_), wrapped(z - s.position.z, heigth_)) <
+               kRivalReach + extent;
+    };
+    for (const Snake* rival : rivals_) {
+        if (!rival || rival == &s) continue;
+        for (const auto& segment : rival->segments) {
+            const BodySegment& seg = *segment;
+            Piece piece{0, seg.isArc(), {}, {}};
+            if (piece.arc) {
+                piece.point = arcPoint(static_cast<const ArcSegment&>(seg), rival->radius);
+                if (!near(piece.point.x, piece.point.z, rival->radius)) continue;
+            } else {
+                if (!near(seg.endPoint.x, seg.endPoint.z, seg.length + rival->radius)) continue;
+                piece.rect = straightSegmentRectangle(static_cast<const StraightSegment&>(seg),
+                                                      rival->radius);
+            }
+            rivalPieces_.push_back(piece);
+        }
+        // The head and the way just ahead of it.
+        const Vector3 d = headingDirection(rival->heading);
+        const float ahead = kHeadWayAhead[static_cast<int>(skill_)];
+        for (float a = 0; a <= ahead + 1e-3f; a += kHeadWayStep) {
+            const float x = wrapped(rival->boundCircle.centreX + d.x * a, width_);
+            const float z = wrapped(rival->boundCircle.centreZ + d.z * a, heigth_);
+            if (near(x, z, rival->boundCircle.radius))
+                rivalHeads_.push_back({x, z, rival->boundCircle.radius});
+        }
+    }
+}
+
+bool Autopilot::rivalNearer(float x, float z, float ours) const {
+    for (const Snake* rival : rivals_) {
+        if (!rival) continue;
+        const Vector3 head =
+            rival->position + headingDirection(rival->heading) * rival->boundCircle.radius;
+        if (std::hypot(wrapped(x - head.x, width_), wrapped(z - head.z, heigth_)) < ours)
+            return true;
+    }
+    return false;
+}
+
+bool Autopilot::cutOffTarget(const Snake& s, Target& target) const {
+    const int k = static_cast<int>(skill_);
+    if (kCutOffRange[k] <= 0 || !(s.speed > 0)) return false;
+    float best = 1e30f;
+    for (const Snake* rival : rivals_) {
+        if (!rival || rival == &s || !(rival->speed > 0)) continue;
+        const float apart = std::hypot(wrapped(rival->position.x - s.position.x, width_),
+                                       wrapped(rival->position.z - s.position.z, heigth_));
+        if (apart > kCutOffRange[k] || apart >= best) continue;
+        const Vector3 p = rival->position + headingDirection(rival->heading) * kCutOffLead[k];
+        const float x = wrapped(p.x, width_), z = wrapped(p.z, heigth_);
+        const float ours =
+            std::hypot(wrapped(x - s.position.x, width_), wrapped(z - s.position.z, heigth_));
+        // Only a cut the snake gets to first, with room to spare.
+        if (ours / s.speed >= 0.8f * kCutOffLead[k] / rival->speed) continue;
+        best = apart;
+        target = Target{x, z};
+    }
+    return best < 1e30f;
 }
 
 int Autopilot::cellOf(float x, float z) const {

@@ -10,6 +10,13 @@
 class CSGGroup;
 class Snake;
 
+// How well a computer snake plays against rivals: every skill goes for food
+// and keeps clear of rival bodies and of the way just ahead of rival heads
+// (farther ahead the higher the skill); Normal and Hard also cut a near
+// rival off, heading for a point in front of its head that they reach
+// first, and leave food a rival's head is nearer to.
+enum class PilotSkill { Easy, Normal, Hard };
+
 // Steers the snake for unattended play: it heads for the nearest normal item
 // and keeps clear of walls, of its own body and of the floor's edges where a
 // wall waits on the other side. It only chooses when to start a turn; the turn
@@ -33,6 +40,12 @@ public:
 
     // Choices made with no safe way left (for tuning and tests).
     int cornered = 0;
+
+    // The other snakes of a versus match, as they stand now (none: the pilot
+    // plays as alone). Set before every choose; the snakes must outlive it.
+    void setRivals(std::vector<const Snake*> rivals, PilotSkill skill);
+    // Choices of a point ahead of a rival's head over food (for tests).
+    int cutOffs = 0;
 
     // How far the path of `turn` (the turn, then straight on) runs before the
     // head would hit a wall or the body, up to `reach`.
@@ -61,6 +74,14 @@ private:
         float x, z;
     };
     void collect(CSGGroup& group);
+    // Rival bodies and the ways ahead of rival heads near the snake's head,
+    // as hazards for clearDistanceFrom.
+    void collectRivalHazards(const Snake& snake);
+    // The point ahead of a near rival's head to cut it off at, when the
+    // skill does that and the snake gets there first.
+    bool cutOffTarget(const Snake& snake, Target& target) const;
+    // Whether a rival's head is nearer to (x, z) than `ours`.
+    bool rivalNearer(float x, float z, float ours) const;
     // Distances from the target around walls and the body, on a grid of
     // cells of cell_ over the floor, across its edges.
     void buildDistanceField(const Snake& snake, CSGGroup& levelGroup, const Target& target);
@@ -103,6 +124,16 @@ private:
         CollisionRectangle rect;
     };
     mutable std::vector<Piece> pieces_;
+    std::vector<const Snake*> rivals_;
+    PilotSkill skill_ = PilotSkill::Normal;
+    // Hazards of the rivals for this choice: body pieces (always there, as
+    // the pilot cannot tell how a rival moves on) and circles over the way
+    // just ahead of each rival head.
+    std::vector<Piece> rivalPieces_;
+    struct Circle {
+        float x, z, r;
+    };
+    std::vector<Circle> rivalHeads_;
     std::vector<Target> items_;
     float width_ = 0, heigth_ = 0;
     int skip_ = 0;  // how many nearer items are passed over

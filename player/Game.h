@@ -164,6 +164,8 @@ public:
     void resetSnake();
     void placeItems();
     void placeItems(CSGGroup& group);
+    // Special items start hidden, each back within half its respawn time.
+    void hideSpecialItems(CSGGroup& group);
 
     // --- High scores ---
     void loadHighScores();
@@ -210,8 +212,6 @@ private:
     bool readLevel(const char* path, const std::string* text = nullptr);
     void crash();
     void gameOver();
-    // Special items start hidden, each back within half its respawn time.
-    void hideSpecialItems(CSGGroup& group);
     void rulesStep(int dt);
     void countTimedEffectsDown();
     void report(GameEventType type, int value = 0) { events_.push_back({type, value}); }

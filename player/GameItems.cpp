@@ -106,26 +106,18 @@ bool Game::updateLevelNodes(CSGGroup& group) {
                 // One normal item a pass: the rest of this group waits for the next frame.
                 return NodeWalk::LeaveGroup;
             }
-            const float t = clockSeconds();
-            if (!item->visible) {
-                if (item->hideTime + item->respawnTime < t) {
-                    if (s->bodyOverlapsCircle(item->x, item->z, item->size) ||
-                        s->headHits(item->x, item->z, item->size)) {
-                        item->hideTime = t;
-                    } else {
-                        sound_.play(Cue::SpecialArrives);
-                        item->visible = true;
-                        item->appearTime = t;
-                    }
-                }
-            } else if (s->headHits(item->x, item->z, item->size)) {
+            const SpecialItemChange change = stepSpecialItem(
+                *item, clockSeconds(),
+                [&] {
+                    return s->bodyOverlapsCircle(item->x, item->z, item->size) ||
+                           s->headHits(item->x, item->z, item->size);
+                },
+                [&] { return s->headHits(item->x, item->z, item->size); });
+            if (change == SpecialItemChange::Appeared) {
+                sound_.play(Cue::SpecialArrives);
+            } else if (change == SpecialItemChange::Taken) {
                 sound_.play(Cue::SpecialEaten);
                 applyItemEffect(*this, *s, *item);
-                item->visible = false;
-                item->hideTime = t;
-            } else if (item->appearTime + item->timeToLive < t) {
-                item->visible = false;
-                item->hideTime = t;
             }
         }
         return NodeWalk::Continue;

@@ -10,31 +10,34 @@ namespace {
 constexpr float kFastest = 7;
 constexpr float kSlowest = 1;
 
-void extraLife(Game& game, Snake&, const Item&) {
-    game.lives += 1;
+void extraLife(const ItemTaker& taker, const Item&) {
+    taker.lives += 1;
 }
 
 // A second spell replaces the time left of the first.
-void noGrowth(Game& game, Snake&, const Item& item) {
-    game.effectSecondsOf(ITEM_NO_GROWTH) = item.amount;
+void noGrowth(const ItemTaker& taker, const Item& item) {
+    taker.effectSeconds[size_t(itemKindIndex(ITEM_NO_GROWTH))] = item.amount;
 }
 
-void shorter(Game& game, Snake& snake, const Item& item) {
+void shorter(const ItemTaker& taker, const Item& item) {
+    Snake& snake = taker.snake;
     snake.length -= item.amount;
-    if (snake.length < game.minimumLength) snake.length = game.minimumLength;
+    if (snake.length < taker.minimumLength) snake.length = taker.minimumLength;
 }
 
-void faster(Game&, Snake& snake, const Item& item) {
+void faster(const ItemTaker& taker, const Item& item) {
+    Snake& snake = taker.snake;
     snake.speed += item.amount;
     if (snake.speed > kFastest) snake.speed = kFastest;
 }
 
-void slower(Game&, Snake& snake, const Item& item) {
+void slower(const ItemTaker& taker, const Item& item) {
+    Snake& snake = taker.snake;
     snake.speed -= item.amount;
     if (snake.speed < kSlowest) snake.speed = kSlowest;
 }
 
-using Effect = void (*)(Game&, Snake&, const Item&);
+using Effect = void (*)(const ItemTaker&, const Item&);
 const struct {
     int kind;
     Effect apply;
@@ -51,13 +54,43 @@ Effect effectOf(int kind) {
 
 }  // namespace
 
-bool applyItemEffect(Game& game, Snake& snake, const Item& item) {
+bool applyItemEffect(const ItemTaker& taker, const Item& item) {
     const Effect apply = effectOf(item.itemType);
     if (!apply) return false;
-    apply(game, snake, item);
+    apply(taker, item);
     return true;
+}
+
+bool applyItemEffect(Game& game, Snake& snake, const Item& item) {
+    return applyItemEffect(ItemTaker{snake, game.lives, game.effectSeconds, game.minimumLength},
+                           item);
 }
 
 bool hasItemEffect(int kind) {
     return effectOf(kind) != nullptr;
+}
+
+SpecialItemChange stepSpecialItem(Item& item, float t, const std::function<bool()>& covered,
+                                  const std::function<bool()>& taken) {
+    if (!item.visible) {
+        if (item.hideTime + item.respawnTime >= t) return SpecialItemChange::None;
+        if (covered()) {
+            item.hideTime = t;
+            return SpecialItemChange::None;
+        }
+        item.visible = true;
+        item.appearTime = t;
+        return SpecialItemChange::Appeared;
+    }
+    if (taken()) {
+        item.visible = false;
+        item.hideTime = t;
+        return SpecialItemChange::Taken;
+    }
+    if (item.appearTime + item.timeToLive < t) {
+        item.visible = false;
+        item.hideTime = t;
+        return SpecialItemChange::Expired;
+    }
+    return SpecialItemChange::None;
 }
