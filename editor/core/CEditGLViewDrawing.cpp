@@ -17,6 +17,7 @@
 #include "LevelFloor.h"
 #include "LevelGroupNode.h"
 #include "NodeHandle.h"
+#include "PlanGeometry.h"
 #include "PlanGrid.h"
 #include "PlanView.h"
 #include "PlanViewShared.h"
@@ -87,11 +88,45 @@ void circle(float cx, float cz, float r, float y, GLenum mode, int from = 0, int
     }
     glEnd();
 }
+
+void lineLoop(const std::vector<plangeometry::Point>& points, float y) {
+    glBegin(GL_LINE_LOOP);
+    for (const plangeometry::Point& p : points) glVertex3d(p.x, y, p.z);
+    glEnd();
+}
+
+// A decoration's shapes tilted off the upright as they lie, their outline
+// on the floor dashed (the top face alone, which the group draws, is not
+// what is seen from above); the ring each precession's axis sweeps, dotted.
+void drawTiltedShapesAndRings(const DecorationHandle& d) {
+    const float y = 90;
+    const plangeometry::DecorationShapes placed = plangeometry::decorationShapes(d.group(), 0);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x3333);
+    for (const plangeometry::PlacedShape& s : placed.shapes) {
+        if (plangeometry::keepsUpright(s.toLevel)) continue;
+        if (s.wall->isSelected)
+            glColor3f(1, 0, 0);
+        else
+            glColor3f(0.5f, 0.4f, 0.2f);  // as walls draw in the plan
+        lineLoop(plangeometry::shapeOutline(*s.wall, s.toLevel), y);
+    }
+    if (d.isSelected)
+        glColor3f(1, 0, 0);
+    else
+        glColor3f(0.1f, 0.45f, 0.1f);
+    glLineStipple(1, 0x0F0F);
+    for (const plangeometry::PrecessionRing& ring : placed.rings)
+        lineLoop(plangeometry::ringPoints(ring), y);
+    glDisable(GL_LINE_STIPPLE);
+}
 }  // namespace
 
 // Decorations: their shapes dashed where the file puts them (an animation
 // at its start), a diamond at their place, and a mark for their animation -
-// an arrow round it for a rotation, two rings for a precession. Lights: a
+// an arrow round it for a rotation, two rings for a precession - and the
+// path of an animation: the circle a shape goes round a turn about the
+// upright, the ring a precession's axis sweeps. Lights: a
 // disc in their colour with eight rays. What is selected is red.
 void CEditGLView::drawDecorations() {
     const float px = pixelSize();
@@ -132,6 +167,7 @@ void CEditGLView::drawDecorations() {
             circle(d->x, d->z, 2.2f * r, y, GL_LINE_STRIP);
         }
         glLineWidth(1);
+        drawTiltedShapesAndRings(*d);
         // A rotation about the upright: the circle each shape's centre goes
         // round, dotted.
         const CSGAnimRotation* spin = d->spin();

@@ -316,6 +316,60 @@ TEST_F(DecorationTest, ARotationAboutTheUprightDrawsItsShapesCircle) {
     EXPECT_EQ(greenNear(-5, 0), 0) << "only where the shape goes";
 }
 
+// A decoration's shape stood on edge by a turn about x shows from above as
+// the strip it covers (its width by its height), not as its footprint; a
+// precession shows the ring its axis sweeps round the decoration's place.
+TEST_F(DecorationTest, TiltedShapesShowAsTheyLieAndAPrecessionItsRing) {
+    doc.OnNewDocument();
+    DecorationHandle* d = doc.insertDecoration(0, 0);
+    ASSERT_NE(d, nullptr);
+    Wall* wall = d->walls()[0];
+    wall->width = 6;
+    wall->depth = 6;
+    doc.clearSelection();
+    auto count = [&](float x, float z, bool green) {
+        auto view = plan();
+        view->setGridShown(false);
+        view->draw();
+        const auto p = at(x, z);
+        int n = 0;
+        for (int y = p.second - 2; y <= p.second + 2; ++y)
+            for (int x2 = p.first - 2; x2 <= p.first + 2; ++x2) {
+                const auto c = gl.pixel(x2, 319 - y);  // GL counts rows from the bottom
+                n += green ? c.g > c.r + 40 && c.g > c.b + 40 : c.r > c.b + 40 && c.r > c.g;
+            }
+        return n;
+    };
+    EXPECT_GT(count(-2, -3, false), 0) << "upright: its footprint";
+    auto& children = d->group().children;
+    auto turn = std::make_unique<CSGRotation>();
+    turn->AxisX = 1;
+    turn->AngleDeg = 90;
+    children.insert(children.end() - 1, std::move(turn));
+    EXPECT_GT(count(-2, 0, false), 0) << "the strip's edge on the floor";
+    EXPECT_GT(count(-3, 0.5f, false), 0) << "the strip's end";
+    EXPECT_EQ(count(-2, -3, false), 0) << "not the footprint";
+    EXPECT_EQ(count(-2, 3, false), 0) << "not the footprint";
+
+    // Now z turned up, a precession of 30 degrees, the shape 1 x 1 at x = 4:
+    // its farthest corner 4.64 from the axis, the ring 2.32 across.
+    children.erase(children.begin() + 1);
+    auto up = std::make_unique<CSGRotation>();
+    up->AxisX = 1;
+    up->AngleDeg = -90;
+    children.insert(children.end() - 1, std::move(up));
+    auto precession = std::make_unique<CSGAnimZPrecession>();
+    precession->DeclinationDeg = 30;
+    children.insert(children.end() - 1, std::move(precession));
+    wall->width = wall->depth = 1;
+    wall->x = 4;
+    const float r = 0.5f * std::sqrt(4.5f * 4.5f + 0.25f + 1);
+    EXPECT_GT(count(-r, 0, true), 0);
+    EXPECT_GT(count(0, r, true), 0);
+    EXPECT_GT(count(r * 0.7071f, -r * 0.7071f, true), 0);
+    EXPECT_EQ(count(-r - 1.5f, 0, true), 0) << "only the ring";
+}
+
 // Select All and the rubber band take decorations and lights as they take
 // walls and items (a light inside a decoration goes with its decoration).
 TEST_F(DecorationTest, SelectAllAndTheBandTakeDecorationsAndLights) {
