@@ -148,14 +148,12 @@ TEST(PlayerOptions, TheFrameCapIsKeptButNotTheCommandLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> words{"coilquest_player"};
+        std::vector<std::string> words;
         std::istringstream in(c.args);
         for (std::string w; in >> w;) words.push_back(w);
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        int argc = int(argv.size());
-        PlayerOptions options;
-        ASSERT_EQ(parseOptions(argc, argv.data(), options), -1);
+        const Parsed parsed = parse(words);
+        ASSERT_EQ(parsed.result, -1);
+        const PlayerOptions& options = parsed.options;
         const long start = startFrameCap(options, file.frameCap);
         EXPECT_EQ(start, c.start);
         Settings started = file;

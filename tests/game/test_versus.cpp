@@ -65,6 +65,11 @@ float apartOnFloor(const Vector3& a, const Vector3& b, float w, float h) {
 
 class VersusTest : public GameTest {
 protected:
+    // The match leaves the game's level as it found it: it goes before the game.
+    void TearDown() override {
+        versus.reset();
+        GameTest::TearDown();
+    }
     // Loads `fixture` (no food unless it asks) and starts a match of `setup`.
     void startMatch(const LevelFixture& fixture, const VersusSetup& setup) {
         tree->write("../Levels/versus.xml", fixture.text());
