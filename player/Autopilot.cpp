@@ -137,28 +137,18 @@ float Autopilot::clearDistanceFrom(const Snake& s, const Vector3& position, floa
         for (const CollisionRectangle& r : walls_)
             if (circleTouchesRectangle(x, z, radius[c], r)) return true;
         const float near = radius[c] + s.radius;
+        const auto hits = [&](const Piece& piece) {
+            if (!piece.arc) return circleTouchesRectangle(x, z, radius[c], piece.rect);
+            const float dx = piece.point.x - x, dz = piece.point.z - z;
+            // Not nearer along either axis: not nearer at all.
+            return std::fabs(dx) < near && std::fabs(dz) < near && std::hypot(dx, dz) < near;
+        };
         for (const Piece& piece : pieces) {
             if (total - piece.before <= travelled) break;  // gone by then
-            bool hit;
-            if (piece.arc) {
-                const float dx = piece.point.x - x, dz = piece.point.z - z;
-                // Not nearer along either axis: not nearer at all.
-                hit = std::fabs(dx) < near && std::fabs(dz) < near && std::hypot(dx, dz) < near;
-            } else {
-                hit = circleTouchesRectangle(x, z, radius[c], piece.rect);
-            }
-            if (hit) return true;
+            if (hits(piece)) return true;
         }
-        for (const Piece& piece : rivalPieces_) {
-            bool hit;
-            if (piece.arc) {
-                const float dx = piece.point.x - x, dz = piece.point.z - z;
-                hit = std::fabs(dx) < near && std::fabs(dz) < near && std::hypot(dx, dz) < near;
-            } else {
-                hit = circleTouchesRectangle(x, z, radius[c], piece.rect);
-            }
-            if (hit) return true;
-        }
+        for (const Piece& piece : rivalPieces_)
+            if (hits(piece)) return true;
         for (const Circle& h : rivalHeads_) {
             const float reach = radius[c] + h.r, dx = h.x - x, dz = h.z - z;
             if (std::fabs(dx) < reach && std::fabs(dz) < reach && dx * dx + dz * dz < reach * reach)
